@@ -1,0 +1,63 @@
+#pragma once
+// Screen and keyboard services. Every write goes to the 80x25 model first; the back end
+// shows the model (a real terminal, or nothing at all in tests).
+
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace lp {
+
+// A key as the keyboard delivers it: a character code, a key without one (its scan code),
+// Ctrl-Break, or the end of the input.
+struct KeyEvent {
+  enum class Kind : std::uint8_t { Code, Extended, Break, End };
+  Kind kind = Kind::End;
+  int code = 0;
+};
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+  // Waits for the next key; returns Break as soon as breakRequest is raised.
+  virtual KeyEvent nextKey() = 0;
+  // Shows the model after a write operation; false when the device refused it.
+  virtual bool present(const console::Screen& screen) = 0;
+  // The same writes as a plain stream, for a back end that is not a terminal.
+  virtual void streamText(std::string_view) {}
+  virtual void streamLineEnd() {}
+  virtual void streamBackspace() {}
+  virtual void discardTypeAhead() {}
+  // Gives the terminal back as it was found; safe to call more than once.
+  virtual void restore() {}
+};
+
+void setConsoleBackend(ConsoleBackend* backend);
+ConsoleBackend* consoleBackend();
+console::Screen& screen();
+
+// Raised by Ctrl-Break and by the interrupt-like signals, at any moment.
+extern std::atomic<bool> breakRequest;
+
+void clearScreen();
+void setTextColor(int color);
+void writeText(std::string_view text);
+void writeLine(std::string_view text = {});
+void writeNumber(int value);
+void writeCount(double value);
+
+int readKey();
+// One integer typed on the keyboard; the rest of the typed line is discarded.
+std::int16_t readNumberLine();
+
+void waitForAnyKey();
+void waitForM();
+
+// Writes the stop message text at the cursor even while an error is pending.
+void writeStopText(std::string_view text);
+// Forgets what a test left behind: screen, pending second code, typed line.
+void resetConsole();
+
+}  // namespace lp

@@ -1,0 +1,45 @@
+#pragma once
+// The pending error code and the stop on failure.
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+
+namespace lp {
+
+// Code of the last failed operation; 0 when none. While it is set, reads and writes do nothing.
+extern std::int16_t pendingIoError;
+
+// Stops the program with the run-time error report when an operation has failed.
+void checkIo(std::source_location where = std::source_location::current());
+
+// The place of a check as two groups of four hexadecimal digits, stable for each place.
+std::string formatLocation(const std::source_location& where);
+
+// Ends the program: the terminal is restored, buffered file output is not written.
+[[noreturn]] void stopProgram(int exitCode);
+
+// Tests replace the way the program ends; the handler must not return (it may throw).
+using StopHandler = void (*)(int exitCode);
+void setStopHandler(StopHandler handler);
+
+// Failure codes.
+inline constexpr std::int16_t kFileNotFound = 2;
+inline constexpr std::int16_t kPathNotFound = 3;
+inline constexpr std::int16_t kTooManyOpenFiles = 4;
+inline constexpr std::int16_t kAccessDenied = 5;
+inline constexpr std::int16_t kDiskReadError = 100;
+inline constexpr std::int16_t kDiskWriteError = 101;
+inline constexpr std::int16_t kFileNotOpen = 103;
+inline constexpr std::int16_t kInvalidNumber = 106;
+inline constexpr std::int16_t kDeviceNotReady = 152;
+inline constexpr std::int16_t kDeviceOutOfPaper = 159;
+inline constexpr std::int16_t kDeviceWriteFault = 160;
+inline constexpr std::int16_t kDeviceReadFault = 161;
+inline constexpr std::int16_t kDeviceGeneralFailure = 162;
+inline constexpr int kBreakExitCode = 255;
+
+// Maps an operating-system error of opening a file to the program's code.
+std::int16_t openFailureCode(int err);
+
+}  // namespace lp

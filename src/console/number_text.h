@@ -1,0 +1,42 @@
+#pragma once
+// The one rule by which typed and stored numbers are read, and the count's exponent form.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lp::console {
+
+inline constexpr int kEndOfData = -1;
+inline constexpr std::size_t kTokenLimit = 32;  // characters of a token that count
+
+// A stream of characters with one character of look-ahead. peek() gives kEndOfData
+// at the physical end and at a character with code 26.
+class CharReader {
+ public:
+  virtual ~CharReader() = default;
+  virtual int peek() = 0;
+  virtual void advance() = 0;
+};
+
+// Converts one token: optional sign, then decimal digits below 2^31 or "$" and hex
+// digits within 32 bits; gives the low 16 bits as a signed value, nothing for a bad token.
+std::optional<std::int16_t> convertToken(std::string_view token);
+
+struct ReadResult {
+  std::int16_t value = 0;
+  bool bad = false;  // the token was not a number (code 106)
+};
+
+// Skips separators, takes one token (the first 32 characters count) and converts it.
+// At the end of the data the value is 0 and nothing fails.
+ReadResult readNumberFrom(CharReader& reader);
+
+// Moves past the next CR (and an LF right after it), or to the end of the data.
+void skipLineIn(CharReader& reader);
+
+// 17 characters: sign place, one digit, '.', ten digits, 'E', exponent sign, two digits.
+std::string formatCount(double value);
+
+}  // namespace lp::console

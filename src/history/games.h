@@ -1,0 +1,43 @@
+#pragma once
+// The three games, their constants, and the one program-wide table of draws.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace lp {
+
+enum class Game : std::uint8_t { Texas, Canadian, PowerBall };
+
+// Constants of one game; one read-only record per game.
+struct GameProfile {
+  int mainCount;     // main numbers per draw
+  int mainMax;       // main numbers run from 1 to mainMax
+  int extraColumn;   // column of the extra ball, 0 when the game has none
+  int recordWidth;   // values per draw record = columns used
+  std::string_view loadName;
+  std::string_view replaceName;
+  std::string_view printName;
+  std::string_view title;
+  std::string_view extraLabel;  // empty when the game has no extra ball
+};
+
+const GameProfile& profileOf(Game game);
+
+inline constexpr std::array<Game, 3> kAllGames{Game::Texas, Game::Canadian, Game::PowerBall};
+
+// Rows of seven signed 16-bit values; rows and columns count from 1 (index 0 unused).
+inline constexpr int kTableRows = 32767;  // the most a signed 16-bit drawCount can count
+inline constexpr int kColumns = 7;
+
+using DrawRow = std::array<std::int16_t, kColumns + 1>;
+using DrawTable = std::array<DrawRow, kTableRows + 1>;
+
+extern DrawTable drawTable;
+extern std::int16_t drawCount;  // row drawCount - 1 is the latest draw
+
+// Seven slots, counted from 1, in which random sets are built.
+using PickSet = std::array<std::int16_t, kColumns + 1>;
+extern PickSet pickSet;
+
+}  // namespace lp
