@@ -4,6 +4,7 @@
 #include <termios.h>
 
 #include <filesystem>
+#include <string>
 
 #include "terminal_session.h"
 
@@ -61,6 +62,18 @@ TEST(TerminalSessionTest, TellsASignalFromAnExitCode) {
   ASSERT_TRUE(s.waitFor("ready"));
   s.signal(SIGTERM);
   EXPECT_EQ(s.waitExit(), kKilledBySignal + SIGTERM);
+}
+
+TEST(TerminalSessionTest, EndingTheSessionKillsTheProgram) {
+  pid_t pid = 0;
+  {
+    TerminalSession s;
+    runScript(s, "echo $$ > pid; printf ready; exec sleep 30");
+    ASSERT_TRUE(s.waitFor("ready"));
+    pid = std::stoi(s.readFile("pid").value_or("0"));
+    ASSERT_GT(pid, 0);
+  }
+  EXPECT_NE(::kill(pid, 0), 0) << "process " << pid << " outlived its session";
 }
 
 TEST(TerminalSessionTest, TimeoutFailsWithTheScreen) {
