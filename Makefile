@@ -13,7 +13,10 @@ build:
 # Starts the program in run/, filled first with the sample histories it lacks.
 run: build
 	mkdir -p run
-	for f in examples/*.dat; do [ -e "run/$$(basename $$f)" ] || cp "$$f" run/; done
+	for f in examples/*.dat; do \
+	  n=$$(basename "$$f"); \
+	  [ -n "$$(find run -maxdepth 1 -iname "$$n" -print -quit)" ] || cp "$$f" run/; \
+	done
 	cd run && ../$(BUILD_DIR)/lottopick
 
 test: build

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <source_location>
 #include <string_view>
 
 #include "console/screen.h"
@@ -41,16 +42,17 @@ console::Screen& screen();
 // Raised by Ctrl-Break and by the interrupt-like signals, at any moment.
 extern std::atomic<bool> breakRequest;
 
+// The write and read services end with checkIo at the caller's place.
 void clearScreen();
 void setTextColor(int color);
-void writeText(std::string_view text);
-void writeLine(std::string_view text = {});
-void writeNumber(int value);
-void writeCount(double value);
+void writeText(std::string_view text, std::source_location where = std::source_location::current());
+void writeLine(std::string_view text = {}, std::source_location where = std::source_location::current());
+void writeNumber(int value, std::source_location where = std::source_location::current());
+void writeCount(double value, std::source_location where = std::source_location::current());
 
 int readKey();
 // One integer typed on the keyboard; the rest of the typed line is discarded.
-std::int16_t readNumberLine();
+std::int16_t readNumberLine(std::source_location where = std::source_location::current());
 
 void waitForAnyKey();
 void waitForM();

@@ -1,0 +1,326 @@
+#include "console/channel.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "console/failure.h"
+#include "console/number_text.h"
+
+namespace lp {
+
+namespace {
+constexpr std::int16_t kNotOpenForInput = 104;
+constexpr std::int16_t kNotOpenForOutput = 105;
+
+bool fail(std::int16_t code) {
+  if (pendingIoError == 0) pendingIoError = code;
+  return false;
+}
+
+// A missing file is code 2 only when its folder exists; otherwise the path is not found.
+std::int16_t openCode(int err, const std::string& path) {
+  if (err == ENOENT) {
+    const auto slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+      struct stat info {};
+      if (stat(path.substr(0, slash).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kPathNotFound;
+    }
+  }
+  return openFailureCode(err);
+}
+
+std::int16_t writeCode(const TextChannel& channel, int err) {
+  if (!channel.device) return kDiskWriteError;
+  switch (err) {
+    case ENOSPC: return kDeviceOutOfPaper;
+    case EIO: return kDeviceWriteFault;
+    case ENXIO:
+    case ENODEV:
+    case EAGAIN: return kDeviceNotReady;
+    default: return kDeviceGeneralFailure;
+  }
+}
+
+bool flushBuffer(TextChannel& channel) {
+  int done = 0;
+  while (done < channel.bufferLength) {
+    const ssize_t n = ::write(channel.fd, channel.buffer.data() + done,
+                              static_cast<std::size_t>(channel.bufferLength - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : ENOSPC;
+      channel.bufferLength = 0;
+      return fail(writeCode(channel, err));
+    }
+    done += static_cast<int>(n);
+  }
+  channel.bufferLength = 0;
+  return true;
+}
+
+void closeFd(TextChannel& channel) {
+  if (channel.fd >= 0) ::close(channel.fd);
+  channel.fd = -1;
+  channel.mode = ChannelMode::Closed;
+  channel.bufferLength = 0;
+  channel.bufferPos = 0;
+  channel.exhausted = false;
+}
+
+void bind(TextChannel& channel, std::string_view name, std::string path, bool device) {
+  if (channel.mode != ChannelMode::Closed) {
+    if (channel.mode == ChannelMode::Writing) flushBuffer(channel);
+    closeFd(channel);
+  }
+  channel.name.assign(name.substr(0, 79));
+  channel.path = std::move(path);
+  channel.device = device;
+}
+
+bool readable(TextChannel& channel) {
+  if (pendingIoError != 0) return false;
+  if (channel.mode == ChannelMode::Reading) return true;
+  return fail(channel.mode == ChannelMode::Closed ? kFileNotOpen : kNotOpenForInput);
+}
+
+bool writable(TextChannel& channel) {
+  if (pendingIoError != 0) return false;
+  if (channel.mode == ChannelMode::Writing) return true;
+  return fail(channel.mode == ChannelMode::Closed ? kFileNotOpen : kNotOpenForOutput);
+}
+
+class ChannelReader final : public console::CharReader {
+ public:
+  explicit ChannelReader(TextChannel& channel) : channel_(channel) {}
+  int peek() override {
+    if (channel_.bufferPos >= channel_.bufferLength && !refill()) return console::kEndOfData;
+    const auto c = static_cast<unsigned char>(channel_.buffer[channel_.bufferPos]);
+    return c == 26 ? console::kEndOfData : c;
+  }
+  void advance() override { ++channel_.bufferPos; }
+
+ private:
+  bool refill() {
+    if (channel_.exhausted) return false;
+    ssize_t n;
+    do {
+      n = ::read(channel_.fd, channel_.buffer.data(), channel_.buffer.size());
+    } while (n < 0 && errno == EINTR);
+    channel_.bufferPos = 0;
+    channel_.bufferLength = 0;
+    if (n <= 0) {
+      channel_.exhausted = true;
+      if (n < 0) fail(errno == EISDIR ? kAccessDenied : kDiskReadError);
+      return false;
+    }
+    channel_.bufferLength = static_cast<int>(n);
+    return true;
+  }
+  TextChannel& channel_;
+};
+
+void put(TextChannel& channel, std::string_view text) {
+  for (char c : text) {
+    if (channel.bufferLength == static_cast<int>(channel.buffer.size()) && !flushBuffer(channel)) return;
+    channel.buffer[static_cast<std::size_t>(channel.bufferLength++)] = c;
+  }
+}
+
+void endWrite(TextChannel& channel) {
+  if (channel.device) flushBuffer(channel);
+}
+}  // namespace
+
+std::string resolveName(std::string_view name) {
+  std::string wanted(name);
+  struct stat info {};
+  if (lstat(wanted.c_str(), &info) == 0) return wanted;
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return wanted;
+  std::string found = wanted;
+  while (const dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, wanted.c_str()) == 0) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+void openForReading(TextChannel& channel, std::string_view name, std::source_location where) {
+  if (pendingIoError == 0) {
+    bind(channel, name, resolveName(name), false);
+    const int fd = ::open(channel.path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0) {
+      fail(openCode(errno, channel.path));
+    } else if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+      ::close(fd);
+      fail(kAccessDenied);
+    } else {
+      channel.fd = fd;
+      channel.mode = ChannelMode::Reading;
+    }
+  }
+  checkIo(where);
+}
+
+namespace {
+void openWriting(TextChannel& channel, std::string_view name, std::string path, bool device) {
+  if (pendingIoError != 0) return;
+  bind(channel, name, std::move(path), device);
+  const int fd = ::open(channel.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    fail(openCode(errno, channel.path));
+    return;
+  }
+  channel.fd = fd;
+  channel.mode = ChannelMode::Writing;
+}
+}  // namespace
+
+void openForWriting(TextChannel& channel, std::string_view name, std::source_location where) {
+  openWriting(channel, name, resolveName(name), false);
+  checkIo(where);
+}
+
+void openDevice(TextChannel& channel, std::string_view path) {
+  openWriting(channel, path, std::string(path), true);
+}
+
+void openDeviceByName(TextChannel& channel, std::string_view name) {
+  openWriting(channel, name, resolveName(name), true);
+}
+
+void closeChannel(TextChannel& channel, std::source_location where) {
+  if (pendingIoError == 0) {
+    if (channel.mode == ChannelMode::Closed) {
+      fail(kFileNotOpen);
+    } else {
+      if (channel.mode == ChannelMode::Writing) flushBuffer(channel);
+      if (::close(channel.fd) != 0 && errno != EINTR) fail(channel.device ? kDeviceWriteFault : kDiskWriteError);
+      channel.fd = -1;
+      closeFd(channel);
+    }
+  }
+  checkIo(where);
+}
+
+void syncChannel(TextChannel& channel, std::source_location where) {
+  if (writable(channel) && flushBuffer(channel) && ::fsync(channel.fd) != 0 && errno != EINVAL)
+    fail(kDiskWriteError);
+  checkIo(where);
+}
+
+void eraseFile(TextChannel& channel, std::source_location where) {
+  if (pendingIoError == 0 && ::unlink(channel.path.c_str()) != 0) fail(openCode(errno, channel.path));
+  checkIo(where);
+}
+
+namespace {
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 &&
+         first.st_ino == second.st_ino && first.st_dev == second.st_dev;
+}
+
+void syncFolder() {
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool renamePath(TextChannel& channel, std::string_view newName) {
+  std::string target(newName);
+  if (::rename(channel.path.c_str(), target.c_str()) != 0) return fail(openCode(errno, channel.path));
+  channel.name.assign(newName.substr(0, 79));
+  channel.path = std::move(target);
+  return true;
+}
+}  // namespace
+
+void renameFile(TextChannel& channel, std::string_view newName, std::source_location where) {
+  if (pendingIoError == 0) {
+    const std::string existing = resolveName(newName);
+    struct stat info {};
+    if (lstat(existing.c_str(), &info) == 0 && !sameFile(existing, channel.path)) fail(kAccessDenied);
+    else renamePath(channel, newName);
+  }
+  checkIo(where);
+}
+
+void replaceFile(TextChannel& channel, std::string_view target, std::source_location where) {
+  if (pendingIoError == 0 && renamePath(channel, resolveName(target))) syncFolder();
+  checkIo(where);
+}
+
+std::int16_t readNumber(TextChannel& channel, std::source_location where) {
+  std::int16_t value = 0;
+  if (readable(channel)) {
+    ChannelReader reader(channel);
+    const console::ReadResult result = readNumberFrom(reader);
+    if (result.bad) fail(kInvalidNumber);
+    else value = result.value;
+  }
+  checkIo(where);
+  return value;
+}
+
+void skipLine(TextChannel& channel, std::source_location where) {
+  if (readable(channel)) {
+    ChannelReader reader(channel);
+    skipLineIn(reader);
+  }
+  checkIo(where);
+}
+
+bool atLineEnd(TextChannel& channel, std::source_location where) {
+  int c = console::kEndOfData;
+  if (readable(channel)) {
+    ChannelReader reader(channel);
+    c = reader.peek();
+  }
+  checkIo(where);
+  return c == console::kEndOfData || c == '\r';
+}
+
+bool atFileEnd(TextChannel& channel, std::source_location where) {
+  int c = console::kEndOfData;
+  if (readable(channel)) {
+    ChannelReader reader(channel);
+    c = reader.peek();
+  }
+  checkIo(where);
+  return c == console::kEndOfData;
+}
+
+void writeText(TextChannel& channel, std::string_view text, std::source_location where) {
+  if (writable(channel)) {
+    put(channel, text);
+    endWrite(channel);
+  }
+  checkIo(where);
+}
+
+void writeLine(TextChannel& channel, std::string_view text, std::source_location where) {
+  if (writable(channel)) {
+    put(channel, text);
+    put(channel, "\r\n");
+    endWrite(channel);
+  }
+  checkIo(where);
+}
+
+void writeNumber(TextChannel& channel, int value, std::source_location where) {
+  writeText(channel, std::to_string(value), where);
+}
+
+}  // namespace lp

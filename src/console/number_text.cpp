@@ -1,0 +1,104 @@
+#include "console/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace lp::console {
+
+namespace {
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+std::optional<std::int16_t> convertToken(std::string_view token) {
+  bool negative = false;
+  if (!token.empty() && (token.front() == '+' || token.front() == '-')) {
+    negative = token.front() == '-';
+    token.remove_prefix(1);
+  }
+  std::uint64_t value = 0;
+  if (!token.empty() && token.front() == '$') {
+    token.remove_prefix(1);
+    if (token.empty()) return std::nullopt;
+    for (char c : token) {
+      const int digit = hexDigit(c);
+      if (digit < 0) return std::nullopt;
+      value = value * 16 + static_cast<std::uint64_t>(digit);
+      if (value > 0xFFFFFFFFull) return std::nullopt;
+    }
+  } else {
+    if (token.empty()) return std::nullopt;
+    for (char c : token) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + static_cast<std::uint64_t>(c - '0');
+      if (value >= (1ull << 31)) return std::nullopt;
+    }
+  }
+  if (negative) value = (~value + 1) & 0xFFFFFFFFull;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFu));
+}
+
+ReadResult readNumberFrom(CharReader& reader) {
+  int c = reader.peek();
+  while (c != kEndOfData && c <= 32) {
+    reader.advance();
+    c = reader.peek();
+  }
+  if (c == kEndOfData) return {};
+  char token[kTokenLimit];
+  std::size_t length = 0;
+  while (c != kEndOfData && c > 32) {
+    if (length < kTokenLimit) token[length++] = static_cast<char>(c);
+    reader.advance();
+    c = reader.peek();
+  }
+  const auto value = convertToken(std::string_view(token, length));
+  if (!value) return {0, true};
+  return {*value, false};
+}
+
+void skipLineIn(CharReader& reader) {
+  for (int c = reader.peek(); c != kEndOfData; c = reader.peek()) {
+    reader.advance();
+    if (c == '\r') {
+      if (reader.peek() == '\n') reader.advance();
+      return;
+    }
+  }
+}
+
+std::string formatCount(double value) {
+  char text[40];
+  const double magnitude = std::fabs(value);
+  // Whole counts are rounded half up in integer arithmetic, exactly.
+  if (magnitude == std::floor(magnitude) && magnitude < 1e18) {
+    auto digits = static_cast<std::uint64_t>(magnitude);
+    int exponent = 0;
+    for (std::uint64_t v = digits; v >= 10; v /= 10) ++exponent;
+    if (exponent > 10) {
+      std::uint64_t divisor = 1;
+      for (int i = 10; i < exponent; ++i) divisor *= 10;
+      digits = (digits + divisor / 2) / divisor;
+      if (digits >= 100000000000ull) {
+        digits /= 10;
+        ++exponent;
+      }
+    } else {
+      for (int i = exponent; i < 10; ++i) digits *= 10;
+    }
+    std::snprintf(text, sizeof text, "%c%d.%010lluE%c%02d", value < 0 ? '-' : ' ',
+                  static_cast<int>(digits / 10000000000ull),
+                  static_cast<unsigned long long>(digits % 10000000000ull), '+', exponent);
+    return text;
+  }
+  std::snprintf(text, sizeof text, "%.10E", magnitude);
+  std::string result = text;
+  result.insert(result.begin(), value < 0 ? '-' : ' ');
+  return result;
+}
+
+}  // namespace lp::console

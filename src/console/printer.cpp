@@ -1,0 +1,21 @@
+#include "console/printer.h"
+
+namespace lp {
+
+TextChannel printer;
+
+namespace {
+std::string printerPath;  // empty: "LPT1" in the current directory
+}
+
+void setPrinterPath(std::string path) { printerPath = std::move(path); }
+
+void openPrinter() {
+  if (printerPath.empty()) {
+    openDeviceByName(printer, "LPT1");
+  } else {
+    openDevice(printer, printerPath);
+  }
+}
+
+}  // namespace lp

@@ -1,0 +1,39 @@
+#pragma once
+// The real terminal: raw keyboard, the model drawn with ANSI sequences, signals, and the
+// terminal given back as it was found on every way out.
+
+#include "console/console.h"
+#include "console/keys.h"
+
+namespace lp {
+
+class TerminalBackend final : public ConsoleBackend, private console::ByteSource {
+ public:
+  TerminalBackend();
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  KeyEvent nextKey() override;
+  bool present(const console::Screen& screen) override;
+  void streamText(std::string_view text) override;
+  void streamLineEnd() override;
+  void streamBackspace() override;
+  void discardTypeAhead() override;
+  void restore() override;
+
+ private:
+  int nextByte(int timeoutMs) override;
+
+  console::KeyDecoder decoder_;
+  console::Screen shown_;
+  bool shownValid_ = false;
+  bool inputIsTerminal_;
+  bool outputIsTerminal_;
+  unsigned char input_[256];
+  int inputLength_ = 0;
+  int inputPos_ = 0;
+  bool inputEnded_ = false;
+};
+
+}  // namespace lp

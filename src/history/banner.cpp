@@ -1,0 +1,51 @@
+#include "history/banner.h"
+
+#include <string>
+
+#include "console/console.h"
+
+namespace lp {
+
+namespace {
+struct BannerLayout {
+  int indent;                 // blanks before the latest-draw label and the extra-ball label
+  std::string_view separator; // text after each number of the latest draw
+};
+
+constexpr BannerLayout kLayouts[] = {{14, "  "}, {17, "  "}, {22, " "}};
+
+const BannerLayout& layoutOf(Game game) { return kLayouts[static_cast<int>(game)]; }
+}  // namespace
+
+void showBanner(Game game) {
+  const GameProfile& profile = profileOf(game);
+  const BannerLayout& layout = layoutOf(game);
+  const std::string indent(static_cast<std::size_t>(layout.indent), ' ');
+  // With no draw yet there is no latest row: the labels stand alone.
+  const int latest = drawCount - 1;
+  const bool hasDraw = latest >= 1 && latest <= kTableRows;
+
+  setTextColor(console::kWhite);
+  writeLine(std::string(32, ' ') + std::string(profile.title));
+  writeLine();
+  writeText(indent + "Previous numbers drawn - ");
+  if (hasDraw) {
+    for (int column = 1; column <= profile.mainCount; ++column) {
+      writeNumber(drawTable[latest][column]);
+      writeText(layout.separator);
+    }
+  }
+  if (profile.extraColumn == 0) {
+    setTextColor(console::kLightGrey);
+    writeLine();
+    return;
+  }
+  writeLine();
+  writeText(indent + std::string(profile.extraLabel));
+  if (hasDraw) writeNumber(drawTable[latest][profile.extraColumn]);
+  writeLine();
+  setTextColor(console::kLightGrey);
+  writeLine();
+}
+
+}  // namespace lp

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "history/games.h"
+
+namespace lp {
+
+void patternCheck(Game game);
+
+}  // namespace lp

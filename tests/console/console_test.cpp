@@ -1,0 +1,165 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "console/failure.h"
+#include "support/memory_console.h"
+
+namespace lp {
+namespace {
+
+using ConsoleServices = testing::ConsoleTest;
+
+TEST_F(ConsoleServices, WriteNumberUsesTheNaturalWidth) {
+  const std::pair<int, const char*> cases[] = {{0, "[0]"}, {-5, "[-5]"}, {12, "[12]"}, {-32768, "[-32768]"}};
+  for (const auto& [value, text] : cases) {
+    clearScreen();
+    writeText("[");
+    writeNumber(value);
+    writeText("]");
+    EXPECT_EQ(line(1), text);
+  }
+}
+
+TEST_F(ConsoleServices, WriteLineEndsTheLineAndKeepsBlanks) {
+  clearScreen();
+  writeLine("  two blanks before ");
+  writeLine();
+  writeText("x");
+  EXPECT_EQ(console::screenLine(screen(), 0).substr(0, 21), "  two blanks before  ");
+  EXPECT_EQ(line(2), "");
+  EXPECT_EQ(line(3), "x");
+}
+
+TEST_F(ConsoleServices, ATwoCodeKeyLeavesItsScanCodePending) {
+  keyboard.type("\x1bOPa");
+  waitForAnyKey();  // takes the 0 of F1
+  EXPECT_EQ(readKey(), 59);
+  EXPECT_EQ(readKey(), 'a');
+}
+
+TEST_F(ConsoleServices, WaitForMIgnoresOtherKeys) {
+  keyboard.type("\rxN\x1bOPmz");
+  waitForM();
+  EXPECT_EQ(readKey(), 'z');
+}
+
+struct LineCase {
+  const char* name;
+  std::string keys;
+  int value;
+  std::string echoed;  // what stands on the entry line afterwards
+};
+
+TEST_F(ConsoleServices, ReadNumberLineTakesOneNumberPerTypedLine) {
+  const LineCase cases[] = {
+      {"between blanks", " 42 \r", 42, " 42"},
+      {"second number discarded", "12 34\r", 12, "12 34"},
+      {"plus sign", "+7\r", 7, "+7"},
+      {"hexadecimal", "$1F\r", 31, "$1F"},
+      {"backspace", "19\x7f" "8\r", 18, "18"},
+      {"escape clears the line", "55\x1b|3\r", 3, "3"},
+      {"control codes and function keys store nothing", "\x01\x1a" "4\x1bOP\x1b[A" "5\r", 45, "45"},
+      {"overflowing 16 bits keeps the low bits", "65541\r", 5, "65541"},
+  };
+  for (const LineCase& c : cases) {
+    resetConsole();
+    testing::MemoryConsole fresh;
+    setConsoleBackend(&fresh);
+    // '|' stands for a pause, so that a lone Esc is not taken for a sequence.
+    std::size_t start = 0;
+    for (std::size_t bar; (bar = c.keys.find('|', start)) != std::string::npos; start = bar + 1)
+      fresh.type(c.keys.substr(start, bar - start));
+    fresh.type(c.keys.substr(start));
+    clearScreen();
+    EXPECT_EQ(readNumberLine(), c.value) << c.name;
+    EXPECT_EQ(line(1), c.echoed) << c.name;
+    EXPECT_EQ(screen().row, 1) << c.name;
+    EXPECT_TRUE(fresh.allTyped()) << c.name;
+  }
+  setConsoleBackend(&keyboard);
+}
+
+TEST_F(ConsoleServices, AnEmptyLineKeepsWaitingOnTheNextLine) {
+  keyboard.type("\r\r9\r");
+  clearScreen();
+  writeText("Number 1 was - ");
+  EXPECT_EQ(readNumberLine(), 9);
+  EXPECT_EQ(line(1), "Number 1 was -");
+  EXPECT_EQ(line(3), "9");
+  EXPECT_EQ(screen().row, 3);
+}
+
+TEST_F(ConsoleServices, TheTypedLineHoldsAtMost126Characters) {
+  keyboard.type(std::string(200, '1') + "\r");
+  clearScreen();
+  // 126 digits overflow, so the number is refused; the echo stops at 126 characters.
+  EXPECT_EQ(stopCode([] { readNumberLine(); }), kInvalidNumber);
+  EXPECT_EQ(line(1), std::string(80, '1'));
+  EXPECT_EQ(line(2).substr(0, 46), std::string(46, '1'));
+  EXPECT_EQ(line(2).size(), 46u);
+}
+
+TEST_F(ConsoleServices, ABadTokenStopsWithCode106) {
+  for (const char* typed : {"abc\r", "-\r", "12a\r"}) {
+    resetConsole();
+    testing::MemoryConsole fresh;
+    setConsoleBackend(&fresh);
+    fresh.type(typed);
+    clearScreen();
+    EXPECT_EQ(stopCode([] { readNumberLine(); }), 106) << typed;
+    EXPECT_TRUE(std::regex_match(line(2), std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+        << line(2);
+  }
+  setConsoleBackend(&keyboard);
+}
+
+TEST_F(ConsoleServices, CtrlBreakEndsTheProgramAtTheNextKeyRead) {
+  keyboard.type("ab\x1c" "cd");
+  clearScreen();
+  writeText("CHOICE - ");
+  EXPECT_EQ(readKey(), 'a');
+  EXPECT_EQ(readKey(), 'b');
+  EXPECT_EQ(stopCode([] { readKey(); }), 255);
+  EXPECT_EQ(line(1), "CHOICE - ^C");
+  EXPECT_EQ(screen().row, 1);
+}
+
+TEST_F(ConsoleServices, ABreakRaisedByASignalActsAtTheNextScreenWrite) {
+  clearScreen();
+  breakRequest.store(true);
+  EXPECT_EQ(stopCode([] { writeText("Failed to match"); }), 255);
+  EXPECT_EQ(line(1), "Failed to match^C");
+}
+
+TEST_F(ConsoleServices, TheEndOfTheInputActsAsCtrlBreak) {
+  keyboard.type("1");
+  EXPECT_EQ(readKey(), '1');
+  EXPECT_EQ(stopCode([] { readKey(); }), 255);
+}
+
+TEST_F(ConsoleServices, APendingErrorStopsAtTheNextCheckedWrite) {
+  clearScreen();
+  pendingIoError = 3;
+  EXPECT_EQ(stopCode([] { writeLine("not written"); }), 3);
+  EXPECT_TRUE(std::regex_match(line(1), std::regex("Runtime error 003 at [0-9A-F]{4}:[0-9A-F]{4}\\.")));
+  EXPECT_EQ(line(2), "");
+}
+
+TEST_F(ConsoleServices, AScreenThatRefusesWritesStopsWithADeviceCode) {
+  keyboard.failWrites(true);
+  EXPECT_EQ(stopCode([] { writeLine("x"); }), kDeviceWriteFault);
+}
+
+TEST(StopLocation, IsStableForOnePlaceAndDiffersBetweenPlaces) {
+  const auto first = std::source_location::current();
+  const auto second = std::source_location::current();
+  EXPECT_TRUE(std::regex_match(formatLocation(first), std::regex("[0-9A-F]{4}:[0-9A-F]{4}")));
+  EXPECT_EQ(formatLocation(first), formatLocation(first));
+  EXPECT_NE(formatLocation(first), formatLocation(second));
+}
+
+}  // namespace
+}  // namespace lp

@@ -1,0 +1,74 @@
+#pragma once
+// An in-memory console for tests: keys come from a string, the screen is the model, and a
+// stop of the program becomes an exception that carries its exit code.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/keys.h"
+
+namespace lp::testing {
+
+struct ProgramStopped {
+  int code;
+};
+
+class MemoryConsole final : public ConsoleBackend, private console::ByteSource {
+ public:
+  // Each call is one burst of keys; between two bursts the keyboard pauses, so a lone Esc
+  // at the end of a burst is the Esc key and not the start of a sequence.
+  void type(std::string keys) { bursts_.push_back(std::move(keys)); }
+  bool allTyped() const { return burst_ >= bursts_.size() || (burst_ + 1 == bursts_.size() && pos_ >= bursts_.back().size()); }
+  void failWrites(bool fail) { failWrites_ = fail; }
+
+  KeyEvent nextKey() override { return decoder_.next(*this); }
+  bool present(const console::Screen&) override { return !failWrites_; }
+
+ private:
+  // Typed keys end the input when they run out, as a closed pipe does.
+  int nextByte(int timeoutMs) override {
+    while (burst_ < bursts_.size()) {
+      if (pos_ < bursts_[burst_].size()) return static_cast<unsigned char>(bursts_[burst_][pos_++]);
+      if (burst_ + 1 == bursts_.size()) break;
+      ++burst_;
+      pos_ = 0;
+      if (timeoutMs >= 0) return console::kNoByte;
+    }
+    return timeoutMs >= 0 ? console::kNoByte : console::kInputEnd;
+  }
+
+  std::vector<std::string> bursts_;
+  std::size_t burst_ = 0;
+  std::size_t pos_ = 0;
+  bool failWrites_ = false;
+  console::KeyDecoder decoder_;
+};
+
+// Fixture: a fresh console per test, stops caught as ProgramStopped.
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs body and gives the exit code of the stop it ended in, or -1 when it returned.
+  template <class Body>
+  int stopCode(Body&& body) {
+    try {
+      body();
+    } catch (const ProgramStopped& stop) {
+      return stop.code;
+    }
+    return -1;
+  }
+
+  // Screen line n, counted from 1, trailing blanks removed.
+  static std::string line(int n);
+  static std::string screenText();
+
+  MemoryConsole keyboard;
+};
+
+}  // namespace lp::testing
