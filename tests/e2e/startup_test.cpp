@@ -54,7 +54,9 @@ int occurrences(const std::string& haystack, const std::string& needle) {
   return count;
 }
 
-int menuDraws(const TerminalSession& s) { return occurrences(s.rawOutput(), kMenuHeading); }
+// The screen is blanked before each draw, so even a terminal that is sent only what changed
+// receives this word of the heading once per menu draw.
+int menuDraws(const TerminalSession& s) { return occurrences(s.rawOutput(), "(Choose"); }
 
 // Names a parameterized case after the name field of its row.
 struct CaseName {
@@ -162,8 +164,7 @@ TEST_F(StartupTest, DisclaimerComesFirstThenTheMenu) {
   ASSERT_TRUE(s.waitFor(menuShown));
 }
 
-// Each menu draw writes the heading once; after the farewell no more draws can come, so
-// the count then is exact.
+// After the farewell no more menu draws can come, so the count then is exact.
 struct MenuKeyCase {
   const char* name;
   std::string disclaimerKey;
