@@ -1,7 +1,89 @@
 #include "pickers/pattern_check.h"
 
+#include <string_view>
+
+#include "console/console.h"
+#include "history/banner.h"
+#include "pickers/notice.h"
+
 namespace lp {
 
-void patternCheck(Game) {}  // not built yet: leads back to the menu
+namespace {
+struct PatternLayout {
+  int latestScored;        // 1 when the latest row is scored against itself, else 0
+  int shownColumns;        // numbers on the line of a drawing
+  int extraColumn;         // shown on a line of its own after the numbers, 0 for none
+  std::string_view closingPrompt;
+};
+
+constexpr PatternLayout kLayouts[] = {
+    {1, 6, 0, "                         PRESS ANY KEY TO RETURN TO MENU"},
+    {0, 6, 0, "                          PRESS ANY KEY TO RETURN TO MENU"},
+    {1, 5, 6, "                    PRESS ANY KEY TO RETURN TO MENU"},
+};
+
+constexpr int kComparedColumns = 6;
+
+const PatternLayout& layoutOf(Game game) { return kLayouts[static_cast<int>(game)]; }
+
+void writeDrawing(const PatternLayout& layout, std::string_view label, int row) {
+  writeText(label);
+  for (int column = 1; column <= layout.shownColumns; ++column) {
+    writeNumber(drawTable[row][column]);
+    writeText(" ");
+  }
+  writeLine();
+  if (layout.extraColumn != 0) {
+    writeText("WITH PBALL - ");
+    writeNumber(drawTable[row][layout.extraColumn]);
+    writeLine();
+  }
+}
+}  // namespace
+
+RowScores rowScore{};
+
+PatternMatch findPattern(Game game, int latestRow) {
+  const DrawRow& latest = drawTable[latestRow];
+  const int lastScored = latestRow - 1 + layoutOf(game).latestScored;
+  for (int r = 1; r <= latestRow + 1; ++r) rowScore[r] = 0;
+  for (int r = 1; r <= lastScored; ++r) {
+    int score = 0;
+    for (int k = 1; k <= kComparedColumns; ++k)
+      for (int j = 1; j <= kComparedColumns; ++j) score += latest[k] == drawTable[r][j] ? 1 : 0;
+    rowScore[r] = static_cast<std::int16_t>(score);
+  }
+  int bestRow = 1;
+  for (int r = 1; r < latestRow; ++r)
+    if (rowScore[r] >= rowScore[bestRow]) bestRow = r;
+  return {bestRow, rowScore[bestRow]};
+}
+
+void patternCheck(Game game) {
+  if (!hasLatestDraw()) {
+    showNoDrawNotice();
+    return;
+  }
+  const PatternLayout& layout = layoutOf(game);
+  clearScreen();
+  const PatternMatch match = findPattern(game, drawCount - 1);
+  showBanner(game);
+  writeLine();
+  writeLine();
+  writeText("THE LAST TIME ");
+  writeNumber(match.score);
+  writeLine(" OF THESE NUMBERS APPEARED IN A DRAWING");
+  writeText("WAS DURING DRAWING NUMBER - ");
+  writeNumber(match.bestRow);
+  writeLine(".");
+  writeLine();
+  writeDrawing(layout, "THE NUMBERS ON THAT DRAWING WERE - ", match.bestRow);
+  writeLine();
+  writeDrawing(layout, "THE NUMBERS ON THE NEXT DRAWING WERE - ", match.bestRow + 1);
+  writeLine();
+  writeLine();
+  writeLine(layout.closingPrompt);
+  waitForAnyKey();
+}
 
 }  // namespace lp

@@ -1,7 +1,88 @@
 #include "pickers/secret_formula.h"
 
+#include <string_view>
+
+#include "console/console.h"
+#include "pickers/notice.h"
+#include "pickers/random_pick.h"
+
 namespace lp {
 
-void secretFormula(Game, int) {}  // not built yet: leads back to the menu
+namespace {
+constexpr std::string_view kChoiceLines[] = {
+    "              1 - Match 5 & generate 6 \"2 minutes maximum\"",
+    "              2 - Match 6 & generate 6 \"Up to 2 hours\" ",
+};
+
+constexpr std::string_view kWarningLines[] = {
+    "This procedure will take the longest of all procedures",
+    "It may have to make up to 60 million comparisons",
+    "I cannot give you a clear cut time limit, so if you do not",
+    "have some time to spare, I suggest you not try this.",
+    "Just hit CNTRL BRK to get out (Average Time - 45 minutes)",
+    "",
+    "",
+    "",
+    "",
+    "          Press Any Key to Continue",
+};
+
+ReferenceSet referenceOf(int referenceRow) {
+  ReferenceSet reference{};
+  for (std::size_t i = 0; i < reference.size(); ++i) reference[i] = drawTable[referenceRow][i + 1];
+  return reference;
+}
+
+void writeProgressLine(double attemptCount) {
+  writeText("Failed to match - ");
+  writeCount(attemptCount);
+  writeText(" - times");
+  writeLine();
+}
+}  // namespace
+
+int matchableColumns(const ReferenceSet& reference) {
+  int count = 0;
+  for (std::int16_t value : reference) count += value >= 1 && value < kCandidateBound ? 1 : 0;
+  return count;
+}
+
+void secretFormula(Game game, int referenceRow) {
+  if (referenceRow < 1) {
+    showNoDrawNotice();
+    return;
+  }
+  clearScreen();
+  for (int i = 0; i < 9; ++i) writeLine();
+  for (std::string_view text : kChoiceLines) writeLine(text);
+  writeLine();
+  writeText("              CHOICE - ");
+  int key = 0;
+  while (key != '1' && key != '2') key = readKey();
+  writeLine();
+  matchSearch(game, referenceRow, key == '1' ? 5 : 6);
+}
+
+void matchSearch(Game game, int referenceRow, int requiredMatches) {
+  if (referenceRow < 1 || referenceRow > kTableRows) {
+    showNoDrawNotice();
+    return;
+  }
+  const ReferenceSet reference = referenceOf(referenceRow);
+  // Such a search could end only by Ctrl-Break, which loses the draws typed in this visit.
+  if (matchableColumns(reference) < requiredMatches) {
+    showNotice({"          Too few of the latest numbers lie from 1 to 49, the only numbers",
+                "          a pick can match: this search could never end."});
+    return;
+  }
+  clearScreen();
+  if (requiredMatches == 6) {
+    for (std::string_view text : kWarningLines) writeLine(text);
+    waitForAnyKey();  // the progress lines follow below the warning
+  }
+  const SearchResult result = countAttempts(reference, requiredMatches, writeProgressLine);
+  for (std::size_t i = 0; i < result.candidate.size(); ++i) pickSet[i + 1] = result.candidate[i];
+  randomPick(game);
+}
 
 }  // namespace lp
