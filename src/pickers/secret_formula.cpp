@@ -41,6 +41,28 @@ void writeProgressLine(double attemptCount) {
 }
 }  // namespace
 
+namespace search_detail {
+EntryTable entriesFor(const ReferenceSet& reference) {
+  EntryTable entries{};
+  for (int drawn = 0; drawn < kCandidateBound; ++drawn) {
+    const int value = drawn == 0 ? 1 : drawn;
+    std::uint64_t columns = 0;
+    for (std::int16_t held : reference) columns += held == value ? 1 : 0;
+    entries[static_cast<std::size_t>(drawn)] = (std::uint64_t{1} << value) | (columns << kCountShift);
+  }
+  return entries;
+}
+
+Candidate redrawCandidate(std::uint32_t seed) {
+  Candidate candidate{};
+  for (auto& slot : candidate) {
+    const int value = randomBelow(seed, kCandidateBound);
+    slot = static_cast<std::int16_t>(value == 0 ? 1 : value);
+  }
+  return candidate;
+}
+}  // namespace search_detail
+
 int matchableColumns(const ReferenceSet& reference) {
   int count = 0;
   for (std::int16_t value : reference) count += value >= 1 && value < kCandidateBound ? 1 : 0;

@@ -3,7 +3,6 @@
 // latest draw's numbers, then a fresh random pick is shown.
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 #include "console/random.h"
@@ -29,40 +28,54 @@ int matchableColumns(const ReferenceSet& reference);
 // Draws candidates from the program's generator until one matches requiredMatches columns of
 // reference. onProgress(attemptCount) runs at attempts 32767, 32767 + 32766, ..., before the
 // success test of that attempt. Never ends when matchableColumns < requiredMatches.
+namespace search_detail {
+inline constexpr int kCountShift = 56;  // above the bits of the values 1 to 49
+inline constexpr std::uint64_t kValueBits = (std::uint64_t{1} << kCountShift) - 1;
+
+// For each randomBelow result 0 to 49: the bit of the candidate value it gives (0 gives 1)
+// and, from kCountShift up, how many reference columns hold that value. A set's entries
+// summed give its match count on top, and bits that equal their OR when no value repeats.
+using EntryTable = std::array<std::uint64_t, kCandidateBound>;
+EntryTable entriesFor(const ReferenceSet& reference);
+
+// The six values a set's draws give, drawn again from the seed at the set's start.
+Candidate redrawCandidate(std::uint32_t seed);
+}  // namespace search_detail
+
 template <class OnProgress>
 SearchResult countAttempts(const ReferenceSet& reference, int requiredMatches, OnProgress&& onProgress) {
-  // A candidate is a set of bits 1 to 49; a reference value no candidate can hold points at
-  // bit 0, which is never set.
-  std::array<unsigned, 6> referenceBit{};
-  for (std::size_t i = 0; i < referenceBit.size(); ++i)
-    referenceBit[i] = reference[i] >= 1 && reference[i] < kCandidateBound ? static_cast<unsigned>(reference[i]) : 0u;
-
+  using namespace search_detail;
+  const EntryTable entries = entriesFor(reference);
   double attemptCount = 0;
-  std::int16_t progressCounter = 1;
-  Candidate candidate{};
+  // Stepped before its test, so it starts one below the 1 of a test-then-step count.
+  std::int16_t progressCounter = 0;
+  std::uint32_t seed = randomSeed;  // the generator's, kept in a register and handed back
   for (;;) {
+    const std::uint32_t seedAtStart = seed;
     // All six are drawn before the repeat test: a repeat redraws the whole set.
-    std::uint64_t bits = 0;
-    do {
-      bits = 0;
-      for (auto& slot : candidate) {
-        const int value = randomBelow(kCandidateBound);
-        slot = static_cast<std::int16_t>(value == 0 ? 1 : value);
-        bits |= std::uint64_t{1} << slot;
-      }
-    } while (std::popcount(bits) != 6);
-
-    // Each column counts once; two columns with one value both count.
-    int matchCount = 0;
-    for (unsigned bit : referenceBit) matchCount += static_cast<int>((bits >> bit) & 1u);
-
-    attemptCount += 1;
+    std::uint64_t sum = 0;
+    std::uint64_t any = 0;
+    for (int slot = 1; slot <= 6; ++slot) {
+      const std::uint64_t entry = entries[static_cast<std::size_t>(randomBelow(seed, kCandidateBound))];
+      sum += entry;
+      any |= entry;
+    }
+    // A set with a repeat is no attempt. About a quarter repeat, too many for a branch to
+    // guess, so the test is arithmetic (1 when the bits equal their OR) and only steps counts.
+    const std::uint64_t repeats = (sum ^ any) & kValueBits;
+    const int isAttempt = static_cast<int>((repeats - 1) >> 63);
+    attemptCount += static_cast<double>(isAttempt);
+    progressCounter = static_cast<std::int16_t>(progressCounter + isAttempt);
     if (progressCounter == kFirstProgressAt) {
+      randomSeed = seed;
       onProgress(attemptCount);
       progressCounter = 1;
     }
-    ++progressCounter;
-    if (matchCount >= requiredMatches) return {attemptCount, candidate};
+    const int matchCount = static_cast<int>(sum >> kCountShift) * isAttempt;
+    if (matchCount >= requiredMatches) {
+      randomSeed = seed;
+      return {attemptCount, redrawCandidate(seedAtStart)};
+    }
   }
 }
 

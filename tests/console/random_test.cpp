@@ -13,6 +13,16 @@ TEST(RandomBelow, FollowsTheLinearCongruentialStep) {
   EXPECT_EQ(randomSeed, 340655249u);  // n = 0 advanced the seed as well
 }
 
+TEST(RandomBelow, StepsAHeldSeedAsTheProgramsOwn) {
+  randomSeed = 12345;
+  std::uint32_t held = 12345;
+  const std::pair<int, int> draws[] = {{50, 4}, {50, 13}, {50, 25}};
+  for (const auto& [n, expected] : draws) EXPECT_EQ(randomBelow(held, n), expected) << n;
+  EXPECT_EQ(randomSeed, 12345u);
+  for (const auto& draw : draws) randomBelow(draw.first);
+  EXPECT_EQ(held, randomSeed);
+}
+
 TEST(SeedFromClock, AFixedSeedTakesTheClocksPlace) {
   setFixedSeed(4294967295u);
   seedFromClock();
