@@ -154,7 +154,7 @@ std::string resolveName(std::string_view name) {
   return found;
 }
 
-void openForReading(TextChannel& channel, std::string_view name, std::source_location where) {
+void openForReading(TextChannel& channel, std::string_view name, CodePlace where) {
   if (pendingIoError == 0) {
     bind(channel, name, resolveName(name), false);
     const int fd = ::open(channel.path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -186,7 +186,7 @@ void openWriting(TextChannel& channel, std::string_view name, std::string path, 
 }
 }  // namespace
 
-void openForWriting(TextChannel& channel, std::string_view name, std::source_location where) {
+void openForWriting(TextChannel& channel, std::string_view name, CodePlace where) {
   openWriting(channel, name, resolveName(name), false);
   checkIo(where);
 }
@@ -199,7 +199,7 @@ void openDeviceByName(TextChannel& channel, std::string_view name) {
   openWriting(channel, name, resolveName(name), true);
 }
 
-void closeChannel(TextChannel& channel, std::source_location where) {
+void closeChannel(TextChannel& channel, CodePlace where) {
   if (pendingIoError == 0) {
     if (channel.mode == ChannelMode::Closed) {
       fail(kFileNotOpen);
@@ -213,13 +213,13 @@ void closeChannel(TextChannel& channel, std::source_location where) {
   checkIo(where);
 }
 
-void syncChannel(TextChannel& channel, std::source_location where) {
+void syncChannel(TextChannel& channel, CodePlace where) {
   if (writable(channel) && flushBuffer(channel) && ::fsync(channel.fd) != 0 && errno != EINVAL)
     fail(kDiskWriteError);
   checkIo(where);
 }
 
-void eraseFile(TextChannel& channel, std::source_location where) {
+void eraseFile(TextChannel& channel, CodePlace where) {
   if (pendingIoError == 0 && ::unlink(channel.path.c_str()) != 0) fail(openCode(errno, channel.path));
   checkIo(where);
 }
@@ -247,7 +247,7 @@ bool renamePath(TextChannel& channel, std::string_view newName) {
 }
 }  // namespace
 
-void renameFile(TextChannel& channel, std::string_view newName, std::source_location where) {
+void renameFile(TextChannel& channel, std::string_view newName, CodePlace where) {
   if (pendingIoError == 0) {
     const std::string existing = resolveName(newName);
     struct stat info {};
@@ -257,12 +257,12 @@ void renameFile(TextChannel& channel, std::string_view newName, std::source_loca
   checkIo(where);
 }
 
-void replaceFile(TextChannel& channel, std::string_view target, std::source_location where) {
+void replaceFile(TextChannel& channel, std::string_view target, CodePlace where) {
   if (pendingIoError == 0 && renamePath(channel, resolveName(target))) syncFolder();
   checkIo(where);
 }
 
-std::int16_t readNumber(TextChannel& channel, std::source_location where) {
+std::int16_t readNumber(TextChannel& channel, CodePlace where) {
   std::int16_t value = 0;
   if (readable(channel)) {
     ChannelReader reader(channel);
@@ -274,7 +274,7 @@ std::int16_t readNumber(TextChannel& channel, std::source_location where) {
   return value;
 }
 
-void skipLine(TextChannel& channel, std::source_location where) {
+void skipLine(TextChannel& channel, CodePlace where) {
   if (readable(channel)) {
     ChannelReader reader(channel);
     skipLineIn(reader);
@@ -282,7 +282,7 @@ void skipLine(TextChannel& channel, std::source_location where) {
   checkIo(where);
 }
 
-bool atLineEnd(TextChannel& channel, std::source_location where) {
+bool atLineEnd(TextChannel& channel, CodePlace where) {
   int c = console::kEndOfData;
   if (readable(channel)) {
     ChannelReader reader(channel);
@@ -292,7 +292,7 @@ bool atLineEnd(TextChannel& channel, std::source_location where) {
   return c == console::kEndOfData || c == '\r';
 }
 
-bool atFileEnd(TextChannel& channel, std::source_location where) {
+bool atFileEnd(TextChannel& channel, CodePlace where) {
   int c = console::kEndOfData;
   if (readable(channel)) {
     ChannelReader reader(channel);
@@ -302,7 +302,7 @@ bool atFileEnd(TextChannel& channel, std::source_location where) {
   return c == console::kEndOfData;
 }
 
-void writeText(TextChannel& channel, std::string_view text, std::source_location where) {
+void writeText(TextChannel& channel, std::string_view text, CodePlace where) {
   if (writable(channel)) {
     put(channel, text);
     endWrite(channel);
@@ -310,7 +310,7 @@ void writeText(TextChannel& channel, std::string_view text, std::source_location
   checkIo(where);
 }
 
-void writeLine(TextChannel& channel, std::string_view text, std::source_location where) {
+void writeLine(TextChannel& channel, std::string_view text, CodePlace where) {
   if (writable(channel)) {
     put(channel, text);
     put(channel, "\r\n");
@@ -319,7 +319,7 @@ void writeLine(TextChannel& channel, std::string_view text, std::source_location
   checkIo(where);
 }
 
-void writeNumber(TextChannel& channel, int value, std::source_location where) {
+void writeNumber(TextChannel& channel, int value, CodePlace where) {
   writeText(channel, std::to_string(value), where);
 }
 
