@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 #include "console/failure.h"
 #include "console/printer.h"
@@ -106,6 +108,40 @@ TEST_F(Printout, SixtyOneRecordsHaveFiveEmptyLinesAfterTheSixtieth) {
   EXPECT_NE(listing.find(fiftyNinth + sixtieth + "\r\n\r\n\r\n\r\n\r\n" + last), std::string::npos);
   EXPECT_EQ(listing.find("\r\n\r\n"), listing.find(sixtieth) + sixtieth.size() - 2);  // the only gap
   EXPECT_EQ(listing.size() - listing.rfind(last), last.size());
+}
+
+// Every line of a real history: numbered in turn, main values ascending, a gap after each 60.
+TEST_F(Printout, RealHistoriesPrintOneSortedLinePerDraw) {
+  const std::filesystem::path shared = LOTTOPICK_SHARED_DATA;
+  if (!std::filesystem::is_directory(shared)) GTEST_SKIP() << "no shared draw histories at " << shared;
+  const std::tuple<const char*, Game, int> histories[] = {
+      {"texas-real.dat", Game::Texas, 801}, {"canlot-real.dat", Game::Canadian, 4256}, {"pball-real.dat", Game::PowerBall, 578}};
+  for (const auto& [name, game, draws] : histories) {
+    restartPrinter();
+    openForReading(channel, (shared / name).string());
+    printHistory(channel, game);
+    std::istringstream listing(printed());
+    int number = 0;
+    int emptyLines = 0;
+    for (std::string text; std::getline(listing, text);) {
+      ASSERT_TRUE(text.ends_with("\r")) << name;
+      if (text == "\r") {
+        ++emptyLines;
+        continue;
+      }
+      ++number;
+      const std::string head = "Drawing Number " + std::to_string(number) + " - ";
+      ASSERT_TRUE(text.starts_with(head)) << name << ": " << text;
+      std::istringstream values(text.substr(head.size()));
+      int previous = 0;
+      for (int column = 1, value = 0; column <= profileOf(game).mainCount && values >> value; ++column) {
+        EXPECT_LT(previous, value) << name << ": " << text;
+        previous = value;
+      }
+    }
+    EXPECT_EQ(number, draws) << name;
+    EXPECT_EQ(emptyLines, draws / 60 * 5) << name;
+  }
 }
 
 TEST_F(Printout, ATokenThatIsNotANumberStopsTheListingWith106) {
