@@ -255,7 +255,10 @@ TEST_P(BreakTest, StopsAtTheMenuWithCaretCAnd255) {
 
 INSTANTIATE_TEST_SUITE_P(Break, BreakTest,
                          ::testing::Values(BreakCase{"CtrlBackslash", "\x1c", 0},
-                                           BreakCase{"Interrupt", "", SIGINT}),
+                                           BreakCase{"Interrupt", "", SIGINT},
+                                           BreakCase{"Terminate", "", SIGTERM},
+                                           BreakCase{"HangUp", "", SIGHUP},
+                                           BreakCase{"Quit", "", SIGQUIT}),
                          CaseName{});
 
 struct PrinterCase {
@@ -288,6 +291,14 @@ INSTANTIATE_TEST_SUITE_P(Printer, PrinterTest,
                          ::testing::Values(PrinterCase{"DefaultDevice", false, "LPT1", "printer.out"},
                                            PrinterCase{"GivenPath", true, "printer.out", "LPT1"}),
                          CaseName{});
+
+TEST_F(StartupTest, ACrashGivesTheTerminalBackAndKeepsItsSignal) {
+  ASSERT_TRUE(startToMenu());
+  s.signal(SIGSEGV);
+  EXPECT_EQ(s.waitExit(), kKilledBySignal + SIGSEGV);
+  expectKeyboardModesRestored(s);
+  EXPECT_NE(s.rawOutput().rfind("\x1b[0m\x1b[?7h\x1b[?25h"), std::string::npos) << "attributes, wrap and cursor";
+}
 
 TEST_F(StartupTest, UnopenablePrinterStopsBeforeTheDisclaimer) {
   s.start({"--printer", "/nonexistent-dir/x"});
