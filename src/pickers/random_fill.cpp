@@ -21,6 +21,7 @@ int fillRandomRows(Game game) {
   if (drawCount > kFillLastRow) return drawCount - 1;
   const GameProfile& profile = profileOf(game);
   const int width = profile.recordWidth;  // the Canadian bonus and the PowerBall red ball join the set
+  // Before any load drawCount is 0, and there is no row 0.
   for (int r = std::max<int>(drawCount, 1); r <= kFillLastRow; ++r) {
     drawUniqueSet(width, profile.mainMax + 1);
     for (int column = 1; column <= width; ++column) drawTable[r][column] = pickSet[column];
