@@ -155,7 +155,7 @@ std::string resolveName(std::string_view name) {
   return found;
 }
 
-void openForReading(TextChannel& channel, std::string_view name, std::source_location where) {
+void openForReading(TextChannel& channel, std::string_view name, CodePlace where) {
   if (pendingIoError == 0) {
     bind(channel, name, resolveName(name), false);
     const int fd = ::open(channel.path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -187,7 +187,7 @@ void openWriting(TextChannel& channel, std::string_view name, std::string path, 
 }
 }  // namespace
 
-void openForWriting(TextChannel& channel, std::string_view name, std::source_location where) {
+void openForWriting(TextChannel& channel, std::string_view name, CodePlace where) {
   openWriting(channel, name, resolveName(name), false);
   checkIo(where);
 }
@@ -200,7 +200,7 @@ void openDeviceByName(TextChannel& channel, std::string_view name) {
   openWriting(channel, name, resolveName(name), true);
 }
 
-void closeChannel(TextChannel& channel, std::source_location where) {
+void closeChannel(TextChannel& channel, CodePlace where) {
   if (pendingIoError == 0) {
     if (channel.mode == ChannelMode::Closed) {
       fail(kFileNotOpen);
@@ -214,13 +214,13 @@ void closeChannel(TextChannel& channel, std::source_location where) {
   checkIo(where);
 }
 
-void syncChannel(TextChannel& channel, std::source_location where) {
+void syncChannel(TextChannel& channel, CodePlace where) {
   if (writable(channel) && flushBuffer(channel) && ::fsync(channel.fd) != 0 && errno != EINVAL)
     fail(kDiskWriteError);
   checkIo(where);
 }
 
-void eraseFile(TextChannel& channel, std::source_location where) {
+void eraseFile(TextChannel& channel, CodePlace where) {
   if (pendingIoError == 0 && ::unlink(channel.path.c_str()) != 0) fail(openCode(errno, channel.path));
   checkIo(where);
 }
@@ -248,7 +248,7 @@ bool renamePath(TextChannel& channel, std::string_view newName) {
 }
 }  // namespace
 
-void renameFile(TextChannel& channel, std::string_view newName, std::source_location where) {
+void renameFile(TextChannel& channel, std::string_view newName, CodePlace where) {
   if (pendingIoError == 0) {
     const std::string existing = resolveName(newName);
     struct stat info {};
@@ -258,12 +258,12 @@ void renameFile(TextChannel& channel, std::string_view newName, std::source_loca
   checkIo(where);
 }
 
-void replaceFile(TextChannel& channel, std::string_view target, std::source_location where) {
+void replaceFile(TextChannel& channel, std::string_view target, CodePlace where) {
   if (pendingIoError == 0 && renamePath(channel, resolveName(target))) syncFolder();
   checkIo(where);
 }
 
-std::int16_t readNumber(TextChannel& channel, std::source_location where) {
+std::int16_t readNumber(TextChannel& channel, CodePlace where) {
   std::int16_t value = 0;
   channel.tokenRead = false;
   if (readable(channel)) {
@@ -279,7 +279,7 @@ std::int16_t readNumber(TextChannel& channel, std::source_location where) {
 
 bool lastReadMetToken(const TextChannel& channel) { return channel.tokenRead; }
 
-void skipLine(TextChannel& channel, std::source_location where) {
+void skipLine(TextChannel& channel, CodePlace where) {
   if (readable(channel)) {
     ChannelReader reader(channel);
     skipLineIn(reader);
@@ -287,7 +287,7 @@ void skipLine(TextChannel& channel, std::source_location where) {
   checkIo(where);
 }
 
-bool atLineEnd(TextChannel& channel, std::source_location where) {
+bool atLineEnd(TextChannel& channel, CodePlace where) {
   int c = console::kEndOfData;
   if (readable(channel)) {
     ChannelReader reader(channel);
@@ -297,7 +297,7 @@ bool atLineEnd(TextChannel& channel, std::source_location where) {
   return c == console::kEndOfData || c == '\r';
 }
 
-bool atFileEnd(TextChannel& channel, std::source_location where) {
+bool atFileEnd(TextChannel& channel, CodePlace where) {
   int c = console::kEndOfData;
   if (readable(channel)) {
     ChannelReader reader(channel);
@@ -307,7 +307,7 @@ bool atFileEnd(TextChannel& channel, std::source_location where) {
   return c == console::kEndOfData;
 }
 
-void writeText(TextChannel& channel, std::string_view text, std::source_location where) {
+void writeText(TextChannel& channel, std::string_view text, CodePlace where) {
   if (writable(channel)) {
     put(channel, text);
     endWrite(channel);
@@ -315,7 +315,7 @@ void writeText(TextChannel& channel, std::string_view text, std::source_location
   checkIo(where);
 }
 
-void writeLine(TextChannel& channel, std::string_view text, std::source_location where) {
+void writeLine(TextChannel& channel, std::string_view text, CodePlace where) {
   if (writable(channel)) {
     put(channel, text);
     put(channel, "\r\n");
@@ -324,7 +324,7 @@ void writeLine(TextChannel& channel, std::string_view text, std::source_location
   checkIo(where);
 }
 
-void writeNumber(TextChannel& channel, int value, std::source_location where) {
+void writeNumber(TextChannel& channel, int value, CodePlace where) {
   writeText(channel, std::to_string(value), where);
 }
 

@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <source_location>
+#include "console/failure.h"
 #include <string>
 #include <string_view>
 
@@ -30,32 +30,32 @@ struct TextChannel {
 std::string resolveName(std::string_view name);
 
 // Every operation but openDevice ends with checkIo at the caller's place.
-void openForReading(TextChannel& channel, std::string_view name, std::source_location where = std::source_location::current());
-void openForWriting(TextChannel& channel, std::string_view name, std::source_location where = std::source_location::current());
+void openForReading(TextChannel& channel, std::string_view name, CodePlace where = CodePlace::current());
+void openForWriting(TextChannel& channel, std::string_view name, CodePlace where = CodePlace::current());
 // Opens a device or a path as given (no case matching) for raw, unbuffered writing;
 // a failure stays pending.
 void openDevice(TextChannel& channel, std::string_view path);
 // The same for a name in the current directory, matched without regard to letter case.
 void openDeviceByName(TextChannel& channel, std::string_view name);
-void closeChannel(TextChannel& channel, std::source_location where = std::source_location::current());
-void eraseFile(TextChannel& channel, std::source_location where = std::source_location::current());
+void closeChannel(TextChannel& channel, CodePlace where = CodePlace::current());
+void eraseFile(TextChannel& channel, CodePlace where = CodePlace::current());
 // Never replaces another file; a change of letter case only is allowed.
-void renameFile(TextChannel& channel, std::string_view newName, std::source_location where = std::source_location::current());
+void renameFile(TextChannel& channel, std::string_view newName, CodePlace where = CodePlace::current());
 // Writes out buffered output and forces it to the disk.
-void syncChannel(TextChannel& channel, std::source_location where = std::source_location::current());
+void syncChannel(TextChannel& channel, CodePlace where = CodePlace::current());
 // Renames the channel's (closed) file over the existing file target in one step, so the
 // folder holds the old or the new file at every moment; the channel then carries target.
-void replaceFile(TextChannel& channel, std::string_view target, std::source_location where = std::source_location::current());
+void replaceFile(TextChannel& channel, std::string_view target, CodePlace where = CodePlace::current());
 
-std::int16_t readNumber(TextChannel& channel, std::source_location where = std::source_location::current());
+std::int16_t readNumber(TextChannel& channel, CodePlace where = CodePlace::current());
 // Whether the last readNumber met a token, so that a 0 read can be told from the end of the data.
 bool lastReadMetToken(const TextChannel& channel);
-void skipLine(TextChannel& channel, std::source_location where = std::source_location::current());
-bool atLineEnd(TextChannel& channel, std::source_location where = std::source_location::current());
-bool atFileEnd(TextChannel& channel, std::source_location where = std::source_location::current());
+void skipLine(TextChannel& channel, CodePlace where = CodePlace::current());
+bool atLineEnd(TextChannel& channel, CodePlace where = CodePlace::current());
+bool atFileEnd(TextChannel& channel, CodePlace where = CodePlace::current());
 
-void writeText(TextChannel& channel, std::string_view text, std::source_location where = std::source_location::current());
-void writeLine(TextChannel& channel, std::string_view text = {}, std::source_location where = std::source_location::current());
-void writeNumber(TextChannel& channel, int value, std::source_location where = std::source_location::current());
+void writeText(TextChannel& channel, std::string_view text, CodePlace where = CodePlace::current());
+void writeLine(TextChannel& channel, std::string_view text = {}, CodePlace where = CodePlace::current());
+void writeNumber(TextChannel& channel, int value, CodePlace where = CodePlace::current());
 
 }  // namespace lp

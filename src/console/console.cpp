@@ -99,7 +99,7 @@ void clearScreen() {
 
 void setTextColor(int color) { model.color = static_cast<std::uint8_t>(color & 15); }
 
-void writeText(std::string_view text, std::source_location where) {
+void writeText(std::string_view text, CodePlace where) {
   if (pendingIoError == 0) {
     putText(text);
     endScreenWrite();
@@ -107,7 +107,7 @@ void writeText(std::string_view text, std::source_location where) {
   checkIo(where);
 }
 
-void writeLine(std::string_view text, std::source_location where) {
+void writeLine(std::string_view text, CodePlace where) {
   if (pendingIoError == 0) {
     putText(text);
     putLineEnd();
@@ -116,9 +116,9 @@ void writeLine(std::string_view text, std::source_location where) {
   checkIo(where);
 }
 
-void writeNumber(int value, std::source_location where) { writeText(std::to_string(value), where); }
+void writeNumber(int value, CodePlace where) { writeText(std::to_string(value), where); }
 
-void writeCount(double value, std::source_location where) { writeText(console::formatCount(value), where); }
+void writeCount(double value, CodePlace where) { writeText(console::formatCount(value), where); }
 
 int readKey() {
   int code = 0;
@@ -144,7 +144,7 @@ int readKey() {
   return code;
 }
 
-std::int16_t readNumberLine(std::source_location where) {
+std::int16_t readNumberLine(CodePlace where) {
   std::int16_t value = 0;
   if (pendingIoError == 0) {
     KeyboardReader reader;

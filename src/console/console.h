@@ -4,7 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
-#include <source_location>
+#include "console/failure.h"
 #include <string_view>
 
 #include "console/screen.h"
@@ -45,14 +45,14 @@ extern std::atomic<bool> breakRequest;
 // The write and read services end with checkIo at the caller's place.
 void clearScreen();
 void setTextColor(int color);
-void writeText(std::string_view text, std::source_location where = std::source_location::current());
-void writeLine(std::string_view text = {}, std::source_location where = std::source_location::current());
-void writeNumber(int value, std::source_location where = std::source_location::current());
-void writeCount(double value, std::source_location where = std::source_location::current());
+void writeText(std::string_view text, CodePlace where = CodePlace::current());
+void writeLine(std::string_view text = {}, CodePlace where = CodePlace::current());
+void writeNumber(int value, CodePlace where = CodePlace::current());
+void writeCount(double value, CodePlace where = CodePlace::current());
 
 int readKey();
 // One integer typed on the keyboard; the rest of the typed line is discarded.
-std::int16_t readNumberLine(std::source_location where = std::source_location::current());
+std::int16_t readNumberLine(CodePlace where = CodePlace::current());
 
 void waitForAnyKey();
 void waitForM();

@@ -23,17 +23,17 @@ std::uint32_t fnv1a(std::string_view text, std::uint32_t hash = 2166136261u) {
 }
 }  // namespace
 
-std::string formatLocation(const std::source_location& where) {
-  std::string_view file = where.file_name();
+std::string formatLocation(const CodePlace& where) {
+  std::string_view file = where.file;
   if (const auto slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  const std::uint32_t hash = fnv1a(std::to_string(where.line()), fnv1a(file));
+  const std::uint32_t hash = fnv1a(std::to_string(where.line), fnv1a(file));
   char text[16];
   std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(hash >> 16),
                 static_cast<unsigned>(hash & 0xFFFFu));
   return text;
 }
 
-void checkIo(std::source_location where) {
+void checkIo(CodePlace where) {
   if (pendingIoError == 0) return;
   const int code = pendingIoError;
   char text[64];

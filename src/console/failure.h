@@ -2,19 +2,27 @@
 // The pending error code and the stop on failure.
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 namespace lp {
+
+// The place in the program of a call, taken at the call site through a defaulted argument.
+struct CodePlace {
+  const char* file;
+  int line;
+  static constexpr CodePlace current(const char* file = __builtin_FILE(), int line = __builtin_LINE()) noexcept {
+    return {file, line};
+  }
+};
 
 // Code of the last failed operation; 0 when none. While it is set, reads and writes do nothing.
 extern std::int16_t pendingIoError;
 
 // Stops the program with the run-time error report when an operation has failed.
-void checkIo(std::source_location where = std::source_location::current());
+void checkIo(CodePlace where = CodePlace::current());
 
 // The place of a check as two groups of four hexadecimal digits, stable for each place.
-std::string formatLocation(const std::source_location& where);
+std::string formatLocation(const CodePlace& where);
 
 // Ends the program: the terminal is restored, buffered file output is not written.
 [[noreturn]] void stopProgram(int exitCode);

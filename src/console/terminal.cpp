@@ -15,7 +15,9 @@ namespace lp {
 namespace {
 // Plain data for the signal handlers, which may only use async-signal-safe calls.
 termios savedModes{};
+termios rawModes{};
 volatile sig_atomic_t modesSaved = 0;
+volatile sig_atomic_t redrawNeeded = 0;
 volatile sig_atomic_t outputIsTty = 0;
 int wakePipe[2] = {-1, -1};
 
@@ -37,6 +39,12 @@ void onInterrupt(int) {
   errno = saved;
 }
 
+// After a resize, or a stop and continue, the terminal's contents and modes are unknown.
+void onTerminalChanged(int sig) {
+  if (sig == SIGCONT && modesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &rawModes);
+  redrawNeeded = 1;
+}
+
 void onCrash(int sig) {
   restoreAsyncSafe();
   signal(sig, SIG_DFL);
@@ -49,6 +57,9 @@ void installSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_handler = onInterrupt;
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
+  action.sa_handler = onTerminalChanged;
+  action.sa_flags = SA_RESTART;
+  for (int sig : {SIGWINCH, SIGCONT}) sigaction(sig, &action, nullptr);
   action.sa_handler = onCrash;
   action.sa_flags = SA_RESETHAND;
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &action, nullptr);
@@ -97,6 +108,7 @@ TerminalBackend::TerminalBackend()
     raw.c_cc[VQUIT] = 0x1c;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    rawModes = raw;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   }
   installSignals();
@@ -122,7 +134,10 @@ int TerminalBackend::nextByte(int timeoutMs) {
     if (inputEnded_) return console::kInputEnd;
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
     const int ready = poll(fds, wakePipe[0] >= 0 ? 2 : 1, timeoutMs);
-    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0 && errno == EINTR) {
+      if (redrawNeeded && lastScreen_ != nullptr) present(*lastScreen_);
+      continue;
+    }
     if (ready == 0) return console::kNoByte;
     if (ready < 0) {
       inputEnded_ = true;
@@ -151,10 +166,15 @@ KeyEvent TerminalBackend::nextKey() {
 }
 
 bool TerminalBackend::present(const console::Screen& screen) {
+  lastScreen_ = &screen;
   if (!outputIsTerminal_) return true;
   std::string out = "\x1b[?25l";
   std::uint8_t color = console::kDefaultColor;
   out += "\x1b[0m";
+  if (redrawNeeded) {
+    redrawNeeded = 0;
+    shownValid_ = false;
+  }
   if (!shownValid_) {
     out += "\x1b[H\x1b[2J";
     shown_ = console::Screen{};

@@ -28,6 +28,7 @@ class TerminalBackend final : public ConsoleBackend, private console::ByteSource
   console::KeyDecoder decoder_;
   console::Screen shown_;
   bool shownValid_ = false;
+  const console::Screen* lastScreen_ = nullptr;  // redrawn after a resize or a continue
   bool inputIsTerminal_;
   bool outputIsTerminal_;
   unsigned char input_[256];

@@ -154,8 +154,8 @@ TEST_F(ConsoleServices, AScreenThatRefusesWritesStopsWithADeviceCode) {
 }
 
 TEST(StopLocation, IsStableForOnePlaceAndDiffersBetweenPlaces) {
-  const auto first = std::source_location::current();
-  const auto second = std::source_location::current();
+  const auto first = CodePlace::current();
+  const auto second = CodePlace::current();
   EXPECT_TRUE(std::regex_match(formatLocation(first), std::regex("[0-9A-F]{4}:[0-9A-F]{4}")));
   EXPECT_EQ(formatLocation(first), formatLocation(first));
   EXPECT_NE(formatLocation(first), formatLocation(second));

@@ -75,7 +75,7 @@ TEST_F(LoadDraws, CutsRecordsByCountAndWritesTheNormalizedCopy) {
     }
     replaceDataFile(c.game);
     EXPECT_EQ(readFile(std::string(profile.replaceName)), c.work);
-    EXPECT_EQ(folderNames(), std::vector<std::string>{std::string(profile.replaceName)});
+    EXPECT_EQ(listing(), std::string(profile.replaceName) + " ");
 
     // The normalized copy is its own normal form.
     ASSERT_TRUE(loadDraws(c.game));
@@ -118,7 +118,7 @@ TEST_F(LoadDraws, FindsTheHistoryWithoutRegardToLetterCaseAndReplacesItUnderItsO
     putFile(onDisk, "1 2 3 4 5 6 7");
     ASSERT_TRUE(loadDraws(Game::Canadian));
     replaceDataFile(Game::Canadian);
-    EXPECT_EQ(folderNames(), std::vector<std::string>{after});
+    EXPECT_EQ(listing(), std::string(after) + " ");
     EXPECT_EQ(readFile(after), "   1     2     3     4     5     6     7  \r\n");
     std::filesystem::remove(after);
   }
@@ -149,7 +149,7 @@ TEST_F(LoadDraws, HoldsAsManyDrawsAsTheTableCanCountAndRefusesMore) {
       EXPECT_FALSE(loadDraws(Game::Texas));
       EXPECT_EQ(dataFile.mode, ChannelMode::Closed);
       EXPECT_EQ(workFile.mode, ChannelMode::Closed);
-      EXPECT_EQ(folderNames(), std::vector<std::string>{"Lottery.dat"});
+      EXPECT_EQ(listing(), "Lottery.dat ");
       EXPECT_EQ(readFile("Lottery.dat"), c.bytes);
       continue;
     }
@@ -172,7 +172,7 @@ TEST_F(LoadDraws, ALongRealHistoryLoads) {
   EXPECT_GT(drawCount, 4100);
   EXPECT_TRUE(workFileHasRoomForDraw(Game::Canadian));
   replaceDataFile(Game::Canadian);
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"Canlot.dat"});
+  EXPECT_EQ(listing(), "Canlot.dat ");
 }
 
 // Sets the immutable flag, which even the superuser cannot rename over; false where the

@@ -49,7 +49,7 @@ TEST_F(GameVisit, EntersADrawShowsItInTheBannerAndPutsItIntoTheHistoryOnExit) {
   gameVisit(Game::Texas);
   EXPECT_EQ(line(3), "              Previous numbers drawn - 3  17  22  31  40  45");
   EXPECT_EQ(readFile("Lottery.dat"), "   1     2     3     4     5     6  \r\n   3    17    22    31    40    45  \r\n");
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"Lottery.dat"});
+  EXPECT_EQ(listing(), "Lottery.dat ");
   EXPECT_TRUE(keyboard.allTyped());
 }
 
@@ -65,7 +65,7 @@ TEST_F(GameVisit, OtherKeysRedrawTheMenuAndAVisitWithNoEntryStillNormalizesTheHi
   // The file ends without a line break: the banner shows the draw before the last.
   EXPECT_EQ(line(3), "                 Previous numbers drawn - 1  2  3  4  5  6");
   EXPECT_EQ(line(4), "                 BONUS - 7");
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"Canlot.dat"});
+  EXPECT_EQ(listing(), "Canlot.dat ");
   EXPECT_EQ(readFile("Canlot.dat"),
             "   1     2     3     4     5     6     7  \r\n   8     9    10    11    12    13    14 \r\n");
 }
@@ -74,7 +74,7 @@ TEST_F(GameVisit, AMissingHistoryStopsWithCode2AloneAtTheTop) {
   EXPECT_EQ(stopCode([] { gameVisit(Game::Texas); }), kFileNotFound);
   EXPECT_EQ(line(1).substr(0, 21), "Runtime error 002 at ");
   EXPECT_EQ(screenText().find_first_not_of(" \n", line(1).size()), std::string::npos);
-  EXPECT_TRUE(folderNames().empty());
+  EXPECT_EQ(listing(), "");
 }
 
 TEST_F(GameVisit, AHistoryBeyondTheLimitIsRefusedAndLeftAsItWas) {
@@ -86,7 +86,7 @@ TEST_F(GameVisit, AHistoryBeyondTheLimitIsRefusedAndLeftAsItWas) {
   EXPECT_EQ(line(1), "PBALL.dat holds more than 32766 draws, the most this program can keep.");
   EXPECT_EQ(line(2), "It was not loaded and has not been changed.");
   EXPECT_EQ(line(4), "          Press Any Key For Menu");
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"PBALL.dat"});
+  EXPECT_EQ(listing(), "PBALL.dat ");
   EXPECT_TRUE(readFile("PBALL.dat") == tooLong);
 }
 

@@ -2,10 +2,7 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <filesystem>
 
 #include "history/draw_files.h"
 
@@ -23,36 +20,23 @@ void HistoryFolderTest::SetUp() {
   ConsoleTest::SetUp();
   forget(dataFile);
   forget(workFile);
-  home_ = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "lottopick-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  folder_ = pattern;
-  std::filesystem::current_path(folder_);
+  folder_.emplace();
 }
 
 void HistoryFolderTest::TearDown() {
   forget(dataFile);
   forget(workFile);
-  std::filesystem::current_path(home_);
-  std::filesystem::remove_all(folder_);
+  folder_.reset();
   ConsoleTest::TearDown();
 }
 
-void HistoryFolderTest::putFile(const std::string& name, std::string_view bytes) {
-  std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+void HistoryFolderTest::putFile(const std::string& name, std::string_view bytes) const {
+  folder_->write(name, std::string(bytes));
 }
 
-std::optional<std::string> HistoryFolderTest::readFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> HistoryFolderTest::folderNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+std::optional<std::string> HistoryFolderTest::readFile(const std::string& name) const {
+  if (!std::filesystem::exists(name)) return std::nullopt;
+  return folder_->read(name);
 }
 
 std::string HistoryFolderTest::repeatedDraws(int count, bool finalLineBreak) {

@@ -1,0 +1,178 @@
+#include "console/channel.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "console/failure.h"
+#include "support/memory_console.h"
+#include "support/temp_folder.h"
+
+namespace lp {
+namespace {
+
+class Channels : public testing::ConsoleTest {
+ protected:
+  testing::TempFolder folder;
+  TextChannel channel;
+  void TearDown() override {
+    if (channel.fd >= 0) ::close(channel.fd);
+    testing::ConsoleTest::TearDown();
+  }
+};
+
+TEST_F(Channels, WritingPutsCrLfAndHoldsOutputUntilTheBufferFills) {
+  openForWriting(channel, "out.txt");
+  writeText(channel, "abc");
+  writeNumber(channel, -12);
+  writeLine(channel, " end");
+  EXPECT_EQ(folder.read("out.txt"), "");  // still in the 128-byte buffer
+  writeText(channel, std::string(120, 'x'));
+  EXPECT_EQ(folder.read("out.txt").size(), 128u);
+  closeChannel(channel);
+  EXPECT_EQ(folder.read("out.txt"), "abc-12 end\r\n" + std::string(120, 'x'));
+}
+
+TEST_F(Channels, OpenForWritingEmptiesAnExistingFile) {
+  folder.write("old.txt", "previous content");
+  openForWriting(channel, "old.txt");
+  closeChannel(channel);
+  EXPECT_EQ(folder.read("old.txt"), "");
+}
+
+TEST_F(Channels, ADevicePassesEachWriteOnAtOnce) {
+  openDevice(channel, (folder.path() / "printer").string());
+  writeText(channel, "Number - ");
+  EXPECT_EQ(folder.read("printer"), "Number - ");
+  writeLine(channel);
+  EXPECT_EQ(folder.read("printer"), "Number - \r\n");
+}
+
+TEST_F(Channels, NamesMatchWithoutRegardToLetterCaseExactFirst) {
+  folder.write("CanLot.dat", "1");
+  folder.write("lottery.dat", "2");
+  folder.write("Lottery.dat", "3");
+  const std::pair<const char*, const char*> cases[] = {
+      {"Canlot.dat", "CanLot.dat"}, {"CANLOT.DAT", "CanLot.dat"}, {"lottery.dat", "lottery.dat"},
+      {"Lottery.dat", "Lottery.dat"}, {"LOTTERY.DAT", "lottery.dat"}, {"new.dat", "new.dat"}};
+  for (const auto& [asked, found] : cases) {
+    if (std::string(asked) == "LOTTERY.DAT") {
+      // Two files differ only in case: either may be found, but it must exist.
+      EXPECT_TRUE(resolveName(asked) == "lottery.dat" || resolveName(asked) == "Lottery.dat");
+      continue;
+    }
+    EXPECT_EQ(resolveName(asked), found) << asked;
+  }
+  openForReading(channel, "canlot.DAT");
+  EXPECT_EQ(readNumber(channel), 1);
+}
+
+TEST_F(Channels, ReadingFollowsTheLineAndEndOfDataRules) {
+  folder.write("data", "1 2\r\n3\n4\r\n\x1a" "5");
+  openForReading(channel, "data");
+  EXPECT_EQ(readNumber(channel), 1);
+  EXPECT_FALSE(atLineEnd(channel));  // a blank comes first
+  EXPECT_EQ(readNumber(channel), 2);
+  EXPECT_TRUE(atLineEnd(channel));
+  skipLine(channel);
+  EXPECT_EQ(readNumber(channel), 3);
+  EXPECT_FALSE(atLineEnd(channel));  // an LF alone is no line end
+  EXPECT_EQ(readNumber(channel), 4);
+  EXPECT_TRUE(atLineEnd(channel));
+  EXPECT_FALSE(atFileEnd(channel));
+  skipLine(channel);
+  EXPECT_TRUE(atFileEnd(channel));  // code 26 ends the data
+  EXPECT_TRUE(atLineEnd(channel));
+  EXPECT_EQ(readNumber(channel), 0);
+  EXPECT_EQ(pendingIoError, 0);
+}
+
+TEST_F(Channels, LfOnlyDataHasNoLineEnds) {
+  folder.write("data", "1 2\n3 4\n");
+  openForReading(channel, "data");
+  EXPECT_EQ(readNumber(channel), 1);
+  skipLine(channel);
+  EXPECT_TRUE(atFileEnd(channel));
+}
+
+TEST_F(Channels, ReadsAcrossTheBufferBoundary) {
+  std::string data;
+  for (int i = 1; i <= 200; ++i) data += std::to_string(i) + (i % 7 == 0 ? "\r\n" : "\t");
+  folder.write("data", data);
+  openForReading(channel, "data");
+  for (int i = 1; i <= 200; ++i) ASSERT_EQ(readNumber(channel), i);
+  EXPECT_FALSE(atFileEnd(channel));  // the final tab is still there
+  EXPECT_EQ(readNumber(channel), 0);
+  EXPECT_TRUE(atFileEnd(channel));
+}
+
+struct FailureCase {
+  const char* name;
+  void (*operation)(TextChannel&);
+  int code;
+};
+
+TEST_F(Channels, FailuresStopWithTheirCodes) {
+  folder.write("present", "x");
+  ::mkdir("folder", 0755);
+  const FailureCase cases[] = {
+      {"missing file", [](TextChannel& c) { openForReading(c, "absent.dat"); }, 2},
+      {"missing folder", [](TextChannel& c) { openForReading(c, "nowhere/absent.dat"); }, 3},
+      {"a folder read as a file", [](TextChannel& c) { openForReading(c, "folder"); }, 5},
+      {"closing a closed channel", [](TextChannel& c) { closeChannel(c); }, 103},
+      {"a token that is no number", [](TextChannel& c) {
+         openForReading(c, "present");
+         readNumber(c);
+       }, 106},
+      {"renaming onto another file", [](TextChannel& c) {
+         openForWriting(c, "other");
+         closeChannel(c);
+         renameFile(c, "PRESENT");
+       }, 5},
+      {"erasing a missing file", [](TextChannel& c) {
+         c.path = "absent";
+         eraseFile(c);
+       }, 2},
+  };
+  for (const FailureCase& c : cases) {
+    TextChannel fresh;
+    pendingIoError = 0;
+    EXPECT_EQ(stopCode([&] { c.operation(fresh); }), c.code) << c.name;
+    if (fresh.fd >= 0) ::close(fresh.fd);
+  }
+}
+
+TEST_F(Channels, ADiskThatIsFullStopsWith101) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this machine";
+  channel.path = "/dev/full";
+  // A disk file channel on a full device: the write-out fails when the buffer fills.
+  EXPECT_EQ(stopCode([&] {
+              openDevice(channel, "/dev/full");
+              channel.device = false;
+              writeText(channel, std::string(300, 'x'));
+            }),
+            101);
+}
+
+TEST_F(Channels, APrinterOnAFullDeviceStopsWithADeviceCode) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this machine";
+  openDevice(channel, "/dev/full");
+  EXPECT_EQ(stopCode([&] { writeLine(channel, "Number - 1"); }), kDeviceOutOfPaper);
+}
+
+TEST_F(Channels, RenameAndReplace) {
+  openForWriting(channel, "Dummy");
+  writeLine(channel, "new");
+  closeChannel(channel);
+  folder.write("CanLot.dat", "old");
+  replaceFile(channel, "canlot.dat");
+  EXPECT_EQ(folder.listing(), "CanLot.dat ");
+  EXPECT_EQ(folder.read("CanLot.dat"), "new\r\n");
+  renameFile(channel, "Canlot.dat");  // a change of letter case only
+  EXPECT_EQ(folder.listing(), "Canlot.dat ");
+  EXPECT_EQ(channel.name, "Canlot.dat");
+}
+
+}  // namespace
+}  // namespace lp

@@ -1,0 +1,116 @@
+// Checks of the terminal harness itself, against small shell scripts.
+
+#include <signal.h>
+#include <termios.h>
+
+#include <filesystem>
+#include <string>
+
+#include "terminal_session.h"
+
+namespace e2e {
+namespace {
+
+void runScript(TerminalSession& session, const std::string& script) {
+  session.startProgram("/bin/sh", {"-c", script});
+}
+
+TEST(TerminalSessionTest, ReadsTextCursorAndColoursOffTheScreen) {
+  TerminalSession s;
+  runScript(s,
+            "printf '\\033[2J\\033[Hplain\\r\\n\\033[37mgrey\\033[97mwhite\\033[0mdflt"
+            "\\033[5;10Hend'; read x");
+  ASSERT_TRUE(s.waitFor("end"));
+
+  EXPECT_EQ(s.line(1), "plain" + std::string(75, ' '));
+  EXPECT_EQ(s.trimmedLine(2), "greywhitedflt");
+  EXPECT_EQ(s.trimmedLine(5), "         end");
+  EXPECT_EQ(s.cursor(), (Position{5, 13}));
+
+  struct Case { int col; Colour expected; };
+  const Case cases[] = {
+      {1, Colour::indexed(7)}, {4, Colour::indexed(7)},  {5, Colour::indexed(15)},
+      {9, Colour::indexed(15)}, {10, Colour::terminalDefault()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(s.foreground(2, c.col), c.expected) << "column " << c.col;
+  EXPECT_EQ(s.foreground(1, 1), Colour::terminalDefault());
+
+  const std::string screen = s.screenText();
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), kRows);
+  EXPECT_NE(s.rawOutput().find("\033[97mwhite"), std::string::npos);
+}
+
+TEST(TerminalSessionTest, SendsKeysAndReportsExitCodeAndModes) {
+  TerminalSession s;
+  runScript(s, "stty -echo; printf 'ready\\r\\n'; read line; printf 'got:%s\\r\\n' \"$line\"; exit 7");
+  ASSERT_TRUE(s.waitFor("ready"));
+  ASSERT_TRUE(s.waitFor([](const TerminalSession& t) { return (t.modes().c_lflag & ECHO) == 0; }));
+  s.sendKeys("abc\r");
+  ASSERT_TRUE(s.waitFor("got:abc"));
+  EXPECT_EQ(s.waitExit(), 7);
+  EXPECT_FALSE(s.running());
+  // The modes stay as the program left them, readable after its end.
+  EXPECT_EQ(s.modes().c_lflag & ECHO, 0u);
+  EXPECT_NE(s.modes().c_lflag & ICANON, 0u);
+  // Nothing was echoed while echo was off: the reply follows the prompt directly.
+  EXPECT_EQ(s.trimmedLine(2), "got:abc");
+}
+
+TEST(TerminalSessionTest, TellsASignalFromAnExitCode) {
+  TerminalSession s;
+  runScript(s, "printf ready; exec sleep 30");
+  ASSERT_TRUE(s.waitFor("ready"));
+  s.signal(SIGTERM);
+  EXPECT_EQ(s.waitExit(), kKilledBySignal + SIGTERM);
+}
+
+TEST(TerminalSessionTest, EndingTheSessionKillsTheProgram) {
+  pid_t pid = 0;
+  {
+    TerminalSession s;
+    runScript(s, "echo $$ > pid; printf ready; exec sleep 30");
+    ASSERT_TRUE(s.waitFor("ready"));
+    pid = std::stoi(s.readFile("pid").value_or("0"));
+    ASSERT_GT(pid, 0);
+  }
+  EXPECT_NE(::kill(pid, 0), 0) << "process " << pid << " outlived its session";
+}
+
+TEST(TerminalSessionTest, TimeoutFailsWithTheScreen) {
+  TerminalSession s;
+  runScript(s, "printf 'shown text'; exec sleep 30");
+  ASSERT_TRUE(s.waitFor("shown text"));
+  const auto result = s.waitFor("never there", std::chrono::milliseconds(200));
+  EXPECT_FALSE(result);
+  EXPECT_NE(std::string(result.message()).find("|shown text"), std::string::npos)
+      << result.message();
+}
+
+TEST(TerminalSessionTest, EndOfProgramStopsAWaitEarly) {
+  TerminalSession s;
+  runScript(s, "printf bye");
+  const auto result = s.waitFor("never there", std::chrono::seconds(60));
+  EXPECT_FALSE(result);
+  EXPECT_NE(std::string(result.message()).find("ended"), std::string::npos) << result.message();
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+TEST(TerminalSessionTest, WorksInItsOwnDirectory) {
+  std::filesystem::path dir;
+  {
+    TerminalSession s;
+    dir = s.directory();
+    s.putFile("in.txt", "from the test\r\n");
+    runScript(s, "cat in.txt; printf 'a\\r\\nb' > out.txt; printf done");
+    ASSERT_TRUE(s.waitFor("done"));
+    EXPECT_EQ(s.waitExit(), 0);
+    EXPECT_EQ(s.trimmedLine(1), "from the test");
+    EXPECT_EQ(s.readFile("out.txt"), std::optional<std::string>("a\r\nb"));
+    EXPECT_TRUE(s.fileExists("in.txt"));
+    EXPECT_FALSE(s.readFile("missing").has_value());
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+}  // namespace
+}  // namespace e2e
