@@ -1,15 +1,11 @@
 #include "history/draw_files.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
 #include "console/failure.h"
 #include "support/history_folder.h"
+#include "support/immutable_file.h"
 
 namespace lp {
 namespace {
@@ -175,27 +171,12 @@ TEST_F(LoadDraws, ALongRealHistoryLoads) {
   EXPECT_EQ(listing(), "Canlot.dat ");
 }
 
-// Sets the immutable flag, which even the superuser cannot rename over; false where the
-// file system or the user's rights do not allow it.
-bool makeImmutable(const char* name, bool on) {
-  const int fd = ::open(name, O_RDONLY);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return done;
-}
-
 TEST_F(LoadDraws, AReplacementThatFailsStopsWithTheOldHistoryIntactAndTheNewOneInTheWorkFile) {
   putFile("Lottery.dat", "1 2 3 4 5 6");
-  if (!makeImmutable("Lottery.dat", true)) GTEST_SKIP() << "the history file cannot be made immutable here";
+  if (!testing::setImmutable("Lottery.dat", true)) GTEST_SKIP() << "the history file cannot be made immutable here";
   ASSERT_TRUE(loadDraws(Game::Texas));
   const int code = stopCode([] { replaceDataFile(Game::Texas); });
-  makeImmutable("Lottery.dat", false);
+  testing::setImmutable("Lottery.dat", false);
   EXPECT_EQ(code, kAccessDenied);
   EXPECT_EQ(readFile("Lottery.dat"), "1 2 3 4 5 6");
   EXPECT_EQ(readFile("Dummy"), kTexasLine);
