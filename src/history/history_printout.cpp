@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/printer.h"
+#include "history/draw_files.h"
 
 namespace lp {
 
@@ -33,9 +34,6 @@ constexpr std::string_view kMenu[] = {
 
 constexpr int kLinesPerBlock = 60;
 constexpr int kEmptyLinesAfterBlock = 5;
-
-// Read between game visits only; meant to be the visits' data-file channel once that is shared.
-TextChannel historyFile;
 
 // A plain exchange sort: seven values at most, compared signed.
 void sortAscending(DrawRow& record, int count) {
@@ -99,8 +97,9 @@ void printHistoryMenu() {
     // The prompt ends its line too: the cursor waits on the line below.
     for (std::string_view line : kMenu) writeLine(line);
   } while (!chosenGame(readKey(), game));
-  openForReading(historyFile, profileOf(game).printName);
-  printHistory(historyFile, game);
+  // Between visits the data-file channel is free.
+  openForReading(dataFile, profileOf(game).printName);
+  printHistory(dataFile, game);
 }
 
 }  // namespace lp
