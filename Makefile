@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 
-.PHONY: all build run test test-asan bench clean
+.PHONY: all build run test test-asan bench fuzz clean
 
 all: build
 
@@ -30,5 +30,18 @@ bench:
 	cmake --build --preset bench
 	./build-bench/bench/lottopick_bench
 
+# Runs every fuzz target for FUZZ_SECONDS; what a fuzzer finds lands in fuzz-out/.
+FUZZ_SECONDS ?= 60
+fuzz:
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+	set -e; for t in build-fuzz/fuzz/*_fuzz; do \
+	  n=$$(basename $$t _fuzz); mkdir -p fuzz-out/$$n/new; \
+	  echo "== $$n ($(FUZZ_SECONDS) s)"; \
+	  $$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+	    -artifact_prefix=fuzz-out/$$n/ fuzz-out/$$n/new fuzz/corpus/$$n $$( [ -d fuzz/regressions/$$n ] && echo fuzz/regressions/$$n ) 2>&1 | grep -E '^(#[0-9]+ +DONE|Done|==[0-9]+==|SUMMARY|artifact)' || true; \
+	  if ls fuzz-out/$$n/crash-* fuzz-out/$$n/leak-* fuzz-out/$$n/timeout-* fuzz-out/$$n/oom-* >/dev/null 2>&1; then echo "$$n found a failing input"; exit 1; fi; \
+	done
+
 clean:
-	rm -rf build build-debug build-asan build-bench
+	rm -rf build build-debug build-asan build-bench build-fuzz fuzz-out

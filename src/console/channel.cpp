@@ -71,6 +71,7 @@ void closeFd(TextChannel& channel) {
   channel.bufferLength = 0;
   channel.bufferPos = 0;
   channel.exhausted = false;
+  channel.tokenRead = false;
 }
 
 void bind(TextChannel& channel, std::string_view name, std::string path, bool device) {
@@ -264,15 +265,19 @@ void replaceFile(TextChannel& channel, std::string_view target, CodePlace where)
 
 std::int16_t readNumber(TextChannel& channel, CodePlace where) {
   std::int16_t value = 0;
+  channel.tokenRead = false;
   if (readable(channel)) {
     ChannelReader reader(channel);
     const console::ReadResult result = readNumberFrom(reader);
     if (result.bad) fail(kInvalidNumber);
     else value = result.value;
+    channel.tokenRead = result.found && !result.bad;
   }
   checkIo(where);
   return value;
 }
+
+bool lastReadMetToken(const TextChannel& channel) { return channel.tokenRead; }
 
 void skipLine(TextChannel& channel, CodePlace where) {
   if (readable(channel)) {

@@ -22,6 +22,7 @@ struct TextChannel {
   int bufferLength = 0;  // reading: bytes held; writing: bytes waiting
   int bufferPos = 0;     // reading: next byte
   bool exhausted = false;
+  bool tokenRead = false;  // the last readNumber took a token (a 0 it gives at the end does not)
 };
 
 // The name of an existing file in the current directory that matches without regard to
@@ -47,6 +48,8 @@ void syncChannel(TextChannel& channel, CodePlace where = CodePlace::current());
 void replaceFile(TextChannel& channel, std::string_view target, CodePlace where = CodePlace::current());
 
 std::int16_t readNumber(TextChannel& channel, CodePlace where = CodePlace::current());
+// Whether the last readNumber met a token, so that a 0 read can be told from the end of the data.
+bool lastReadMetToken(const TextChannel& channel);
 void skipLine(TextChannel& channel, CodePlace where = CodePlace::current());
 bool atLineEnd(TextChannel& channel, CodePlace where = CodePlace::current());
 bool atFileEnd(TextChannel& channel, CodePlace where = CodePlace::current());

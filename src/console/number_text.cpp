@@ -57,8 +57,8 @@ ReadResult readNumberFrom(CharReader& reader) {
     c = reader.peek();
   }
   const auto value = convertToken(std::string_view(token, length));
-  if (!value) return {0, true};
-  return {*value, false};
+  if (!value) return {0, true, true};
+  return {*value, false, true};
 }
 
 void skipLineIn(CharReader& reader) {

@@ -26,7 +26,8 @@ std::optional<std::int16_t> convertToken(std::string_view token);
 
 struct ReadResult {
   std::int16_t value = 0;
-  bool bad = false;  // the token was not a number (code 106)
+  bool bad = false;    // the token was not a number (code 106)
+  bool found = false;  // a token was taken; false at the end of the data
 };
 
 // Skips separators, takes one token (the first 32 characters count) and converts it.

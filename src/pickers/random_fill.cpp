@@ -1,7 +1,39 @@
 #include "pickers/random_fill.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "console/console.h"
+#include "pickers/frequency_report.h"
+#include "pickers/random_pick.h"
+
 namespace lp {
 
-void pickWithRandomFill(Game) {}  // not built yet: leads back to the menu
+namespace {
+constexpr std::string_view kNotices[] = {
+    "Please be patient.  There are 30,000 numbers to be sorted",
+    "Please be patient.  There are 28,000 numbers to be sorted",
+    "Please be patient.  There are 30,000 numbers to be sorted",
+};
+}  // namespace
+
+int fillRandomRows(Game game) {
+  if (drawCount > kFillLastRow) return drawCount - 1;
+  const GameProfile& profile = profileOf(game);
+  const int width = profile.recordWidth;  // the Canadian bonus and the PowerBall red ball join the set
+  // Before any load drawCount is 0, and there is no row 0.
+  for (int r = std::max<int>(drawCount, 1); r <= kFillLastRow; ++r) {
+    drawUniqueSet(width, profile.mainMax + 1);
+    for (int column = 1; column <= width; ++column) drawTable[r][column] = pickSet[column];
+  }
+  return kFillLastRow;
+}
+
+void pickWithRandomFill(Game game) {
+  clearScreen();
+  writeLine("It takes a couple of minutes to sort through the data");
+  writeLine(kNotices[static_cast<int>(game)]);
+  printFrequencyReport(game, fillRandomRows(game));
+}
 
 }  // namespace lp

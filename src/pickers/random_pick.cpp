@@ -1,7 +1,88 @@
 #include "pickers/random_pick.h"
 
+#include <string_view>
+#include <utility>
+
+#include "console/console.h"
+#include "console/random.h"
+#include "history/banner.h"
+#include "pickers/picker_text.h"
+
 namespace lp {
 
-void randomPick(Game) {}  // not built yet: leads back to the menu
+namespace {
+struct PickLayout {
+  int emptyBefore;  // between the banner and the result line
+  int labelIndent;
+  std::string_view label;
+  int redBallBound;  // randomBelow bound of the red ball; 0 when the game has none
+  int emptyAfter;    // before the closing line
+  std::string_view closing;
+};
+
+constexpr PickLayout kLayouts[] = {
+    {2, 17, "The six numbers are - ", 0, 3, "Hit M to return to menu"},
+    {1, 20, "The six numbers are - ", 0, 3, "Press M to Return To Menu"},
+    {3, 20, "The five numbers are - ", 45, 2, "Press M to Return To Menu"},
+};
+constexpr std::string_view kRedBallLabel = "The Power Ball Number is - ";
+constexpr int kClosingIndent = 26;
+
+// Zero is never a pick: it is drawn again.
+std::int16_t drawNonZero(int bound) {
+  int value = 0;
+  while (value == 0) value = randomBelow(bound);
+  return static_cast<std::int16_t>(value);
+}
+
+bool hasRepeat(int n) {
+  for (int i = 1; i < n; ++i)
+    for (int k = i + 1; k <= n; ++k)
+      if (pickSet[i] == pickSet[k]) return true;
+  return false;
+}
+}  // namespace
+
+void drawUniqueSet(int n, int m) {
+  // A repeat throws the whole set away, not just the repeated slot.
+  do {
+    for (int i = 1; i <= n; ++i) pickSet[i] = drawNonZero(m);
+  } while (hasRepeat(n));
+}
+
+void sortSlots(int n) {
+  for (int a = 1; a < n; ++a)
+    for (int b = a; b <= n; ++b)
+      if (pickSet[b] < pickSet[a]) std::swap(pickSet[a], pickSet[b]);
+}
+
+void randomPick(Game game) {
+  const GameProfile& profile = profileOf(game);
+  const PickLayout& layout = kLayouts[static_cast<int>(game)];
+  const int n = profile.mainCount;
+
+  clearScreen();
+  showBanner(game);
+  drawUniqueSet(n, profile.mainMax + 1);
+  sortSlots(n);
+  writeEmptyLines(layout.emptyBefore);
+  writeText(indented(layout.labelIndent, layout.label));
+  for (int slot = 1; slot <= n; ++slot) {
+    writeNumber(pickSet[slot]);
+    writeText("  ");
+  }
+  writeLine();
+  if (layout.redBallBound != 0) {
+    // Drawn on its own: it may equal one of the main numbers.
+    writeLine();
+    pickSet[profile.extraColumn] = drawNonZero(layout.redBallBound);
+    writeText(indented(layout.labelIndent, kRedBallLabel));
+    writeNumber(pickSet[profile.extraColumn]);
+    writeLine();
+  }
+  writeEmptyLines(layout.emptyAfter);
+  writeLine(indented(kClosingIndent, layout.closing));
+  waitForM();
+}
 
 }  // namespace lp

@@ -90,6 +90,18 @@ TEST(ReadNumberFrom, LeavesTheCharacterThatEndsTheToken) {
   EXPECT_EQ(reader.rest(), "\r\nrest");
 }
 
+TEST(ReadNumberFrom, TellsATypedZeroFromTheEndOfTheData) {
+  const std::pair<const char*, bool> cases[] = {
+      {"0", true}, {" 0 \r\n", true}, {"-0", true}, {"", false}, {" \r\n\t ", false}, {"\x1a 7", false},
+  };
+  for (const auto& [text, found] : cases) {
+    StringReader reader(text);
+    const ReadResult result = readNumberFrom(reader);
+    EXPECT_EQ(result.value, 0) << text;
+    EXPECT_EQ(result.found, found) << text;
+  }
+}
+
 TEST(SkipLineIn, MovesPastCrAndOneLf) {
   const std::pair<const char*, const char*> cases[] = {
       {"abc\r\nnext", "next"}, {"abc\rnext", "next"}, {"abc\r\n\nnext", "\nnext"},

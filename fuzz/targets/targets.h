@@ -1,0 +1,13 @@
+#pragma once
+// Fuzz target bodies: each takes any bytes and aborts when an invariant breaks. The fuzzers
+// call them, and the unit tests replay every stored input through them.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace lp::fuzz {
+
+void numberReader(const std::uint8_t* data, std::size_t size);
+void keyDecoder(const std::uint8_t* data, std::size_t size);
+
+}  // namespace lp::fuzz

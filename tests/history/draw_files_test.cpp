@@ -1,0 +1,186 @@
+#include "history/draw_files.h"
+
+#include <string>
+#include <vector>
+
+#include "console/failure.h"
+#include "support/history_folder.h"
+#include "support/immutable_file.h"
+
+namespace lp {
+namespace {
+
+using Row = std::vector<int>;
+
+struct LoadCase {
+  const char* name;
+  Game game;
+  std::string bytes;
+  int drawCount;
+  std::vector<Row> rows;  // rows 1 to drawCount, the game's columns
+  std::string work;       // the normalized copy
+};
+
+const std::string kTexasLine = "   1     2     3     4     5     6  \r\n";
+
+const LoadCase kLoadCases[] = {
+    {"one draw, line break", Game::Texas, "1 2 3 4 5 6\r\n", 2, {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}}, kTexasLine},
+    {"one draw, no line break", Game::Texas, "1 2 3 4 5 6", 1, {{1, 2, 3, 4, 5, 6}}, kTexasLine},
+    {"empty file", Game::Texas, "", 1, {{0, 0, 0, 0, 0, 0}}, ""},
+    {"blanks and line breaks only", Game::PowerBall, " \r\n\r\n", 1, {{0, 0, 0, 0, 0, 0}}, ""},
+    {"Canadian line of six numbers", Game::Canadian, "1 2 3 4 5 6\r\n7 8 9 10 11 12 13\r\n14\r\n", 3,
+     {{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}, {0, 0, 0, 0, 0, 0, 0}},
+     "   1     2     3     4     5     6     7  \r\n   8     9    10    11    12    13    14 \r\n"},
+    {"twelve Texas numbers on a line", Game::Texas, "1 2 3 4 5 6 11 12 13 14 15 16\r\n", 3,
+     {{1, 2, 3, 4, 5, 6}, {11, 12, 13, 14, 15, 16}, {0, 0, 0, 0, 0, 0}},
+     kTexasLine + "  11    12    13    14    15    16 \r\n"},
+    {"blank lines, tabs and LF-only ends", Game::Texas, "1\t2 3\n\n4 5\t\t6\n\r\n\n 1 2\t3 4 5 6\n", 3,
+     {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}}, kTexasLine + kTexasLine},
+    {"code 26 ends the data", Game::Texas, "1 2 3 4 5 6\r\n\x1a" "7 8 9 10 11 12\r\n", 2,
+     {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}}, kTexasLine},
+    {"45 in the last column", Game::Texas, "1 2 3 4 5 45\r\n", 2, {{1, 2, 3, 4, 5, 45}, {0, 0, 0, 0, 0, 0}},
+     "   1     2     3     4     5    45 \r\n"},
+    {"7 in the last column", Game::Canadian, "10 20 30 40 41 49 7\r\n", 2,
+     {{10, 20, 30, 40, 41, 49, 7}, {0, 0, 0, 0, 0, 0, 0}}, "  10    20    30    40    41    49     7  \r\n"},
+    {"last record of three values", Game::Texas, "1 2 3 4 5 6\r\n7 8 9", 2,
+     {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 0, 0, 0}}, kTexasLine + "   7     8     9  "},
+    {"last record of three values, line break", Game::PowerBall, "1 2 3 4 5 6\r\n7 8 9\r\n", 2,
+     {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 0, 0, 0}}, kTexasLine + "   7     8     9  "},
+    {"a 0 inside a record is kept", Game::Texas, "1 0 3 4 5 6\r\n7 8 9 10 11 12\r\n", 3,
+     {{1, 0, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}, {0, 0, 0, 0, 0, 0}},
+     "   1     0     3     4     5     6  \r\n   7     8     9    10    11    12 \r\n"},
+    {"a 0 in the last column ends its line", Game::PowerBall, "1 2 3 4 5 0\r\n", 2,
+     {{1, 2, 3, 4, 5, 0}, {0, 0, 0, 0, 0, 0}}, "   1     2     3     4     5     0  \r\n"},
+    {"negative, hexadecimal and large values", Game::Texas, "-5 $10 99 +7 -12 300\r\n", 2,
+     {{-5, 16, 99, 7, -12, 300}, {0, 0, 0, 0, 0, 0}}, "   -5    16    99     7     -12    300 \r\n"},
+};
+
+using LoadDraws = testing::HistoryFolderTest;
+
+TEST_F(LoadDraws, CutsRecordsByCountAndWritesTheNormalizedCopy) {
+  for (const LoadCase& c : kLoadCases) {
+    SCOPED_TRACE(c.name);
+    const GameProfile& profile = profileOf(c.game);
+    putFile(std::string(profile.loadName), c.bytes);
+    ASSERT_TRUE(loadDraws(c.game));
+    EXPECT_EQ(drawCount, c.drawCount);
+    for (int row = 1; row <= c.drawCount; ++row) {
+      const Row& expected = c.rows[static_cast<std::size_t>(row - 1)];
+      Row actual(drawTable[row].begin() + 1, drawTable[row].begin() + 1 + profile.recordWidth);
+      EXPECT_EQ(actual, expected) << "row " << row;
+    }
+    replaceDataFile(c.game);
+    EXPECT_EQ(readFile(std::string(profile.replaceName)), c.work);
+    EXPECT_EQ(listing(), std::string(profile.replaceName) + " ");
+
+    // The normalized copy is its own normal form.
+    ASSERT_TRUE(loadDraws(c.game));
+    replaceDataFile(c.game);
+    EXPECT_EQ(readFile(std::string(profile.replaceName)), c.work);
+    std::filesystem::remove(std::string(profile.replaceName));
+  }
+}
+
+TEST_F(LoadDraws, LeavesBothChannelsOpenDuringTheVisit) {
+  putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
+  ASSERT_TRUE(loadDraws(Game::Texas));
+  EXPECT_EQ(dataFile.mode, ChannelMode::Reading);
+  EXPECT_EQ(workFile.mode, ChannelMode::Writing);
+  EXPECT_EQ(readFile("Lottery.dat"), "1 2 3 4 5 6\r\n");
+  replaceDataFile(Game::Texas);
+  EXPECT_EQ(dataFile.mode, ChannelMode::Closed);
+  EXPECT_EQ(workFile.mode, ChannelMode::Closed);
+}
+
+TEST_F(LoadDraws, AMissingHistoryStopsWithCode2BeforeTheWorkFileIsTouched) {
+  putFile("Dummy", "left over");
+  EXPECT_EQ(stopCode([] { loadDraws(Game::PowerBall); }), kFileNotFound);
+  EXPECT_EQ(readFile("Dummy"), "left over");
+  EXPECT_EQ(line(1).substr(0, 18), "Runtime error 002 ");
+  EXPECT_EQ(line(2), "");
+}
+
+TEST_F(LoadDraws, ATokenThatIsNotANumberStopsWithCode106) {
+  putFile("CanLot.dat", "1 2 3 4 5 6 7\r\n8 x9 10\r\n");
+  EXPECT_EQ(stopCode([] { loadDraws(Game::Canadian); }), kInvalidNumber);
+  EXPECT_EQ(readFile("CanLot.dat"), "1 2 3 4 5 6 7\r\n8 x9 10\r\n");
+}
+
+TEST_F(LoadDraws, FindsTheHistoryWithoutRegardToLetterCaseAndReplacesItUnderItsOwnName) {
+  const std::pair<const char*, const char*> cases[] = {{"CanLot.dat", "Canlot.dat"}, {"canlot.DAT", "Canlot.dat"},
+                                                       {"Canlot.dat", "Canlot.dat"}};
+  for (const auto& [onDisk, after] : cases) {
+    SCOPED_TRACE(onDisk);
+    putFile(onDisk, "1 2 3 4 5 6 7");
+    ASSERT_TRUE(loadDraws(Game::Canadian));
+    replaceDataFile(Game::Canadian);
+    EXPECT_EQ(listing(), std::string(after) + " ");
+    EXPECT_EQ(readFile(after), "   1     2     3     4     5     6     7  \r\n");
+    std::filesystem::remove(after);
+  }
+}
+
+struct LimitCase {
+  const char* name;
+  std::string bytes;
+  bool loads;
+  int drawCount;
+  bool roomForDraw;
+};
+
+TEST_F(LoadDraws, HoldsAsManyDrawsAsTheTableCanCountAndRefusesMore) {
+  const std::string full = repeatedDraws(kDrawLimit);
+  const LimitCase cases[] = {
+      {"one below the limit", repeatedDraws(kDrawLimit - 1), true, kDrawLimit, true},
+      {"at the limit", full, true, kTableRows, false},
+      {"at the limit, no final line break", repeatedDraws(kDrawLimit, false), true, kDrawLimit, false},
+      {"at the limit, blanks after it", full + " \r\n\r\n", true, kTableRows, false},
+      {"one draw beyond", repeatedDraws(kDrawLimit + 1), false, 0, false},
+      {"one value beyond", full + "7", false, 0, false},
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    putFile("Lottery.dat", c.bytes);
+    if (!c.loads) {
+      EXPECT_FALSE(loadDraws(Game::Texas));
+      EXPECT_EQ(dataFile.mode, ChannelMode::Closed);
+      EXPECT_EQ(workFile.mode, ChannelMode::Closed);
+      EXPECT_EQ(listing(), "Lottery.dat ");
+      EXPECT_EQ(readFile("Lottery.dat"), c.bytes);
+      continue;
+    }
+    ASSERT_TRUE(loadDraws(Game::Texas));
+    EXPECT_EQ(drawCount, c.drawCount);
+    EXPECT_EQ(workFileHasRoomForDraw(Game::Texas), c.roomForDraw);
+    replaceDataFile(Game::Texas);
+    // What was written is read back.
+    ASSERT_TRUE(loadDraws(Game::Texas));
+    replaceDataFile(Game::Texas);
+  }
+}
+
+TEST_F(LoadDraws, ALongRealHistoryLoads) {
+  const std::string path = std::string(LOTTOPICK_SHARED_DATA) + "/canlot-real.dat";
+  const auto bytes = readFile(path);
+  if (!bytes) GTEST_SKIP() << "no real Canadian history at " << path;
+  putFile("CanLot.dat", *bytes);
+  ASSERT_TRUE(loadDraws(Game::Canadian));
+  EXPECT_GT(drawCount, 4100);
+  EXPECT_TRUE(workFileHasRoomForDraw(Game::Canadian));
+  replaceDataFile(Game::Canadian);
+  EXPECT_EQ(listing(), "Canlot.dat ");
+}
+
+TEST_F(LoadDraws, AReplacementThatFailsStopsWithTheOldHistoryIntactAndTheNewOneInTheWorkFile) {
+  putFile("Lottery.dat", "1 2 3 4 5 6");
+  if (!testing::setImmutable("Lottery.dat", true)) GTEST_SKIP() << "the history file cannot be made immutable here";
+  ASSERT_TRUE(loadDraws(Game::Texas));
+  const int code = stopCode([] { replaceDataFile(Game::Texas); });
+  testing::setImmutable("Lottery.dat", false);
+  EXPECT_EQ(code, kAccessDenied);
+  EXPECT_EQ(readFile("Lottery.dat"), "1 2 3 4 5 6");
+  EXPECT_EQ(readFile("Dummy"), kTexasLine);
+}
+
+}  // namespace
+}  // namespace lp

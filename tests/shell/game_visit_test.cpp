@@ -1,0 +1,109 @@
+#include "shell/game_visit.h"
+
+#include <string>
+#include <vector>
+
+#include "console/failure.h"
+#include "history/draw_files.h"
+#include "support/history_folder.h"
+
+namespace lp {
+namespace {
+
+using GameVisit = testing::HistoryFolderTest;
+
+struct MenuCase {
+  Game game;
+  int firstItem;  // screen line of item 1
+  std::string indent;
+  std::string item6;
+};
+
+TEST_F(GameVisit, TheMenuStandsUnderTheBannerWithTheGamesLayout) {
+  const MenuCase cases[] = {
+      {Game::Texas, 8, std::string(25, ' '), "6 - Check for previous patterns"},
+      {Game::Canadian, 8, std::string(25, ' '), "6 - Look for patterns"},
+      {Game::PowerBall, 10, std::string(15, ' '), "6 - Look for patterns"},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(profileOf(c.game).title);
+    putFile(std::string(profileOf(c.game).loadName), "");
+    keyboard.type("8");
+    gameVisit(c.game);
+    EXPECT_EQ(line(c.firstItem - 1), "");
+    EXPECT_EQ(line(c.firstItem), c.indent + "1 - Input New Numbers");
+    EXPECT_EQ(line(c.firstItem + 5), c.indent + c.item6);
+    EXPECT_EQ(line(c.firstItem + 6), c.indent + "7 - HELP!");
+    EXPECT_EQ(line(c.firstItem + 7), c.indent + "8 - EXIT");
+    EXPECT_EQ(line(c.firstItem + 8), "");
+    EXPECT_EQ(line(c.firstItem + 9), "");
+    EXPECT_EQ(line(c.firstItem + 10), "                Please Press Number of Choice");
+    EXPECT_EQ(console::screenLine(screen(), c.firstItem + 10), "                Choice - " + std::string(55, ' '));
+  }
+}
+
+TEST_F(GameVisit, EntersADrawShowsItInTheBannerAndPutsItIntoTheHistoryOnExit) {
+  putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
+  keyboard.type("13\r17\r22\r31\r40\r45\rN");
+  keyboard.type("8");
+  gameVisit(Game::Texas);
+  EXPECT_EQ(line(3), "              Previous numbers drawn - 3  17  22  31  40  45");
+  EXPECT_EQ(readFile("Lottery.dat"), "   1     2     3     4     5     6  \r\n   3    17    22    31    40    45  \r\n");
+  EXPECT_EQ(listing(), "Lottery.dat ");
+  EXPECT_TRUE(keyboard.allTyped());
+}
+
+TEST_F(GameVisit, OtherKeysRedrawTheMenuAndAVisitWithNoEntryStillNormalizesTheHistory) {
+  putFile("canlot.dat", "1 2 3 4 5 6\n7\n\n8 9 10 11 12 13 14");
+  keyboard.type("9");
+  keyboard.type("\x1bOP");  // a key with two codes: 0, then 59
+  keyboard.type("\x1b");
+  keyboard.type("7");  // help, which returns to the menu after its seven pages
+  keyboard.type("abcdefg");
+  keyboard.type("8");
+  gameVisit(Game::Canadian);
+  EXPECT_TRUE(keyboard.allTyped());
+  // The file ends without a line break: the banner shows the draw before the last.
+  EXPECT_EQ(line(3), "                 Previous numbers drawn - 1  2  3  4  5  6");
+  EXPECT_EQ(line(4), "                 BONUS - 7");
+  EXPECT_EQ(listing(), "Canlot.dat ");
+  EXPECT_EQ(readFile("Canlot.dat"),
+            "   1     2     3     4     5     6     7  \r\n   8     9    10    11    12    13    14 \r\n");
+}
+
+TEST_F(GameVisit, AMissingHistoryStopsWithCode2AloneAtTheTop) {
+  EXPECT_EQ(stopCode([] { gameVisit(Game::Texas); }), kFileNotFound);
+  EXPECT_EQ(line(1).substr(0, 21), "Runtime error 002 at ");
+  EXPECT_EQ(screenText().find_first_not_of(" \n", line(1).size()), std::string::npos);
+  EXPECT_EQ(listing(), "");
+}
+
+TEST_F(GameVisit, AHistoryBeyondTheLimitIsRefusedAndLeftAsItWas) {
+  const std::string tooLong = repeatedDraws(kDrawLimit + 1);
+  putFile("PBALL.dat", tooLong);
+  keyboard.type("x");
+  gameVisit(Game::PowerBall);
+  EXPECT_TRUE(keyboard.allTyped());
+  EXPECT_EQ(line(1), "PBALL.dat holds more than 32766 draws, the most this program can keep.");
+  EXPECT_EQ(line(2), "It was not loaded and has not been changed.");
+  EXPECT_EQ(line(4), "          Press Any Key For Menu");
+  EXPECT_EQ(listing(), "PBALL.dat ");
+  EXPECT_TRUE(readFile("PBALL.dat") == tooLong);
+}
+
+TEST_F(GameVisit, RowsAboveTheLoadedOnesKeepWhatAnEarlierVisitLeft) {
+  putFile("CanLot.dat", "1 2 3 4 5 6 7\r\n11 12 13 14 15 16 17\r\n21 22 23 24 25 26 27\r\n");
+  putFile("Lottery.dat", "31 32 33 34 35 36\r\n");
+  keyboard.type("8");
+  gameVisit(Game::Canadian);
+  keyboard.type("8");
+  gameVisit(Game::Texas);
+  EXPECT_EQ(drawCount, 2);
+  EXPECT_EQ(drawTable[1][1], 31);
+  EXPECT_EQ(drawTable[1][7], 7);   // a column Texas does not use
+  EXPECT_EQ(drawTable[2][1], 0);   // the empty record after the line break
+  EXPECT_EQ(drawTable[3][1], 21);  // above drawCount
+}
+
+}  // namespace
+}  // namespace lp
