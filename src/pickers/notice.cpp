@@ -2,12 +2,13 @@
 
 #include "console/console.h"
 #include "history/games.h"
+#include "pickers/picker_text.h"
 
 namespace lp {
 
 void showNotice(std::initializer_list<std::string_view> lines) {
   clearScreen();
-  for (int i = 0; i < 9; ++i) writeLine();
+  writeEmptyLines(9);
   for (std::string_view text : lines) writeLine(text);
   writeLine();
   writeLine("          Press Any Key to Return to Menu");

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "history/banner.h"
 #include "pickers/notice.h"
+#include "pickers/picker_text.h"
 
 namespace lp {
 
@@ -68,8 +69,7 @@ void patternCheck(Game game) {
   clearScreen();
   const PatternMatch match = findPattern(game, drawCount - 1);
   showBanner(game);
-  writeLine();
-  writeLine();
+  writeEmptyLines(2);
   writeText("THE LAST TIME ");
   writeNumber(match.score);
   writeLine(" OF THESE NUMBERS APPEARED IN A DRAWING");
@@ -80,8 +80,7 @@ void patternCheck(Game game) {
   writeDrawing(layout, "THE NUMBERS ON THAT DRAWING WERE - ", match.bestRow);
   writeLine();
   writeDrawing(layout, "THE NUMBERS ON THE NEXT DRAWING WERE - ", match.bestRow + 1);
-  writeLine();
-  writeLine();
+  writeEmptyLines(2);
   writeLine(layout.closingPrompt);
   waitForAnyKey();
 }

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "pickers/notice.h"
+#include "pickers/picker_text.h"
 #include "pickers/random_pick.h"
 
 namespace lp {
@@ -75,7 +76,7 @@ void secretFormula(Game game, int referenceRow) {
     return;
   }
   clearScreen();
-  for (int i = 0; i < 9; ++i) writeLine();
+  writeEmptyLines(9);
   for (std::string_view text : kChoiceLines) writeLine(text);
   writeLine();
   writeText("              CHOICE - ");

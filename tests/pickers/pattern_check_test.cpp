@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "support/memory_console.h"
+#include "support/pattern_report.h"
 #include "support/recording_console.h"
 
 namespace lp {
@@ -133,27 +134,9 @@ TEST_F(PatternCheckScreens, ReportLinesOfEachGame) {
         "",
         "",
         "                          PRESS ANY KEY TO RETURN TO MENU"}},
-      // Row 1's red ball 14 equals its own second number: the latest 14 counts twice.
       {Game::PowerBall,
        {{3, 14, 15, 26, 35, 14}, {6, 7, 8, 9, 10, 11}, {14, 15, 20, 21, 22, 23}},
-       {"                                POWERBALL LOTTERY",
-        "",
-        "                      Previous numbers drawn - 14 15 20 21 22 ",
-        "                      PBALL - 23",
-        "",
-        "",
-        "",
-        "THE LAST TIME 3 OF THESE NUMBERS APPEARED IN A DRAWING",
-        "WAS DURING DRAWING NUMBER - 1.",
-        "",
-        "THE NUMBERS ON THAT DRAWING WERE - 3 14 15 26 35 ",
-        "WITH PBALL - 14",
-        "",
-        "THE NUMBERS ON THE NEXT DRAWING WERE - 6 7 8 9 10 ",
-        "WITH PBALL - 11",
-        "",
-        "",
-        "                    PRESS ANY KEY TO RETURN TO MENU"}},
+       testing::kPowerBallPatternReport},
   };
   for (const ReportCase& c : cases) {
     resetConsole();

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/random.h"
+#include "pickers/random_pick.h"
 #include "support/memory_console.h"
 #include "support/recording_console.h"
 
@@ -256,7 +258,7 @@ TEST_F(SecretFormulaScreens, Key1RunsTheMatch5SearchWithItsProgressLines) {
   randomSeed = 1;
   const PlainRun plain = plainSearch(latest, 5);
   ASSERT_EQ(plain.progress.size(), 3u);
-  keyboard.type("91");
+  keyboard.type("91m");
   randomSeed = 1;
   secretFormula(Game::Canadian, 2);
   EXPECT_TRUE(recorder.shown(screenOf({progressLine(" 3.2767000000E+04"), progressLine(" 6.5533000000E+04"),
@@ -268,13 +270,50 @@ TEST_F(SecretFormulaScreens, Key2WarnsAndKeepsTheWarningAboveTheProgressLines) {
   const std::uint32_t seed = 77;
   const Candidate at32767 = candidateAt(seed, 32767);
   setLatest({at32767[0], at32767[1], at32767[2], at32767[3], at32767[4], at32767[5]});
-  keyboard.type("2 ");
+  keyboard.type("2 m");
   randomSeed = seed;
   secretFormula(Game::Texas, 2);
   std::vector<std::string> warning = kWarningLines;
   EXPECT_TRUE(recorder.shown(screenOf(warning)));
   warning.push_back(progressLine(" 3.2767000000E+04"));
   EXPECT_TRUE(recorder.shown(screenOf(warning)));
+  EXPECT_TRUE(keyboard.allTyped());
+}
+
+TEST_F(SecretFormulaScreens, EndsOnTheGamesRandomPickWithANewSet) {
+  struct EndCase {
+    Game game;
+    char key;
+    std::uint32_t seed;
+  };
+  const EndCase cases[] = {{Game::Texas, '1', 3}, {Game::Canadian, '1', 4}, {Game::PowerBall, '2', 5}};
+  for (const EndCase& c : cases) {
+    // A latest draw the search meets at its 40th attempt, so that match 6 ends soon too.
+    const Candidate met = candidateAt(c.seed, 40);
+    const ReferenceSet latest{met[0], met[1], met[2], met[3], met[4], met[5]};
+    setLatest(latest);
+    randomSeed = c.seed;
+    const PlainRun plain = plainSearch(latest, c.key - '0' + 4);
+    const std::uint32_t seedAfterSearch = randomSeed;
+
+    resetConsole();
+    keyboard.type(std::string(1, c.key) + " xm");
+    randomSeed = c.seed;
+    secretFormula(c.game, 2);
+    const std::string endScreen = screenText();
+    const PickSet shownSet = pickSet;
+
+    resetConsole();
+    keyboard.type("m");
+    randomSeed = seedAfterSearch;
+    randomPick(c.game);
+    EXPECT_EQ(endScreen, screenText()) << static_cast<int>(c.game);
+    const int mainCount = profileOf(c.game).mainCount;
+    Candidate matched = plain.candidate;
+    std::sort(matched.begin(), matched.end());
+    EXPECT_FALSE(std::equal(matched.begin(), matched.begin() + mainCount, shownSet.begin() + 1))
+        << static_cast<int>(c.game);
+  }
   EXPECT_TRUE(keyboard.allTyped());
 }
 
