@@ -1,11 +1,11 @@
 // The secret formula's search loop next to the bare random number stream it consumes.
-// A search must reproduce the generator's sequence, so that stream is its floor.
+// A search must reproduce the generator's sequence, so that stream is its floor; the ratio
+// rows give the search's time over the floor's (target: at most 1.5).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <map>
+#include <chrono>
 #include <string>
 
 #include "console/random.h"
@@ -47,67 +47,62 @@ void setCounters(benchmark::State& state, const Workload& work) {
       benchmark::Counter(work.attempts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+lp::SearchResult runSearch(const Workload& work) {
+  lp::randomSeed = work.seed;
+  return lp::countAttempts(kLatest, work.requiredMatches, [](double attempts) { benchmark::DoNotOptimize(attempts); });
+}
+
+unsigned runFloor(const Workload& work) {
+  lp::randomSeed = work.seed;
+  unsigned sink = 0;
+  for (std::uint64_t i = 0; i < work.randomCalls; ++i) sink += static_cast<unsigned>(lp::randomBelow(lp::kCandidateBound));
+  return sink;
+}
+
 // The whole search, progress points included.
 void search(benchmark::State& state, const Workload& work) {
-  int progressLines = 0;
-  for (auto _ : state) {
-    lp::randomSeed = work.seed;
-    const lp::SearchResult result =
-        lp::countAttempts(kLatest, work.requiredMatches, [&](double) { ++progressLines; });
-    benchmark::DoNotOptimize(result);
-  }
-  benchmark::DoNotOptimize(progressLines);
+  for (auto _ : state) benchmark::DoNotOptimize(runSearch(work));
   setCounters(state, work);
 }
 
 // The same number of randomBelow calls with nothing else.
 void floor(benchmark::State& state, const Workload& work) {
-  for (auto _ : state) {
-    lp::randomSeed = work.seed;
-    unsigned sink = 0;
-    for (std::uint64_t i = 0; i < work.randomCalls; ++i) sink += static_cast<unsigned>(lp::randomBelow(lp::kCandidateBound));
-    benchmark::DoNotOptimize(sink);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(runFloor(work));
   setCounters(state, work);
 }
 
-// Prints, after the table, each search's time over its floor's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) perIteration_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+// Search and floor taken in turns, so that a change in the machine's load falls on both.
+void ratio(benchmark::State& state, const Workload& work) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration searchTime{};
+  Clock::duration floorTime{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(runSearch(work));
+    const auto middle = Clock::now();
+    benchmark::DoNotOptimize(runFloor(work));
+    const auto end = Clock::now();
+    searchTime += middle - start;
+    floorTime += end - middle;
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const Workload* work : {&match5, &match6}) {
-      const std::string name = work->name;
-      const auto searchTime = perIteration_.find("search/" + name);
-      const auto floorTime = perIteration_.find("floor/" + name);
-      if (searchTime == perIteration_.end() || floorTime == perIteration_.end()) continue;
-      std::printf("%s: search / floor = %.2f (target at most 1.50)\n", work->name,
-                  searchTime->second / floorTime->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> perIteration_;
-};
+  state.counters["search/floor"] =
+      std::chrono::duration<double>(searchTime).count() / std::chrono::duration<double>(floorTime).count();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  measure(match5);
-  measure(match6);
-  benchmark::RegisterBenchmark("search/match5", search, match5)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("floor/match5", floor, match5)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("search/match6", search, match6)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("floor/match6", floor, match6)->Unit(benchmark::kMillisecond);
+  for (Workload* work : {&match5, &match6}) {
+    measure(*work);
+    const std::string name = work->name;
+    benchmark::RegisterBenchmark(("search/" + name).c_str(), search, *work)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("floor/" + name).c_str(), floor, *work)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ratio/" + name).c_str(), ratio, *work)->UseManualTime()->Unit(benchmark::kMillisecond);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
 }

@@ -25,9 +25,6 @@ struct SearchResult {
 // How many reference columns any candidate can match at all: those from 1 to 49.
 int matchableColumns(const ReferenceSet& reference);
 
-// Draws candidates from the program's generator until one matches requiredMatches columns of
-// reference. onProgress(attemptCount) runs at attempts 32767, 32767 + 32766, ..., before the
-// success test of that attempt. Never ends when matchableColumns < requiredMatches.
 namespace search_detail {
 inline constexpr int kCountShift = 56;  // above the bits of the values 1 to 49
 inline constexpr std::uint64_t kValueBits = (std::uint64_t{1} << kCountShift) - 1;
@@ -42,6 +39,9 @@ EntryTable entriesFor(const ReferenceSet& reference);
 Candidate redrawCandidate(std::uint32_t seed);
 }  // namespace search_detail
 
+// Draws candidates from the program's generator until one matches requiredMatches columns of
+// reference. onProgress(attemptCount) runs at attempts 32767, 32767 + 32766, ..., before the
+// success test of that attempt. Never ends when matchableColumns < requiredMatches.
 template <class OnProgress>
 SearchResult countAttempts(const ReferenceSet& reference, int requiredMatches, OnProgress&& onProgress) {
   using namespace search_detail;
@@ -61,7 +61,8 @@ SearchResult countAttempts(const ReferenceSet& reference, int requiredMatches, O
       any |= entry;
     }
     // A set with a repeat is no attempt. About a quarter repeat, too many for a branch to
-    // guess, so the test is arithmetic (1 when the bits equal their OR) and only steps counts.
+    // guess, so the test is arithmetic and only steps the counts: repeats - 1 wraps to the
+    // top bit only when no value repeats.
     const std::uint64_t repeats = (sum ^ any) & kValueBits;
     const int isAttempt = static_cast<int>((repeats - 1) >> 63);
     attemptCount += static_cast<double>(isAttempt);
