@@ -1,7 +1,105 @@
 #include "history/history_printout.h"
 
+#include <string_view>
+#include <utility>
+
+#include "console/console.h"
+#include "console/printer.h"
+#include "history/draw_files.h"
+
 namespace lp {
 
-void printHistoryMenu() {}  // not built yet: leads back to the game selection
+namespace {
+struct PrintoutLayout {
+  int menuKey;
+  std::string_view extraLabel;  // before the extra value; empty when the game has none
+};
+
+constexpr PrintoutLayout kLayouts[] = {
+    {'1', ""},
+    {'2', "    Bonus Number - "},
+    {'3', "    PowerBall - "},
+};
+
+const PrintoutLayout& layoutOf(Game game) { return kLayouts[static_cast<int>(game)]; }
+
+constexpr std::string_view kMenu[] = {
+    "                  Which Lottery numbers do you wish to print?",
+    "                  1 - Texas Lottery",
+    "                  2 - Canadian Lottery",
+    "                  3 - Powerball Lottery",
+    "",
+    "                  Choice - ",
+};
+
+constexpr int kLinesPerBlock = 60;
+constexpr int kEmptyLinesAfterBlock = 5;
+
+// A plain exchange sort: seven values at most, compared signed.
+void sortAscending(DrawRow& record, int count) {
+  for (int i = 1; i < count; ++i) {
+    for (int k = i; k <= count; ++k) {
+      if (record[k] < record[i]) std::swap(record[k], record[i]);
+    }
+  }
+}
+
+// Four characters for any number from 1 to 99, right-aligned in the first three.
+void printMainValue(int value) {
+  writeText(printer, value < 10 ? "  " : " ");
+  writeNumber(printer, value);
+  writeText(printer, " ");
+}
+
+bool chosenGame(int key, Game& game) {
+  for (Game candidate : kAllGames) {
+    if (layoutOf(candidate).menuKey == key) {
+      game = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+void printHistory(TextChannel& channel, Game game) {
+  const GameProfile& profile = profileOf(game);
+  const PrintoutLayout& layout = layoutOf(game);
+  DrawRow record{};
+  std::int16_t number = 0;
+  // The end test follows each record, so even an empty file prints one line.
+  do {
+    ++number;
+    writeText(printer, "Drawing Number ");
+    writeNumber(printer, number);
+    writeText(printer, " - ");
+    for (int column = 1; column <= profile.recordWidth; ++column)
+      record[column] = readNumber(channel);
+    skipLine(channel);
+    sortAscending(record, profile.mainCount);
+    for (int column = 1; column <= profile.mainCount; ++column) printMainValue(record[column]);
+    if (profile.extraColumn != 0) {
+      writeText(printer, layout.extraLabel);
+      writeNumber(printer, record[profile.extraColumn]);
+    }
+    writeLine(printer);
+    if (number % kLinesPerBlock == 0) {
+      for (int i = 0; i < kEmptyLinesAfterBlock; ++i) writeLine(printer);
+    }
+  } while (!atFileEnd(channel));
+  closeChannel(channel);
+}
+
+void printHistoryMenu() {
+  Game game = Game::Texas;
+  do {
+    clearScreen();
+    // The prompt ends its line too: the cursor waits on the line below.
+    for (std::string_view line : kMenu) writeLine(line);
+  } while (!chosenGame(readKey(), game));
+  // Between visits the data-file channel is free.
+  openForReading(dataFile, profileOf(game).printName);
+  printHistory(dataFile, game);
+}
 
 }  // namespace lp

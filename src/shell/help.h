@@ -3,6 +3,7 @@
 
 namespace lp {
 
+// Shows the pages in order, one key each, and leaves the screen cleared.
 void showHelp();
 
 }  // namespace lp

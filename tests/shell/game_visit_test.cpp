@@ -58,7 +58,8 @@ TEST_F(GameVisit, OtherKeysRedrawTheMenuAndAVisitWithNoEntryStillNormalizesTheHi
   keyboard.type("9");
   keyboard.type("\x1bOP");  // a key with two codes: 0, then 59
   keyboard.type("\x1b");
-  keyboard.type("7");  // help, which returns to the menu
+  keyboard.type("7");  // help, which returns to the menu after its seven pages
+  keyboard.type("abcdefg");
   keyboard.type("8");
   gameVisit(Game::Canadian);
   EXPECT_TRUE(keyboard.allTyped());

@@ -1,0 +1,114 @@
+// The history printout of the game selection, driven through a real terminal.
+
+#include <string>
+
+#include "terminal_session.h"
+
+namespace e2e {
+namespace {
+
+const std::string kPrintMenu =
+    "                  Which Lottery numbers do you wish to print?\n"
+    "                  1 - Texas Lottery\n"
+    "                  2 - Canadian Lottery\n"
+    "                  3 - Powerball Lottery\n"
+    "\n"
+    "                  Choice -\n";
+
+bool printMenuShown(const TerminalSession& s) {
+  // The prompt ends its line: the cursor waits at the start of line 7.
+  return s.screenText().starts_with(kPrintMenu + "\n") && s.cursor() == Position{7, 1};
+}
+
+bool selectionShown(const TerminalSession& s) {
+  return s.trimmedLine(11).starts_with("Which Lottery game do you wish to Play?") && s.cursor() == Position{19, 23};
+}
+
+// The heading is drawn whole on every draw of the menu.
+int printMenuDraws(const TerminalSession& s) {
+  int count = 0;
+  const std::string& raw = s.rawOutput();
+  for (auto at = raw.find("print?"); at != std::string::npos; at = raw.find("print?", at + 1)) ++count;
+  return count;
+}
+
+class PrintoutTest : public ::testing::Test {
+ protected:
+  ::testing::AssertionResult startToPrintMenu() {
+    s.start({"--printer", (s.directory() / "printer.out").string()});
+    if (auto shown = s.waitFor("Press Any Key For Menu"); !shown) return shown;
+    s.sendKeys(" ");
+    if (auto shown = s.waitFor(selectionShown); !shown) return shown;
+    s.sendKeys("4");
+    return s.waitFor(printMenuShown);
+  }
+  std::string printed() const { return s.readFile("printer.out").value_or("<no printer file>"); }
+
+  TerminalSession s;
+};
+
+struct GameCase {
+  const char* name;
+  std::string key;
+  std::string printed;
+};
+
+void PrintTo(const GameCase& c, std::ostream* out) { *out << c.name; }
+
+class PrintGameTest : public PrintoutTest, public ::testing::WithParamInterface<GameCase> {};
+
+TEST_P(PrintGameTest, PrintsTheChosenHistoryAndReturnsToTheSelection) {
+  const GameCase& c = GetParam();
+  s.putFile("Lottery.dat", "50 5 41 12 34 23\r\n1 2 3 4 5 6\r\n");
+  s.putFile("CanLot.dat", "5 49 19 33 41 12\r\n8 1 2 3 4 5 6\r\n");
+  s.putFile("PBALL.dat", "45 3 22 10 1 17\r\n");
+  ASSERT_TRUE(startToPrintMenu());
+  s.sendKeys(c.key);
+  ASSERT_TRUE(s.waitFor(selectionShown));
+  EXPECT_EQ(printed(), c.printed);
+  s.sendKeys("5");
+  ASSERT_TRUE(s.waitFor("Press Any Key For BYE-BYE"));
+  s.sendKeys(" ");
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_EQ(printed(), c.printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, PrintGameTest,
+    ::testing::Values(
+        GameCase{"Texas", "1",
+                 "Drawing Number 1 -   5  12  23  34  41  50 \r\n"
+                 "Drawing Number 2 -   1   2   3   4   5   6 \r\n"},
+        GameCase{"Canadian", "2", "Drawing Number 1 -   5  12  19  33  41  49     Bonus Number - 8\r\n"},
+        GameCase{"PowerBall", "3", "Drawing Number 1 -   1   3  10  22  45     PowerBall - 17\r\n"}),
+    [](const ::testing::TestParamInfo<GameCase>& row) { return std::string(row.param.name); });
+
+TEST_F(PrintoutTest, OtherKeysRedrawTheMenuAndNeverLeadBack) {
+  s.putFile("Lottery.dat", "50 5 41 12 34 23\r\n");
+  ASSERT_TRUE(startToPrintMenu());
+  int draws = printMenuDraws(s);
+  for (const std::string key : {"x", "4", "\x1b", "0", "\r"}) {
+    s.sendKeys(key);
+    ++draws;
+    ASSERT_TRUE(s.waitFor([&](const TerminalSession& t) { return printMenuDraws(t) >= draws && printMenuShown(t); }))
+        << "after key " << static_cast<int>(key[0]);
+  }
+  EXPECT_EQ(printed(), "");
+  s.sendKeys("1");
+  ASSERT_TRUE(s.waitFor(selectionShown));
+  EXPECT_EQ(printMenuDraws(s), draws);
+  EXPECT_EQ(printed(), "Drawing Number 1 -   5  12  23  34  41  50 \r\n");
+}
+
+TEST_F(PrintoutTest, AMissingFileStopsWith002BelowThePrompt) {
+  s.putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
+  ASSERT_TRUE(startToPrintMenu());
+  s.sendKeys("3");
+  EXPECT_EQ(s.waitExit(), 2);
+  EXPECT_TRUE(s.screenText().starts_with(kPrintMenu));
+  EXPECT_TRUE(s.trimmedLine(7).starts_with("Runtime error 002 at ")) << s.describe();
+  EXPECT_EQ(printed(), "");
+}
+
+}  // namespace
+}  // namespace e2e
