@@ -10,6 +10,7 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -157,6 +158,23 @@ void TerminalSession::startProgram(const std::string& program,
 void TerminalSession::feed(const char* bytes, std::size_t length) {
   raw_.append(bytes, length);
   vterm_input_write(vt_, bytes, length);
+}
+
+bool TerminalSession::shownSince(std::size_t from, const Predicate& matches) const {
+  static constexpr std::string_view kFrameEnd = "\x1b[?25h";
+  TerminalSession replay;
+  const std::string_view output = raw_;
+  from = std::min(from, output.size());
+  replay.feed(output.data(), from);
+  for (std::size_t at = from; at < output.size();) {
+    const std::size_t end = output.find(kFrameEnd, at);
+    const std::size_t next = end == std::string_view::npos ? output.size() : end + kFrameEnd.size();
+    replay.feed(output.data() + at, next - at);
+    vterm_screen_flush_damage(replay.screen_);
+    if (matches(replay)) return true;
+    at = next;
+  }
+  return false;
 }
 
 void TerminalSession::reap(bool block) {

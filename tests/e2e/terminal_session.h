@@ -77,6 +77,11 @@ class TerminalSession {
   void sendKeys(std::string_view bytes);
   void signal(int sig) const;
 
+  // Whether the screen matched at the end of a frame of the output from byte `from` on, for
+  // screens that pass too fast to be waited for. The program ends each frame by showing the
+  // cursor again.
+  bool shownSince(std::size_t from, const Predicate& matches) const;
+
   // Reads output until the screen matches; a failure carries the whole screen.
   ::testing::AssertionResult waitFor(const Predicate& matches,
                                      std::chrono::milliseconds timeout = kDefaultTimeout);

@@ -40,6 +40,22 @@ TEST(TerminalSessionTest, ReadsTextCursorAndColoursOffTheScreen) {
   EXPECT_NE(s.rawOutput().find("\033[97mwhite"), std::string::npos);
 }
 
+TEST(TerminalSessionTest, FindsAScreenThatPassedBetweenTwoWaits) {
+  TerminalSession s;
+  runScript(s,
+            "printf 'menu\\033[?25h'; read x; printf '\\033[2J\\033[Hbrief\\033[?25h\\033[2J\\033[Hlast'; read x");
+  ASSERT_TRUE(s.waitFor("menu"));
+  const std::size_t mark = s.rawOutput().size();
+  s.sendKeys("\r");
+  ASSERT_TRUE(s.waitFor("last"));
+  EXPECT_EQ(s.trimmedLine(1), "last");
+  const auto showsBrief = [](const TerminalSession& t) { return t.trimmedLine(1) == "brief"; };
+  EXPECT_TRUE(s.shownSince(mark, showsBrief));
+  EXPECT_TRUE(s.shownSince(0, [](const TerminalSession& t) { return t.trimmedLine(1) == "menu"; }));
+  EXPECT_FALSE(s.shownSince(mark, [](const TerminalSession& t) { return t.trimmedLine(1) == "menu"; }));
+  EXPECT_FALSE(s.shownSince(s.rawOutput().size(), showsBrief));
+}
+
 TEST(TerminalSessionTest, SendsKeysAndReportsExitCodeAndModes) {
   TerminalSession s;
   runScript(s, "stty -echo; printf 'ready\\r\\n'; read line; printf 'got:%s\\r\\n' \"$line\"; exit 7");

@@ -8,20 +8,14 @@
 #include <string>
 
 #include "../support/immutable_file.h"
-#include "terminal_session.h"
+#include "game_steps.h"
 
 namespace e2e {
 namespace {
 
 constexpr int kDrawLimit = 32766;
-const std::string kMenuPrompt = "                Please Press Number of Choice";
-const std::string kSelectionChoice = "             CHOICE -";
 const std::string kQuestion = "Do you have any more numbers to input? (Y OR N)";
 const std::string kTexasLine = "   1     2     3     4     5     6  \r\n";
-
-TerminalSession::Predicate lineIs(int row, std::string text) {
-  return [row, text](const TerminalSession& s) { return s.trimmedLine(row) == text; };
-}
 
 std::string repeated(const std::string& line, int count) {
   std::string text;
@@ -32,19 +26,6 @@ std::string repeated(const std::string& line, int count) {
 
 class VisitTest : public ::testing::Test {
  protected:
-  ::testing::AssertionResult startToSelection() {
-    s.start();
-    if (auto shown = s.waitFor(lineIs(18, "          Press Any Key For Menu")); !shown) return shown;
-    s.sendKeys(" ");
-    return s.waitFor(lineIs(19, kSelectionChoice));
-  }
-
-  // From the selection into a game's menu.
-  ::testing::AssertionResult openGame(const std::string& key) {
-    s.sendKeys(key);
-    return s.waitFor(kMenuPrompt);
-  }
-
   // From the menu: item 1, the values each ended by Enter, then the answer.
   ::testing::AssertionResult enterDraw(const std::string& typed, const std::string& answer) {
     s.sendKeys("1");
@@ -52,20 +33,6 @@ class VisitTest : public ::testing::Test {
     s.sendKeys(typed);
     if (auto asked = s.waitFor(kQuestion); !asked) return asked;
     s.sendKeys(answer);
-    return ::testing::AssertionSuccess();
-  }
-
-  ::testing::AssertionResult exitToSelection() {
-    s.sendKeys("8");
-    return s.waitFor(lineIs(19, kSelectionChoice));
-  }
-
-  ::testing::AssertionResult quit() {
-    s.sendKeys("5");
-    if (auto shown = s.waitFor("Press Any Key For BYE-BYE"); !shown) return shown;
-    s.sendKeys(" ");
-    const int code = s.waitExit();
-    if (code != 0) return ::testing::AssertionFailure() << "exit code " << code;
     return ::testing::AssertionSuccess();
   }
 
@@ -101,8 +68,8 @@ class EntryTest : public VisitTest, public ::testing::WithParamInterface<EntryCa
 TEST_P(EntryTest, EntersADrawSeesItInTheBannerAndFindsItInTheHistoryAfterExit) {
   const EntryCase& c = GetParam();
   s.putFile(c.file, c.history);
-  ASSERT_TRUE(startToSelection());
-  ASSERT_TRUE(openGame(c.selectKey));
+  ASSERT_TRUE(startToSelection(s));
+  ASSERT_TRUE(openGame(s, c.selectKey));
   ASSERT_TRUE(enterDraw(c.typed, ""));
   EXPECT_EQ(s.trimmedLine(c.lastPromptRow), c.lastPrompt);
   EXPECT_EQ(s.trimmedLine(c.lastPromptRow + 4), kQuestion);
@@ -111,10 +78,10 @@ TEST_P(EntryTest, EntersADrawSeesItInTheBannerAndFindsItInTheHistoryAfterExit) {
   EXPECT_EQ(s.trimmedLine(3), c.drawLine);
   EXPECT_EQ(s.trimmedLine(4), c.extraLine);
   EXPECT_EQ(s.foreground(3, 20), Colour::indexed(15));
-  ASSERT_TRUE(exitToSelection());
+  ASSERT_TRUE(exitToSelection(s));
   EXPECT_EQ(s.readFile(c.file), c.after);
   EXPECT_FALSE(s.fileExists("Dummy"));
-  EXPECT_TRUE(quit());
+  EXPECT_TRUE(quit(s));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(VisitTest, TwoNumbersOnALineAndAnEmptyLineShowAsTyped) {
   s.putFile("Lottery.dat", "");
-  ASSERT_TRUE(startToSelection());
-  ASSERT_TRUE(openGame("3"));
+  ASSERT_TRUE(startToSelection(s));
+  ASSERT_TRUE(openGame(s, "3"));
   s.sendKeys("1");
   ASSERT_TRUE(s.waitFor("Number 1 was -"));
   s.sendKeys("12 34\r");
@@ -157,8 +124,8 @@ TEST_F(VisitTest, TwoNumbersOnALineAndAnEmptyLineShowAsTyped) {
 
 TEST_F(VisitTest, AnyKeyButNAfterADrawAsksForTheNext) {
   s.putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
-  ASSERT_TRUE(startToSelection());
-  ASSERT_TRUE(openGame("3"));
+  ASSERT_TRUE(startToSelection(s));
+  ASSERT_TRUE(openGame(s, "3"));
   ASSERT_TRUE(enterDraw("3\r17\r22\r31\r40\r45\r", "\x1b"));
   ASSERT_TRUE(s.waitFor(lineIs(3, "              Previous numbers drawn - 3  17  22  31  40  45")));
   ASSERT_TRUE(s.waitFor(lineIs(6, "         Number 1 was -")));
@@ -166,16 +133,16 @@ TEST_F(VisitTest, AnyKeyButNAfterADrawAsksForTheNext) {
   ASSERT_TRUE(s.waitFor(kQuestion));
   s.sendKeys("n");
   ASSERT_TRUE(s.waitFor(kMenuPrompt));
-  ASSERT_TRUE(exitToSelection());
+  ASSERT_TRUE(exitToSelection(s));
   EXPECT_EQ(s.readFile("Lottery.dat"),
             kTexasLine + "   3    17    22    31    40    45  \r\n   4     5     6     7     8     9  \r\n");
-  EXPECT_TRUE(quit());
+  EXPECT_TRUE(quit(s));
 }
 
 TEST_F(VisitTest, ALetterAtAPromptStopsWith106AndLeavesTheHistory) {
   s.putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
-  ASSERT_TRUE(startToSelection());
-  ASSERT_TRUE(openGame("3"));
+  ASSERT_TRUE(startToSelection(s));
+  ASSERT_TRUE(openGame(s, "3"));
   ASSERT_TRUE(enterDraw("3\r17\r22\r31\r40\r45\r", "y"));
   ASSERT_TRUE(s.waitFor(lineIs(6, "         Number 1 was -")));
   s.sendKeys("4\rq\r");
@@ -186,7 +153,7 @@ TEST_F(VisitTest, ALetterAtAPromptStopsWith106AndLeavesTheHistory) {
 
 TEST_F(VisitTest, AMissingHistoryStopsWith002AloneAtTheTop) {
   s.putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
-  ASSERT_TRUE(startToSelection());
+  ASSERT_TRUE(startToSelection(s));
   s.sendKeys("2");
   ASSERT_TRUE(s.waitFor("Runtime error 002 at "));
   expectStopAlone(2);
@@ -196,13 +163,13 @@ TEST_F(VisitTest, AMissingHistoryStopsWith002AloneAtTheTop) {
 TEST_F(VisitTest, ALongHistoryLoadsAndWorks) {
   const std::string history = repeated("1 2 3 4 5 6 7\r\n", 4255) + "5 12 19 33 41 49 8\r\n";
   s.putFile("CanLot.dat", history);
-  ASSERT_TRUE(startToSelection());
-  ASSERT_TRUE(openGame("1"));
+  ASSERT_TRUE(startToSelection(s));
+  ASSERT_TRUE(openGame(s, "1"));
   EXPECT_EQ(s.trimmedLine(3), "                 Previous numbers drawn - 5  12  19  33  41  49");
   EXPECT_EQ(s.trimmedLine(4), "                 BONUS - 8");
   ASSERT_TRUE(enterDraw("2\r4\r6\r8\r10\r12\r14\r", "N"));
   ASSERT_TRUE(s.waitFor(lineIs(3, "                 Previous numbers drawn - 2  4  6  8  10  12")));
-  ASSERT_TRUE(exitToSelection());
+  ASSERT_TRUE(exitToSelection(s));
   const std::string expected = repeated("   1     2     3     4     5     6     7  \r\n", 4255) +
                                "   5    12    19    33    41    49     8  \r\n" +
                                "   2     4     6     8    10    12    14  \r\n";
@@ -210,7 +177,7 @@ TEST_F(VisitTest, ALongHistoryLoadsAndWorks) {
   EXPECT_TRUE(after == expected) << after.size() << " bytes, " << expected.size() << " expected";
   EXPECT_FALSE(s.fileExists("CanLot.dat"));  // renamed, not copied
   EXPECT_FALSE(s.fileExists("Dummy"));
-  EXPECT_TRUE(quit());
+  EXPECT_TRUE(quit(s));
 }
 
 TEST_F(VisitTest, TheRealCanadianHistoryLoads) {
@@ -219,18 +186,18 @@ TEST_F(VisitTest, TheRealCanadianHistoryLoads) {
   if (!in) GTEST_SKIP() << "no real Canadian history at " << real;
   const std::string history((std::istreambuf_iterator<char>(in)), {});
   s.putFile("CanLot.dat", history);
-  ASSERT_TRUE(startToSelection());
-  ASSERT_TRUE(openGame("1"));
+  ASSERT_TRUE(startToSelection(s));
+  ASSERT_TRUE(openGame(s, "1"));
   EXPECT_TRUE(std::regex_match(s.trimmedLine(3), std::regex(" {17}Previous numbers drawn - (\\d+  ){5}\\d+")))
       << s.describe();
-  ASSERT_TRUE(exitToSelection());
-  EXPECT_TRUE(quit());
+  ASSERT_TRUE(exitToSelection(s));
+  EXPECT_TRUE(quit(s));
 }
 
 TEST_F(VisitTest, AHistoryBeyondTheLimitIsRefusedAndLeftAsItWas) {
   const std::string history = repeated("1 2 3 4 5 6\r\n", kDrawLimit + 1);
   s.putFile("Lottery.dat", history);
-  ASSERT_TRUE(startToSelection());
+  ASSERT_TRUE(startToSelection(s));
   s.sendKeys("3");
   ASSERT_TRUE(s.waitFor("Press Any Key For Menu"));
   EXPECT_EQ(s.trimmedLine(1), "Lottery.dat holds more than 32766 draws, the most this program can keep.");
@@ -239,22 +206,22 @@ TEST_F(VisitTest, AHistoryBeyondTheLimitIsRefusedAndLeftAsItWas) {
   s.sendKeys("x");
   ASSERT_TRUE(s.waitFor(lineIs(19, kSelectionChoice)));
   EXPECT_TRUE(s.readFile("Lottery.dat") == history);
-  EXPECT_TRUE(quit());
+  EXPECT_TRUE(quit(s));
 }
 
 TEST_F(VisitTest, AnEntryBeyondTheLimitIsRefusedAndTheVisitGoesOn) {
   s.putFile("Lottery.dat", repeated("1 2 3 4 5 6\r\n", kDrawLimit));
-  ASSERT_TRUE(startToSelection());
-  ASSERT_TRUE(openGame("3"));
+  ASSERT_TRUE(startToSelection(s));
+  ASSERT_TRUE(openGame(s, "3"));
   s.sendKeys("1");
   ASSERT_TRUE(s.waitFor("Press Any Key For Menu"));
   EXPECT_EQ(s.trimmedLine(6), "Lottery.dat already holds 32766 draws, the most this program can keep.");
   s.sendKeys(" ");
   ASSERT_TRUE(s.waitFor(kMenuPrompt));
   EXPECT_EQ(s.trimmedLine(3), "              Previous numbers drawn - 1  2  3  4  5  6");
-  ASSERT_TRUE(exitToSelection());
+  ASSERT_TRUE(exitToSelection(s));
   EXPECT_TRUE(s.readFile("Lottery.dat") == repeated(kTexasLine, kDrawLimit));
-  EXPECT_TRUE(quit());
+  EXPECT_TRUE(quit(s));
 }
 
 TEST_F(VisitTest, AReplacementThatFailsStopsAndKeepsTheOldHistoryWithTheNewOneInDummy) {
@@ -265,8 +232,8 @@ TEST_F(VisitTest, AReplacementThatFailsStopsAndKeepsTheOldHistoryWithTheNewOneIn
     std::filesystem::path file;
     ~Release() { lp::testing::setImmutable(file.c_str(), false); }
   } release{file};
-  ASSERT_TRUE(startToSelection());
-  ASSERT_TRUE(openGame("3"));
+  ASSERT_TRUE(startToSelection(s));
+  ASSERT_TRUE(openGame(s, "3"));
   ASSERT_TRUE(enterDraw("3\r17\r22\r31\r40\r45\r", "N"));
   ASSERT_TRUE(s.waitFor(kMenuPrompt));
   s.sendKeys("8");
@@ -278,8 +245,8 @@ TEST_F(VisitTest, AReplacementThatFailsStopsAndKeepsTheOldHistoryWithTheNewOneIn
 
 TEST_F(VisitTest, AKillDuringTheVisitLeavesTheHistoryAsItWas) {
   s.putFile("PBALL.dat", "1 2 3 4 5 6\r\n");
-  ASSERT_TRUE(startToSelection());
-  ASSERT_TRUE(openGame("2"));
+  ASSERT_TRUE(startToSelection(s));
+  ASSERT_TRUE(openGame(s, "2"));
   ASSERT_TRUE(enterDraw("7\r8\r9\r10\r11\r12\r", "N"));
   ASSERT_TRUE(s.waitFor(lineIs(3, "                      Previous numbers drawn - 7 8 9 10 11")));
   s.signal(SIGKILL);

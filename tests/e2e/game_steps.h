@@ -1,0 +1,46 @@
+#pragma once
+// Steps through the program that many end-to-end tests share: from start to the game
+// selection, into a game's menu, back out, and the normal end.
+
+#include <string>
+#include <vector>
+
+#include "terminal_session.h"
+
+namespace e2e {
+
+inline const std::string kSelectionChoice = "             CHOICE -";
+inline const std::string kMenuPrompt = "                Please Press Number of Choice";
+
+inline TerminalSession::Predicate lineIs(int row, std::string text) {
+  return [row, text](const TerminalSession& s) { return s.trimmedLine(row) == text; };
+}
+
+inline ::testing::AssertionResult startToSelection(TerminalSession& s, const std::vector<std::string>& args = {}) {
+  s.start(args);
+  if (auto shown = s.waitFor(lineIs(18, "          Press Any Key For Menu")); !shown) return shown;
+  s.sendKeys(" ");
+  return s.waitFor(lineIs(19, kSelectionChoice));
+}
+
+// From the selection into a game's menu.
+inline ::testing::AssertionResult openGame(TerminalSession& s, const std::string& key) {
+  s.sendKeys(key);
+  return s.waitFor(kMenuPrompt);
+}
+
+inline ::testing::AssertionResult exitToSelection(TerminalSession& s) {
+  s.sendKeys("8");
+  return s.waitFor(lineIs(19, kSelectionChoice));
+}
+
+inline ::testing::AssertionResult quit(TerminalSession& s) {
+  s.sendKeys("5");
+  if (auto shown = s.waitFor("Press Any Key For BYE-BYE"); !shown) return shown;
+  s.sendKeys(" ");
+  const int code = s.waitExit();
+  if (code != 0) return ::testing::AssertionFailure() << "exit code " << code;
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace e2e
