@@ -158,11 +158,13 @@ std::string resolveName(std::string_view name) {
 void openForReading(TextChannel& channel, std::string_view name, CodePlace where) {
   if (pendingIoError == 0) {
     bind(channel, name, resolveName(name), false);
-    const int fd = ::open(channel.path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a named pipe would block the open until a writer came.
+    const int fd = ::open(channel.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
     if (fd < 0) {
       fail(openCode(errno, channel.path));
-    } else if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    } else if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      // Only a plain file has an end: a folder, a pipe or a device is refused.
       ::close(fd);
       fail(kAccessDenied);
     } else {
@@ -177,9 +179,20 @@ namespace {
 void openWriting(TextChannel& channel, std::string_view name, std::string path, bool device) {
   if (pendingIoError != 0) return;
   bind(channel, name, std::move(path), device);
-  const int fd = ::open(channel.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd;
+  if (device) {
+    // A device that is not ready (a pipe without a reader) fails at once instead of blocking.
+    fd = ::open(channel.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  } else {
+    // A disk file is always made new: a link left at its name would carry the writes into
+    // another file, even into the history being read. A folder in the way stays and fails.
+    struct stat info {};
+    if (lstat(channel.path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) ::unlink(channel.path.c_str());
+    fd = ::open(channel.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  }
   if (fd < 0) {
-    fail(openCode(errno, channel.path));
+    fail(device && errno == ENXIO ? kDeviceNotReady : openCode(errno, channel.path));
     return;
   }
   channel.fd = fd;

@@ -1,6 +1,7 @@
 #include "console/channel.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -116,10 +117,18 @@ struct FailureCase {
 TEST_F(Channels, FailuresStopWithTheirCodes) {
   folder.write("present", "x");
   ::mkdir("folder", 0755);
+  ::mkfifo("pipe", 0644);
   const FailureCase cases[] = {
       {"missing file", [](TextChannel& c) { openForReading(c, "absent.dat"); }, 2},
       {"missing folder", [](TextChannel& c) { openForReading(c, "nowhere/absent.dat"); }, 3},
       {"a folder read as a file", [](TextChannel& c) { openForReading(c, "folder"); }, 5},
+      // A pipe would block the open, a device may never end: neither is a history.
+      {"a named pipe read as a file", [](TextChannel& c) { openForReading(c, "pipe"); }, 5},
+      {"a device read as a file", [](TextChannel& c) { openForReading(c, "/dev/zero"); }, 5},
+      {"a printer that is a pipe without a reader", [](TextChannel& c) {
+         openDevice(c, "pipe");
+         checkIo();
+       }, 152},
       {"closing a closed channel", [](TextChannel& c) { closeChannel(c); }, 103},
       {"a token that is no number", [](TextChannel& c) {
          openForReading(c, "present");

@@ -148,6 +148,7 @@ void TerminalSession::startProgram(const std::string& program,
     ::unsetenv("COLUMNS");
     ::unsetenv("LINES");
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    if (childSetup_) childSetup_();
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,10 @@ class TerminalSession {
   void putFile(const std::string& name, std::string_view bytes) const;
   std::optional<std::string> readFile(const std::string& name) const;
   bool fileExists(const std::string& name) const;
+
+  // Run in the child between fork and exec (limits, signal dispositions, user); it may use
+  // only calls that are safe after fork.
+  void setChildSetup(std::function<void()> setup) { childSetup_ = std::move(setup); }
 
   // Starts the program under test, or any other program (path, arguments).
   void start(const std::vector<std::string>& args = {});
@@ -111,6 +116,7 @@ class TerminalSession {
   bool eof_ = false;
   int status_ = 0;
   std::string raw_;
+  std::function<void()> childSetup_;
 };
 
 }  // namespace e2e

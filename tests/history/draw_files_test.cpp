@@ -1,5 +1,7 @@
 #include "history/draw_files.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -180,6 +182,20 @@ TEST_F(LoadDraws, AReplacementThatFailsStopsWithTheOldHistoryIntactAndTheNewOneI
   EXPECT_EQ(code, kAccessDenied);
   EXPECT_EQ(readFile("Lottery.dat"), "1 2 3 4 5 6");
   EXPECT_EQ(readFile("Dummy"), kTexasLine);
+}
+
+// A work file name left linked to the history must not let the copy empty it.
+TEST_F(LoadDraws, AWorkFileNameLinkedToTheHistoryLeavesTheHistoryWhole) {
+  for (const auto link : {::link, ::symlink}) {
+    putFile("Lottery.dat", "1 2 3 4 5 6\r\n7 8 9 10 11 12\r\n");
+    ::unlink("Dummy");
+    ASSERT_EQ(link("Lottery.dat", "Dummy"), 0);
+    ASSERT_TRUE(loadDraws(Game::Texas));
+    EXPECT_EQ(drawCount, 3);
+    replaceDataFile(Game::Texas);
+    EXPECT_EQ(readFile("Lottery.dat"), kTexasLine + "   7     8     9    10    11    12 \r\n");
+    EXPECT_EQ(listing(), "Lottery.dat ");
+  }
 }
 
 }  // namespace

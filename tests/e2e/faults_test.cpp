@@ -1,0 +1,360 @@
+// Faults from outside the program: full and missing devices, files it may not read or
+// write, a disk that fills, and kills at any moment of a visit. Every stop must show its
+// report, give the terminal back and leave the history whole.
+
+#include <pwd.h>
+#include <signal.h>
+#include <strings.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <grp.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "session_steps.h"
+
+namespace e2e {
+namespace {
+
+using namespace steps;
+namespace fs = std::filesystem;
+
+const std::string& kOld = kPlainDraw;
+const std::string kTyped = "3\r17\r22\r31\r40\r45\r";
+const std::string kTypedLine = "   3    17    22    31    40    45  \r\n";
+
+// Every file in the folder that is the Texas history under one of its names.
+std::vector<fs::path> historyFiles(const TerminalSession& s) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(s.directory()))
+    if (strcasecmp(entry.path().filename().c_str(), "Lottery.dat") == 0) found.push_back(entry.path());
+  return found;
+}
+
+// One history file, holding exactly one of the allowed texts.
+::testing::AssertionResult historyIsOneOf(const TerminalSession& s, const std::vector<std::string>& allowed) {
+  const auto files = historyFiles(s);
+  if (files.size() != 1) return ::testing::AssertionFailure() << files.size() << " history files";
+  const auto text = s.readFile(files[0].filename().string());
+  for (std::size_t i = 0; i < allowed.size(); ++i)
+    if (text == allowed[i]) return ::testing::AssertionSuccess() << "history " << i;
+  return ::testing::AssertionFailure() << "a third history (" << text.value_or("<unreadable>").size() << " bytes): "
+                                       << text.value_or("").substr(0, 200);
+}
+
+::testing::AssertionResult isPrefixOf(const std::optional<std::string>& part, const std::string& whole) {
+  if (!part) return ::testing::AssertionFailure() << "no Dummy";
+  if (!whole.starts_with(*part)) return ::testing::AssertionFailure() << "Dummy is no prefix of the copy";
+  return ::testing::AssertionSuccess();
+}
+
+// A user without the superuser's rights, for the children of a test run as root.
+struct Nobody {
+  uid_t uid = 65534;
+  gid_t gid = 65534;
+};
+
+std::optional<Nobody> findNobody() {
+  const passwd* entry = getpwnam("nobody");
+  if (entry == nullptr) return std::nullopt;
+  return Nobody{entry->pw_uid, entry->pw_gid};
+}
+
+void becomeUser(const Nobody& user) {
+  if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0) ::_exit(125);
+}
+
+// Whether that user may run the program at all (the build folder may be closed to it).
+bool mayRunProgram(const Nobody& user) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    becomeUser(user);
+    ::_exit(access(LOTTOPICK_BINARY, X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// ---- files and devices the program may not use
+
+enum class DummyAfter { Absent, Folder, CopySoFar };
+
+// Something that is no plain file, standing at a name before the start.
+struct Entry {
+  std::string name;
+  fs::file_type type;  // directory, fifo, or symlink (to /dev/zero, which never ends)
+};
+
+void make(const TerminalSession& s, const Entry& entry) {
+  const fs::path path = s.directory() / entry.name;
+  if (entry.type == fs::file_type::directory) fs::create_directory(path);
+  else if (entry.type == fs::file_type::fifo) ::mkfifo(path.c_str(), 0666);
+  else fs::create_symlink("/dev/zero", path);
+}
+
+struct Step {
+  std::string keys;
+  std::string shown;  // waited for before the next step; empty for the last
+};
+
+struct FaultCase {
+  const char* name;
+  std::vector<std::string> args;   // a leading "@" stands for the session folder
+  std::vector<Entry> entries;        // made in the session folder before the start
+  bool historyUnreadable;            // no read permission on the history
+  bool folderReadOnly;               // no write permission on the session folder
+  std::vector<Step> steps;           // from the game selection; none: the stop comes at the start
+  int code;
+  int reportRow;
+  DummyAfter dummy;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
+class FaultTest : public ::testing::TestWithParam<FaultCase> {
+ protected:
+  void TearDown() override { fs::permissions(s.directory(), fs::perms::owner_all, fs::perm_options::add); }
+  TerminalSession s;
+};
+
+TEST_P(FaultTest, StopsWithTheCodeAndItsReportAndLeavesTheHistory) {
+  const FaultCase& c = GetParam();
+  const auto inTheWay = std::find_if(c.entries.begin(), c.entries.end(),
+                                     [](const Entry& e) { return e.name == "Lottery.dat"; });
+  if (inTheWay == c.entries.end()) s.putFile("Lottery.dat", kOld);
+  for (const auto& entry : c.entries) make(s, entry);
+
+  if (c.historyUnreadable || c.folderReadOnly) {
+    // The superuser reads and writes past any permission: the program then runs as nobody.
+    if (geteuid() == 0) {
+      const auto nobody = findNobody();
+      if (!nobody || !mayRunProgram(*nobody)) GTEST_SKIP() << "run as root, and user nobody cannot run the program";
+      fs::permissions(s.directory(), fs::perms::all);
+      s.setChildSetup([user = *nobody] { becomeUser(user); });
+    }
+    if (c.historyUnreadable) fs::permissions(s.directory() / "Lottery.dat", fs::perms::none);
+    if (c.folderReadOnly)
+      fs::permissions(s.directory(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+  }
+
+  std::vector<std::string> args = c.args;
+  for (auto& arg : args)
+    if (arg.starts_with("@")) arg = s.directory().string() + arg.substr(1);
+  if (c.steps.empty()) {
+    s.start(args);
+  } else {
+    ASSERT_TRUE(startToSelection(s, args));
+    for (const Step& step : c.steps) {
+      s.sendKeys(step.keys);
+      if (!step.shown.empty()) {
+        ASSERT_TRUE(s.waitFor(step.shown));
+      }
+    }
+  }
+  expectStop(s, c.code, c.reportRow);
+  if (c.reportRow == 1) {
+    for (int row = 2; row <= kRows; ++row) EXPECT_EQ(s.trimmedLine(row), "") << "row " << row;
+  }
+
+  fs::permissions(s.directory(), fs::perms::owner_all, fs::perm_options::add);
+  if (inTheWay != c.entries.end()) {
+    EXPECT_EQ(fs::symlink_status(s.directory() / "Lottery.dat").type(), inTheWay->type);
+  } else {
+    EXPECT_TRUE(historyIsOneOf(s, {kOld}));
+  }
+  switch (c.dummy) {
+    case DummyAfter::Absent: EXPECT_FALSE(s.fileExists("Dummy")); break;
+    case DummyAfter::Folder: EXPECT_TRUE(fs::is_directory(s.directory() / "Dummy")); break;
+    case DummyAfter::CopySoFar: EXPECT_TRUE(isPrefixOf(s.readFile("Dummy"), kTexasLine)); break;
+  }
+}
+
+const std::vector<std::string> kFullPrinter = {"--printer", "/dev/full"};
+const std::vector<Step> kOpenTexas = {{"3", ""}};
+const std::vector<Step> kPrintTexas = {{"4", "Choice -"}, {"1", ""}};
+const Entry kHistoryFolder = {"Lottery.dat", fs::file_type::directory};
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultTest,
+    ::testing::Values(
+        FaultCase{"PrintoutIntoAFullDevice", kFullPrinter, {}, false, false, kPrintTexas, 159, 7, DummyAfter::Absent},
+        FaultCase{"FrequencyReportIntoAFullDevice", kFullPrinter, {}, false, false,
+                  {{"3", kMenuPrompt}, {"4", "Press Any Key When Printer Is Ready"}, {" ", ""}}, 159, 6,
+                  DummyAfter::CopySoFar},
+        FaultCase{"PrinterInAMissingFolder", {"--printer", "@/missing/LPT1"}, {}, false, false, {}, 3, 1,
+                  DummyAfter::Absent},
+        FaultCase{"PrinterIsAPipeWithoutAReader", {"--printer", "@/lpt"}, {{"lpt", fs::file_type::fifo}}, false,
+                  false, {}, 152, 1, DummyAfter::Absent},
+        FaultCase{"HistoryIsAFolder", {}, {kHistoryFolder}, false, false, kOpenTexas, 5, 1, DummyAfter::Absent},
+        FaultCase{"PrintoutOfAFolder", {}, {kHistoryFolder}, false, false, kPrintTexas, 5, 7, DummyAfter::Absent},
+        FaultCase{"HistoryIsANamedPipe", {}, {{"Lottery.dat", fs::file_type::fifo}}, false, false, kOpenTexas, 5, 1,
+                  DummyAfter::Absent},
+        FaultCase{"HistoryIsADeviceThatNeverEnds", {}, {{"Lottery.dat", fs::file_type::symlink}}, false, false,
+                  kOpenTexas, 5, 1, DummyAfter::Absent},
+        FaultCase{"HistoryWithoutReadPermission", {}, {}, true, false, kOpenTexas, 5, 1, DummyAfter::Absent},
+        FaultCase{"DummyIsAFolder", {}, {{"Dummy", fs::file_type::directory}}, false, false, kOpenTexas, 5, 1, DummyAfter::Folder},
+        FaultCase{"FolderWithoutWritePermission", {"--printer", "/dev/null"}, {}, false, true, kOpenTexas, 5, 1,
+                  DummyAfter::Absent}),
+    [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
+
+// ---- a disk that fills while the work file is written
+
+struct DiskCase {
+  const char* name;
+  bool smallTmpfs;        // the session folder on a file system of 64 KiB
+  rlim_t fileSizeLimit;   // RLIMIT_FSIZE of the program; 0 for none
+  int historyRecords;
+  bool drawTypedThenExit;  // else the load itself fills the disk
+};
+
+void PrintTo(const DiskCase& c, std::ostream* out) { *out << c.name; }
+
+class DiskFullTest : public ::testing::TestWithParam<DiskCase> {
+ protected:
+  void TearDown() override {
+    if (mounted_) umount2(s.directory().c_str(), MNT_DETACH);
+  }
+  TerminalSession s;
+  bool mounted_ = false;
+};
+
+TEST_P(DiskFullTest, StopsWith101AndKeepsTheHistory) {
+  const DiskCase& c = GetParam();
+  if (c.smallTmpfs) {
+    mounted_ = mount("tmpfs", s.directory().c_str(), "tmpfs", 0, "size=64k") == 0;
+    if (!mounted_) GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+  }
+  if (c.fileSizeLimit != 0) {
+    // Ignored, SIGXFSZ lets the write fail with EFBIG instead of killing the program.
+    s.setChildSetup([limit = c.fileSizeLimit] {
+      const rlimit size{limit, limit};
+      ::signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(125);
+    });
+  }
+  const std::string history = repeated(kOld, c.historyRecords);
+  s.putFile("Lottery.dat", history);
+  std::string copy = repeated(kTexasLine, c.historyRecords);
+
+  ASSERT_TRUE(startToSelection(s, {"--printer", "/dev/null"}));
+  if (c.drawTypedThenExit) {
+    ASSERT_TRUE(openGame(s, "3"));
+    s.sendKeys("1" + kTyped + "N");
+    ASSERT_TRUE(s.waitFor(lineIs(3, kTexasLabel + "3  17  22  31  40  45")));
+    copy += kTypedLine;
+    s.sendKeys("8");
+    expectStop(s, 101, 0);
+  } else {
+    s.sendKeys("3");
+    expectStop(s, 101, 1);
+  }
+  EXPECT_TRUE(historyIsOneOf(s, {history}));
+  const auto dummy = s.readFile("Dummy");
+  EXPECT_TRUE(isPrefixOf(dummy, copy));
+  EXPECT_LT(dummy.value_or("").size(), copy.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(DiskFull, DiskFullTest,
+                         ::testing::Values(DiskCase{"SmallTmpfsDuringTheLoad", true, 0, 2000, false},
+                                           DiskCase{"FileSizeLimitDuringTheLoad", false, 16384, 2000, false},
+                                           DiskCase{"FileSizeLimitAtExit", false, 60, 1, true}),
+                         [](const ::testing::TestParamInfo<DiskCase>& row) { return std::string(row.param.name); });
+
+// ---- kills during a visit
+
+// What a signal ends with: 255 and "^C" after a break, death by the signal otherwise.
+void expectEndBy(TerminalSession& s, int sig) {
+  if (sig == SIGTERM) {
+    EXPECT_EQ(s.waitExit(), 255);
+    EXPECT_NE(s.screenText().find("^C\n"), std::string::npos) << s.describe();
+    expectModesRestored(s);
+  } else {
+    EXPECT_EQ(s.waitExit(), kKilledBySignal + sig);
+  }
+}
+
+enum class KillPoint { AfterTheLoad, InATypedDraw, AfterADraw, RightAfterExit };
+
+struct KillCase {
+  const char* name;
+  KillPoint point;
+  int sig;
+};
+
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
+
+class KillTest : public ::testing::TestWithParam<KillCase> {
+ protected:
+  TerminalSession s;
+};
+
+TEST_P(KillTest, LeavesTheOldOrTheNewHistoryWhole) {
+  const KillCase& c = GetParam();
+  s.putFile("Lottery.dat", kOld);
+  ASSERT_TRUE(startToSelection(s));
+  ASSERT_TRUE(openGame(s, "3"));
+  if (c.point == KillPoint::InATypedDraw) {
+    s.sendKeys("1");
+    ASSERT_TRUE(s.waitFor("Number 1 was -"));
+    s.sendKeys("3\r17\r2");
+    ASSERT_TRUE(s.waitFor(lineIs(8, "         Number 3 was - 2")));
+  } else if (c.point != KillPoint::AfterTheLoad) {
+    s.sendKeys("1" + kTyped + "N");
+    ASSERT_TRUE(s.waitFor(lineIs(3, kTexasLabel + "3  17  22  31  40  45")));
+    if (c.point == KillPoint::RightAfterExit) s.sendKeys("8");
+  }
+  s.signal(c.sig);
+  expectEndBy(s, c.sig);
+  std::vector<std::string> allowed = {kOld};
+  if (c.point == KillPoint::RightAfterExit) allowed.push_back(kTexasLine + kTypedLine);
+  EXPECT_TRUE(historyIsOneOf(s, allowed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kills, KillTest,
+    ::testing::Values(KillCase{"KillAfterTheLoad", KillPoint::AfterTheLoad, SIGKILL},
+                      KillCase{"KillInATypedDraw", KillPoint::InATypedDraw, SIGKILL},
+                      KillCase{"KillAfterADraw", KillPoint::AfterADraw, SIGKILL},
+                      KillCase{"KillRightAfterExit", KillPoint::RightAfterExit, SIGKILL},
+                      KillCase{"TerminateAfterTheLoad", KillPoint::AfterTheLoad, SIGTERM},
+                      KillCase{"TerminateInATypedDraw", KillPoint::InATypedDraw, SIGTERM},
+                      KillCase{"TerminateAfterADraw", KillPoint::AfterADraw, SIGTERM},
+                      KillCase{"TerminateRightAfterExit", KillPoint::RightAfterExit, SIGTERM}),
+    [](const ::testing::TestParamInfo<KillCase>& row) { return std::string(row.param.name); });
+
+// The whole visit is typed ahead at once and the signal comes after a random delay, so it
+// lands anywhere from the load through the entry to the replacement and after.
+TEST(KillLoopTest, AtRandomMomentsTheHistoryIsAlwaysTheOldOrTheNewOne) {
+  constexpr int kRuns = 24;
+  const std::string old = repeated(kOld, 2000);
+  const std::string updated = repeated(kTexasLine, 2000) + kTypedLine;
+  std::minstd_rand random(7);
+  std::uniform_int_distribution<int> delayUs(0, 12'000);
+  for (int run = 0; run < kRuns; ++run) {
+    const int sig = run % 2 == 0 ? SIGKILL : SIGTERM;
+    const int delay = delayUs(random);
+    SCOPED_TRACE("run " + std::to_string(run) + ", signal " + std::to_string(sig) + " after " +
+                 std::to_string(delay) + " us");
+    TerminalSession s;
+    s.putFile("Lottery.dat", old);
+    ASSERT_TRUE(startToSelection(s));
+    s.sendKeys("31" + kTyped + "N8");
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    s.signal(sig);
+    expectEndBy(s, sig);
+    EXPECT_TRUE(historyIsOneOf(s, {old, updated}));
+  }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,108 @@
+#pragma once
+// Steps shared by the fault and bad-input tests: the way to the game selection and into a
+// game, the stop report, and what a run leaves behind.
+
+#include <sys/resource.h>
+#include <termios.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "terminal_session.h"
+
+namespace e2e::steps {
+
+inline const std::string kMenuPrompt = "                Please Press Number of Choice";
+inline const std::string kSelectionChoice = "             CHOICE -";
+inline const std::string kQuestion = "Do you have any more numbers to input? (Y OR N)";
+inline constexpr std::chrono::milliseconds kLongWait{60'000};
+// The Texas draw 1 to 6 as a history holds it and as the normalized copy writes it.
+inline const std::string kPlainDraw = "1 2 3 4 5 6\r\n";
+inline const std::string kTexasLine = "   1     2     3     4     5     6  \r\n";
+inline const std::string kTexasLabel = "              Previous numbers drawn - ";
+
+inline TerminalSession::Predicate lineIs(int row, std::string text) {
+  return [row, text](const TerminalSession& s) { return s.trimmedLine(row) == text; };
+}
+
+inline ::testing::AssertionResult startToSelection(TerminalSession& s, const std::vector<std::string>& args = {}) {
+  s.start(args);
+  if (auto shown = s.waitFor(lineIs(18, "          Press Any Key For Menu")); !shown) return shown;
+  s.sendKeys(" ");
+  return s.waitFor(lineIs(19, kSelectionChoice));
+}
+
+inline ::testing::AssertionResult openGame(TerminalSession& s, const std::string& key,
+                                           std::chrono::milliseconds timeout = kDefaultTimeout) {
+  s.sendKeys(key);
+  return s.waitFor(kMenuPrompt, timeout);
+}
+
+inline ::testing::AssertionResult quitFromSelection(TerminalSession& s) {
+  s.sendKeys("5");
+  if (auto shown = s.waitFor("Press Any Key For BYE-BYE"); !shown) return shown;
+  s.sendKeys(" ");
+  if (const int code = s.waitExit(); code != 0) return ::testing::AssertionFailure() << "exit code " << code;
+  return ::testing::AssertionSuccess();
+}
+
+inline std::string reportPattern(int code) {
+  return "Runtime error " + std::to_string(1000 + code).substr(1) + " at [0-9A-F]{4}:[0-9A-F]{4}\\.";
+}
+
+inline bool isStopReport(const std::string& line, int code) {
+  return std::regex_match(line, std::regex(reportPattern(code)));
+}
+
+// The row that ends in a stop report with that code (it is written at the cursor); 0 when none.
+inline int stopReportRow(const TerminalSession& s, int code) {
+  const std::regex atEnd("(.* )?" + reportPattern(code));
+  for (int row = 1; row <= kRows; ++row)
+    if (std::regex_match(s.trimmedLine(row), atEnd)) return row;
+  return 0;
+}
+
+inline void expectModesRestored(const TerminalSession& s) {
+  const termios t = s.modes();
+  EXPECT_NE(t.c_lflag & ECHO, 0u) << "echo left off";
+  EXPECT_NE(t.c_lflag & ICANON, 0u) << "line editing left off";
+  EXPECT_NE(s.rawOutput().rfind("\x1b[0m\x1b[?7h\x1b[?25h"), std::string::npos) << "attributes, wrap and cursor";
+}
+
+// The program ends with the code, its report on the given row (0: any row), the terminal
+// given back.
+inline void expectStop(TerminalSession& s, int code, int row) {
+  EXPECT_EQ(s.waitExit(kLongWait), code) << s.describe();
+  if (row == 0) {
+    EXPECT_NE(stopReportRow(s, code), 0) << s.describe();
+  } else {
+    EXPECT_TRUE(isStopReport(s.trimmedLine(row), code)) << "row " << row << "\n" << s.describe();
+  }
+  expectModesRestored(s);
+}
+
+// The largest resident size of any child reaped so far, in kilobytes.
+inline long peakChildMemoryKb() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return usage.ru_maxrss;
+}
+inline constexpr long kMemoryBoundKb = 64 * 1024;
+
+// A large file written piece by piece, so the test holds only one piece.
+inline void putRepeated(const TerminalSession& s, const std::string& name, const std::string& piece, int count) {
+  std::ofstream out(s.directory() / name, std::ios::binary | std::ios::trunc);
+  for (int i = 0; i < count; ++i) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  ASSERT_TRUE(out.good()) << "cannot write " << name;
+}
+
+inline std::string repeated(const std::string& piece, int count) {
+  std::string text;
+  text.reserve(piece.size() * static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+}  // namespace e2e::steps
