@@ -74,7 +74,7 @@ TEST_P(HugeHistoryTest, LoadsOrStopsWith106InBoundedMemory) {
     }
     s.sendKeys("8");
     ASSERT_TRUE(s.waitFor(lineIs(19, kSelectionChoice), kLongWait));
-    EXPECT_TRUE(quitFromSelection(s));
+    EXPECT_TRUE(quit(s));
     if (c.outcome == Outcome::Loads) {
       EXPECT_EQ(fs::file_size(s.directory() / "Lottery.dat"), c.afterExitSize);
       const std::string after = s.readFile("Lottery.dat").value_or("");
@@ -156,7 +156,7 @@ TEST_P(LongLineTest, KeepsTheFirst126Characters) {
     ASSERT_TRUE(s.waitFor(lineIs(3, kTexasLabel + std::to_string(c.value) + "  17  22  31  40  45")));
     s.sendKeys("8");
     ASSERT_TRUE(s.waitFor(lineIs(19, kSelectionChoice)));
-    EXPECT_TRUE(quitFromSelection(s));
+    EXPECT_TRUE(quit(s));
   }
   EXPECT_LT(peakChildMemoryKb(), kMemoryBoundKb);
 }
@@ -236,7 +236,7 @@ TEST(KeyStormTest, TheSelectionTakesEveryCodeAndStillAnswers) {
     ASSERT_EQ(counter.draws, expected) << "chunk " << chunk;
   }
   EXPECT_EQ(s.trimmedLine(11), "Which Lottery game do you wish to Play? (Choose number beside game)");
-  EXPECT_TRUE(quitFromSelection(s));
+  EXPECT_TRUE(quit(s));
   EXPECT_LT(peakChildMemoryKb(), kMemoryBoundKb);
 }
 

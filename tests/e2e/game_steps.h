@@ -24,9 +24,10 @@ inline ::testing::AssertionResult startToSelection(TerminalSession& s, const std
 }
 
 // From the selection into a game's menu.
-inline ::testing::AssertionResult openGame(TerminalSession& s, const std::string& key) {
+inline ::testing::AssertionResult openGame(TerminalSession& s, const std::string& key,
+                                           std::chrono::milliseconds timeout = kDefaultTimeout) {
   s.sendKeys(key);
-  return s.waitFor(kMenuPrompt);
+  return s.waitFor(kMenuPrompt, timeout);
 }
 
 inline ::testing::AssertionResult exitToSelection(TerminalSession& s) {

@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "../support/pattern_report.h"
+#include "game_steps.h"
 #include "terminal_session.h"
 
 namespace e2e {
 namespace {
-
-const std::string kMenuPrompt = "Please Press Number of Choice";
 
 class PickerSession : public ::testing::Test {
  protected:
@@ -17,22 +16,15 @@ class PickerSession : public ::testing::Test {
   ::testing::AssertionResult openGame(const std::string& file, const std::string& history,
                                       const std::string& selectKey, const std::string& seed) {
     s.putFile(file, history);
-    s.start({"--seed", seed, "--printer", (s.directory() / "printer.out").string()});
-    if (auto shown = s.waitFor("Press Any Key For Menu"); !shown) return shown;
-    s.sendKeys(" ");
-    if (auto shown = s.waitFor("CHOICE -"); !shown) return shown;
-    s.sendKeys(selectKey);
-    return s.waitFor(kMenuPrompt);
+    if (auto shown = startToSelection(s, {"--seed", seed, "--printer", (s.directory() / "printer.out").string()});
+        !shown)
+      return shown;
+    return e2e::openGame(s, selectKey);
   }
 
-  // EXIT from the game menu, then the farewell.
   void exitAndQuit() {
-    s.sendKeys("8");
-    ASSERT_TRUE(s.waitFor("5 - Quit Program"));
-    s.sendKeys("5");
-    ASSERT_TRUE(s.waitFor("Press Any Key For BYE-BYE"));
-    s.sendKeys(" ");
-    EXPECT_EQ(s.waitExit(), 0);
+    ASSERT_TRUE(exitToSelection(s));
+    EXPECT_TRUE(quit(s));
   }
 
   TerminalSession s;

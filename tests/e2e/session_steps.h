@@ -1,6 +1,6 @@
 #pragma once
-// Steps shared by the fault and bad-input tests: the way to the game selection and into a
-// game, the stop report, and what a run leaves behind.
+// Steps shared by the fault and bad-input tests: the stop report, what a run leaves behind,
+// and large inputs.
 
 #include <sys/resource.h>
 #include <termios.h>
@@ -10,43 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "game_steps.h"
 #include "terminal_session.h"
 
 namespace e2e::steps {
 
-inline const std::string kMenuPrompt = "                Please Press Number of Choice";
-inline const std::string kSelectionChoice = "             CHOICE -";
 inline const std::string kQuestion = "Do you have any more numbers to input? (Y OR N)";
 inline constexpr std::chrono::milliseconds kLongWait{60'000};
 // The Texas draw 1 to 6 as a history holds it and as the normalized copy writes it.
 inline const std::string kPlainDraw = "1 2 3 4 5 6\r\n";
 inline const std::string kTexasLine = "   1     2     3     4     5     6  \r\n";
 inline const std::string kTexasLabel = "              Previous numbers drawn - ";
-
-inline TerminalSession::Predicate lineIs(int row, std::string text) {
-  return [row, text](const TerminalSession& s) { return s.trimmedLine(row) == text; };
-}
-
-inline ::testing::AssertionResult startToSelection(TerminalSession& s, const std::vector<std::string>& args = {}) {
-  s.start(args);
-  if (auto shown = s.waitFor(lineIs(18, "          Press Any Key For Menu")); !shown) return shown;
-  s.sendKeys(" ");
-  return s.waitFor(lineIs(19, kSelectionChoice));
-}
-
-inline ::testing::AssertionResult openGame(TerminalSession& s, const std::string& key,
-                                           std::chrono::milliseconds timeout = kDefaultTimeout) {
-  s.sendKeys(key);
-  return s.waitFor(kMenuPrompt, timeout);
-}
-
-inline ::testing::AssertionResult quitFromSelection(TerminalSession& s) {
-  s.sendKeys("5");
-  if (auto shown = s.waitFor("Press Any Key For BYE-BYE"); !shown) return shown;
-  s.sendKeys(" ");
-  if (const int code = s.waitExit(); code != 0) return ::testing::AssertionFailure() << "exit code " << code;
-  return ::testing::AssertionSuccess();
-}
 
 inline std::string reportPattern(int code) {
   return "Runtime error " + std::to_string(1000 + code).substr(1) + " at [0-9A-F]{4}:[0-9A-F]{4}\\.";
