@@ -9,5 +9,9 @@ namespace lp::fuzz {
 
 void numberReader(const std::uint8_t* data, std::size_t size);
 void keyDecoder(const std::uint8_t* data, std::size_t size);
+// The bytes as each game's history file: loaded, and its work copy reloaded.
+void historyLoader(const std::uint8_t* data, std::size_t size);
+// The bytes as each game's history file, printed.
+void historyPrintout(const std::uint8_t* data, std::size_t size);
 
 }  // namespace lp::fuzz

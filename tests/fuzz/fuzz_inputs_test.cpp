@@ -23,6 +23,8 @@ struct TargetCase {
 constexpr TargetCase kTargets[] = {
     {"number_reader", numberReader},
     {"key_decoder", keyDecoder},
+    {"history_loader", historyLoader},
+    {"history_printout", historyPrintout},
 };
 
 std::vector<std::filesystem::path> inputsOf(const std::string& name) {
