@@ -37,6 +37,7 @@ fuzz:
 	cmake --build --preset fuzz
 	set -e; for t in build-fuzz/fuzz/*_fuzz; do \
 	  n=$$(basename $$t _fuzz); mkdir -p fuzz-out/$$n/new; \
+	  rm -f fuzz-out/$$n/crash-* fuzz-out/$$n/leak-* fuzz-out/$$n/timeout-* fuzz-out/$$n/oom-*; \
 	  echo "== $$n ($(FUZZ_SECONDS) s)"; \
 	  $$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
 	    -artifact_prefix=fuzz-out/$$n/ fuzz-out/$$n/new fuzz/corpus/$$n $$( [ -d fuzz/regressions/$$n ] && echo fuzz/regressions/$$n ) 2>&1 | grep -E '^(#[0-9]+ +DONE|Done|==[0-9]+==|SUMMARY|artifact)' || true; \

@@ -66,7 +66,8 @@ void printHistory(TextChannel& channel, Game game) {
   const GameProfile& profile = profileOf(game);
   const PrintoutLayout& layout = layoutOf(game);
   DrawRow record{};
-  std::int16_t number = 0;
+  // Counted past 16 bits: a hand-made file may hold more records than a visit can load.
+  int number = 0;
   // The end test follows each record, so even an empty file prints one line.
   do {
     ++number;

@@ -110,6 +110,15 @@ TEST_F(Printout, SixtyOneRecordsHaveFiveEmptyLinesAfterTheSixtieth) {
   EXPECT_EQ(listing.size() - listing.rfind(last), last.size());
 }
 
+TEST_F(Printout, NumbersRecordsBeyond32767WithoutWrapping) {
+  folder.write("history.dat", repeated("1 2 3 4 5 6\r\n", 32768));
+  openForReading(channel, "history.dat");
+  printHistory(channel, Game::Texas);
+  const std::string listing = printed();
+  EXPECT_EQ(listing, texasListing(32768));
+  EXPECT_EQ(listing.find("-32768"), std::string::npos);
+}
+
 // Every line of a real history: numbered in turn, main values ascending, a gap after each 60.
 TEST_F(Printout, RealHistoriesPrintOneSortedLinePerDraw) {
   const std::filesystem::path shared = LOTTOPICK_SHARED_DATA;
