@@ -58,7 +58,8 @@ TEST_P(HugeHistoryTest, LoadsOrStopsWith106InBoundedMemory) {
   putRepeated(s, "Lottery.dat", c.piece, c.count);
   { std::ofstream(s.directory() / "Lottery.dat", std::ios::binary | std::ios::app) << c.tail; }
   const auto sizeBefore = fs::file_size(s.directory() / "Lottery.dat");
-  ASSERT_TRUE(startToSelection(s));
+  startMeasured(s);
+  ASSERT_TRUE(reachSelection(s));
   s.sendKeys("3");
   const bool stopped = s.waitFor([](const TerminalSession& t) {
     return stopReportRow(t, 106) != 0 || t.screenText().find(kMenuPrompt) != std::string::npos;
@@ -84,7 +85,8 @@ TEST_P(HugeHistoryTest, LoadsOrStopsWith106InBoundedMemory) {
     expectStop(s, 106, 1);
     EXPECT_EQ(fs::file_size(s.directory() / "Lottery.dat"), sizeBefore);
   }
-  EXPECT_LT(peakChildMemoryKb(), kMemoryBoundKb);
+  EXPECT_LT(peakMemoryKb(s), kMemoryBoundKb);
+  EXPECT_GT(peakMemoryKb(s), 0);
 }
 
 HistoryCase randomHistory(unsigned seed) {
@@ -108,13 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HugeHistoryPrintoutTest, AMillionDigitsStopThePrintoutWith106) {
   TerminalSession s;
   s.putFile("Lottery.dat", std::string(1'000'000, '7'));
-  ASSERT_TRUE(startToSelection(s, {"--printer", (s.directory() / "printer.out").string()}));
+  startMeasured(s, {"--printer", (s.directory() / "printer.out").string()});
+  ASSERT_TRUE(reachSelection(s));
   s.sendKeys("4");
   ASSERT_TRUE(s.waitFor("Choice -"));
   s.sendKeys("1");
   expectStop(s, 106, 7);
   EXPECT_EQ(s.readFile("printer.out"), "Drawing Number 1 - ");
-  EXPECT_LT(peakChildMemoryKb(), kMemoryBoundKb);
+  EXPECT_LT(peakMemoryKb(s), kMemoryBoundKb);
+  EXPECT_GT(peakMemoryKb(s), 0);
 }
 
 // ---- a typed line of 100,000 characters
@@ -136,7 +140,8 @@ TEST_P(LongLineTest, KeepsTheFirst126Characters) {
   const LongLineCase& c = GetParam();
   const std::string prompt = "         Number 1 was - ";
   s.putFile("Lottery.dat", kPlainDraw);
-  ASSERT_TRUE(startToSelection(s));
+  startMeasured(s);
+  ASSERT_TRUE(reachSelection(s));
   ASSERT_TRUE(openGame(s, "3"));
   s.sendKeys("1");
   ASSERT_TRUE(s.waitFor("Number 1 was -"));
@@ -158,7 +163,8 @@ TEST_P(LongLineTest, KeepsTheFirst126Characters) {
     ASSERT_TRUE(s.waitFor(lineIs(19, kSelectionChoice)));
     EXPECT_TRUE(quit(s));
   }
-  EXPECT_LT(peakChildMemoryKb(), kMemoryBoundKb);
+  EXPECT_LT(peakMemoryKb(s), kMemoryBoundKb);
+  EXPECT_GT(peakMemoryKb(s), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +219,8 @@ TEST(KeyStormTest, TheSelectionTakesEveryCodeAndStillAnswers) {
   constexpr int kChunks = 50;
   constexpr int kItemsPerChunk = 40;
   TerminalSession s;
-  ASSERT_TRUE(startToSelection(s));
+  startMeasured(s);
+  ASSERT_TRUE(reachSelection(s));
   DrawCounter counter;
   int expected = 1;
   std::minstd_rand random(11);
@@ -237,7 +244,8 @@ TEST(KeyStormTest, TheSelectionTakesEveryCodeAndStillAnswers) {
   }
   EXPECT_EQ(s.trimmedLine(11), "Which Lottery game do you wish to Play? (Choose number beside game)");
   EXPECT_TRUE(quit(s));
-  EXPECT_LT(peakChildMemoryKb(), kMemoryBoundKb);
+  EXPECT_LT(peakMemoryKb(s), kMemoryBoundKb);
+  EXPECT_GT(peakMemoryKb(s), 0);
 }
 
 }  // namespace

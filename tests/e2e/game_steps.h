@@ -16,11 +16,16 @@ inline TerminalSession::Predicate lineIs(int row, std::string text) {
   return [row, text](const TerminalSession& s) { return s.trimmedLine(row) == text; };
 }
 
-inline ::testing::AssertionResult startToSelection(TerminalSession& s, const std::vector<std::string>& args = {}) {
-  s.start(args);
+// From a program just started past the disclaimer to the game selection.
+inline ::testing::AssertionResult reachSelection(TerminalSession& s) {
   if (auto shown = s.waitFor(lineIs(18, "          Press Any Key For Menu")); !shown) return shown;
   s.sendKeys(" ");
   return s.waitFor(lineIs(19, kSelectionChoice));
+}
+
+inline ::testing::AssertionResult startToSelection(TerminalSession& s, const std::vector<std::string>& args = {}) {
+  s.start(args);
+  return reachSelection(s);
 }
 
 // From the selection into a game's menu.

@@ -57,11 +57,16 @@ inline void expectStop(TerminalSession& s, int code, int row) {
   expectModesRestored(s);
 }
 
-// The largest resident size of any child reaped so far, in kilobytes.
-inline long peakChildMemoryKb() {
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  return usage.ru_maxrss;
+// Starts the program under the memory probe; its peak resident size is noted at its end.
+inline void startMeasured(TerminalSession& s, std::vector<std::string> args = {}) {
+  args.insert(args.begin(), {(s.directory() / "peak-memory").string(), LOTTOPICK_BINARY});
+  s.startProgram(LOTTOPICK_MEMORY_PROBE, args);
+}
+
+// The program's peak resident size in kilobytes, once it has ended; -1 when not noted.
+inline long peakMemoryKb(const TerminalSession& s) {
+  const auto report = s.readFile("peak-memory");
+  return report ? std::stol(*report) : -1;
 }
 inline constexpr long kMemoryBoundKb = 64 * 1024;
 
