@@ -35,7 +35,7 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
-	set -e; for t in build-fuzz/fuzz/*_fuzz; do \
+	@set -e; for t in build-fuzz/fuzz/*_fuzz; do \
 	  n=$$(basename $$t _fuzz); mkdir -p fuzz-out/$$n/new; \
 	  rm -f fuzz-out/$$n/crash-* fuzz-out/$$n/leak-* fuzz-out/$$n/timeout-* fuzz-out/$$n/oom-*; \
 	  echo "== $$n ($(FUZZ_SECONDS) s)"; \
