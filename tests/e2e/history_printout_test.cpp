@@ -2,18 +2,13 @@
 
 #include <string>
 
+#include "../support/print_menu_screen.h"
 #include "terminal_session.h"
 
 namespace e2e {
 namespace {
 
-const std::string kPrintMenu =
-    "                  Which Lottery numbers do you wish to print?\n"
-    "                  1 - Texas Lottery\n"
-    "                  2 - Canadian Lottery\n"
-    "                  3 - Powerball Lottery\n"
-    "\n"
-    "                  Choice -\n";
+const std::string& kPrintMenu = lp::testing::kPrintMenuScreen;
 
 bool printMenuShown(const TerminalSession& s) {
   // The prompt ends its line: the cursor waits at the start of line 7.

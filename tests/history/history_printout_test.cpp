@@ -11,6 +11,7 @@
 #include "console/failure.h"
 #include "console/printer.h"
 #include "support/memory_console.h"
+#include "support/print_menu_screen.h"
 #include "support/temp_folder.h"
 
 namespace lp {
@@ -169,13 +170,7 @@ TEST_F(Printout, AFailingPrinterStopsWithTheDeviceCode) {
   EXPECT_EQ(stopCode([&] { printHistory(channel, Game::Texas); }), kDeviceOutOfPaper);
 }
 
-const char* const kMenuScreen =
-    "                  Which Lottery numbers do you wish to print?\n"
-    "                  1 - Texas Lottery\n"
-    "                  2 - Canadian Lottery\n"
-    "                  3 - Powerball Lottery\n"
-    "\n"
-    "                  Choice -\n";
+const std::string& kMenuScreen = testing::kPrintMenuScreen;
 
 TEST_F(Printout, TheMenuWaitsOnTheLineBelowItsPrompt) {
   EXPECT_EQ(stopCode([] { printHistoryMenu(); }), kBreakExitCode);  // no key typed
