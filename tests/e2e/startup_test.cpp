@@ -292,6 +292,35 @@ INSTANTIATE_TEST_SUITE_P(Printer, PrinterTest,
                                            PrinterCase{"GivenPath", true, "printer.out", "LPT1"}),
                          CaseName{});
 
+TEST_F(StartupTest, AResizeRedrawsTheWholeScreen) {
+  ASSERT_TRUE(startToMenu());
+  const auto clears = [](const std::string& out) {
+    std::size_t count = 0;
+    for (auto at = out.find("\x1b[2J"); at != std::string::npos; at = out.find("\x1b[2J", at + 1)) ++count;
+    return count;
+  };
+  const std::size_t before = clears(s.rawOutput());
+  s.signal(SIGWINCH);
+  ASSERT_TRUE(s.waitFor([&](const TerminalSession& t) { return clears(t.rawOutput()) > before; }));
+  EXPECT_TRUE(s.waitFor([](const TerminalSession& t) { return t.screenText() == menuScreen(); }));
+  EXPECT_EQ(s.cursor(), (Position{19, 23}));
+}
+
+TEST_F(StartupTest, AContinueAfterAStopTakesTheKeyboardBack) {
+  ASSERT_TRUE(startToMenu());
+  termios cooked = s.modes();
+  cooked.c_lflag |= ECHO | ICANON;
+  s.setModes(cooked);  // what a shell leaves when it stops and resumes a job
+  s.signal(SIGCONT);
+  ASSERT_TRUE(s.waitFor([](const TerminalSession& t) { return (t.modes().c_lflag & (ECHO | ICANON)) == 0; }));
+  s.sendKeys("x");
+  ASSERT_TRUE(s.waitFor(menuShown));
+  EXPECT_EQ(s.trimmedLine(19), "             CHOICE -") << "the key is not echoed";
+  ASSERT_TRUE(quitToFarewell());
+  s.sendKeys(" ");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
 TEST_F(StartupTest, ACrashGivesTheTerminalBackAndKeepsItsSignal) {
   ASSERT_TRUE(startToMenu());
   s.signal(SIGSEGV);

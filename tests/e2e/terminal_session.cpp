@@ -326,6 +326,12 @@ int TerminalSession::waitExit(std::chrono::milliseconds timeout) {
   return kExitTimedOut;
 }
 
+void TerminalSession::setModes(const termios& modes) const {
+  if (master_ < 0 || ::tcsetattr(master_, TCSANOW, &modes) != 0) {
+    throw std::system_error(errno, std::generic_category(), "tcsetattr");
+  }
+}
+
 termios TerminalSession::modes() const {
   termios t{};
   if (master_ < 0 || ::tcgetattr(master_, &t) != 0) {

@@ -98,6 +98,8 @@ class TerminalSession {
 
   // The terminal modes the program left (or has now) on the pseudo-terminal.
   termios modes() const;
+  // Changes them behind the program's back, as a shell does when a job is stopped.
+  void setModes(const termios& modes) const;
 
   // The screen with row numbers, for failure messages.
   std::string describe() const;
