@@ -63,9 +63,14 @@ void enterLine() {
   typedLine.clear();
   typedPos = 0;
   for (;;) {
+    // Neither code of a key without a character code is stored, also when its scan code
+    // was left pending by an earlier key.
+    const bool scanCode = pendingSecondCode >= 0;
     const int key = readKey();
-    if (key == 0) {
-      readKey();  // the scan code of a key without a character code
+    if (scanCode) {
+      continue;
+    } else if (key == 0) {
+      readKey();
     } else if (key == 13) {
       putLineEnd();
       endScreenWrite();

@@ -18,6 +18,13 @@ void writeValue(std::int16_t value, std::string_view after) {
   ++workValueCount;
 }
 
+// Loading ends only when nothing at all follows the record's last value; both tests run.
+bool endOfRecords() {
+  const bool lineEnd = atLineEnd(dataFile);
+  const bool fileEnd = atFileEnd(dataFile);
+  return lineEnd && fileEnd;
+}
+
 // A refused history leaves nothing behind: the copy begun is removed.
 void dropWorkFile() {
   closeChannel(dataFile);
@@ -69,7 +76,7 @@ bool loadDraws(Game game) {
       }
       writeFieldText(value, column == profile.recordWidth);
     }
-  } while (!(atLineEnd(dataFile) && atFileEnd(dataFile)));
+  } while (!endOfRecords());
   return true;
 }
 

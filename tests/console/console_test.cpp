@@ -82,6 +82,15 @@ TEST_F(ConsoleServices, ReadNumberLineTakesOneNumberPerTypedLine) {
   setConsoleBackend(&keyboard);
 }
 
+TEST_F(ConsoleServices, AScanCodeLeftPendingIsNotStoredByTheNextLine) {
+  keyboard.type("\x1bOP");  // F1: its 0 answers a question, its 59 (";") is left pending
+  EXPECT_EQ(readKey(), 0);
+  keyboard.type("7\r");
+  clearScreen();
+  EXPECT_EQ(readNumberLine(), 7);
+  EXPECT_EQ(line(1), "7");
+}
+
 TEST_F(ConsoleServices, AnEmptyLineKeepsWaitingOnTheNextLine) {
   keyboard.type("\r\r9\r");
   clearScreen();
