@@ -8,13 +8,13 @@ namespace lp {
 
 namespace {
 struct BannerLayout {
-  int indent;                 // blanks before the latest-draw label and the extra-ball label
-  std::string_view separator; // text after each number of the latest draw
+  int indent;                  // blanks before the latest-draw label and the extra-ball label
+  std::string_view separator;  // text after each number of the latest draw
 };
 
-constexpr BannerLayout kLayouts[] = {{14, "  "}, {17, "  "}, {22, " "}};
+constexpr PerGame<BannerLayout> kLayouts{.texas = {14, "  "}, .canadian = {17, "  "}, .powerBall = {22, " "}};
 
-const BannerLayout& layoutOf(Game game) { return kLayouts[static_cast<int>(game)]; }
+const BannerLayout& layoutOf(Game game) { return kLayouts[game]; }
 }  // namespace
 
 void showBanner(Game game) {

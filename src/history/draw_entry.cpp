@@ -14,8 +14,8 @@ struct EntryLayout {
   std::string_view extraPrompt;  // for the extra ball's column
 };
 
-constexpr EntryLayout kLayouts[] = {
-    {2, ""}, {3, "   Bonus Number was - "}, {3, "        Red Ball was - "}};
+constexpr PerGame<EntryLayout> kLayouts{
+    .texas = {2, ""}, .canadian = {3, "   Bonus Number was - "}, .powerBall = {3, "        Red Ball was - "}};
 
 void writeEmptyLines(int count) {
   for (int i = 0; i < count; ++i) writeLine();
@@ -24,7 +24,7 @@ void writeEmptyLines(int count) {
 
 void enterDraws(Game game) {
   const GameProfile& profile = profileOf(game);
-  const EntryLayout& layout = kLayouts[static_cast<int>(game)];
+  const EntryLayout& layout = kLayouts[game];
   for (;;) {
     clearScreen();
     showBanner(game);

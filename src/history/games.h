@@ -11,10 +11,10 @@ enum class Game : std::uint8_t { Texas, Canadian, PowerBall };
 
 // Constants of one game; one read-only record per game.
 struct GameProfile {
-  int mainCount;     // main numbers per draw
-  int mainMax;       // main numbers run from 1 to mainMax
-  int extraColumn;   // column of the extra ball, 0 when the game has none
-  int recordWidth;   // values per draw record = columns used
+  int mainCount;    // main numbers per draw
+  int mainMax;      // main numbers run from 1 to mainMax
+  int extraColumn;  // column of the extra ball, 0 when the game has none
+  int recordWidth;  // values per draw record = columns used
   std::string_view loadName;
   std::string_view replaceName;
   std::string_view printName;
@@ -25,6 +25,23 @@ struct GameProfile {
 const GameProfile& profileOf(Game game);
 
 inline constexpr std::array<Game, 3> kAllGames{Game::Texas, Game::Canadian, Game::PowerBall};
+
+// One value for each game, each named, so that no table can list the games in another order.
+template <class T>
+struct PerGame {
+  T texas;
+  T canadian;
+  T powerBall;
+
+  constexpr const T& operator[](Game game) const {
+    switch (game) {
+      case Game::Canadian: return canadian;
+      case Game::PowerBall: return powerBall;
+      case Game::Texas: break;
+    }
+    return texas;
+  }
+};
 
 // Rows of seven signed 16-bit values; rows and columns count from 1 (index 0 unused).
 inline constexpr int kTableRows = 32767;  // the most a signed 16-bit drawCount can count

@@ -15,13 +15,13 @@ struct PrintoutLayout {
   std::string_view extraLabel;  // before the extra value; empty when the game has none
 };
 
-constexpr PrintoutLayout kLayouts[] = {
-    {'1', ""},
-    {'2', "    Bonus Number - "},
-    {'3', "    PowerBall - "},
+constexpr PerGame<PrintoutLayout> kLayouts{
+    .texas = {'1', ""},
+    .canadian = {'2', "    Bonus Number - "},
+    .powerBall = {'3', "    PowerBall - "},
 };
 
-const PrintoutLayout& layoutOf(Game game) { return kLayouts[static_cast<int>(game)]; }
+const PrintoutLayout& layoutOf(Game game) { return kLayouts[game]; }
 
 constexpr std::string_view kMenu[] = {
     "                  Which Lottery numbers do you wish to print?",
@@ -74,8 +74,7 @@ void printHistory(TextChannel& channel, Game game) {
     writeText(printer, "Drawing Number ");
     writeNumber(printer, number);
     writeText(printer, " - ");
-    for (int column = 1; column <= profile.recordWidth; ++column)
-      record[column] = readNumber(channel);
+    for (int column = 1; column <= profile.recordWidth; ++column) record[column] = readNumber(channel);
     skipLine(channel);
     sortAscending(record, profile.mainCount);
     for (int column = 1; column <= profile.mainCount; ++column) printMainValue(record[column]);

@@ -14,52 +14,45 @@ namespace {
 constexpr int kMainColumns = 6;  // columns 1..6 count as main numbers in every game
 
 struct ReportLayout {
-  bool paddedCountLines;  // blanks before small values, the bonus count on the same line
+  bool paddedCountLines;            // blanks before small values, the bonus count on the same line
   std::array<int, 3> choicePlaces;  // first place of each choice
   std::array<std::string_view, 3> choiceLabels;
   std::array<int, 3> emptyAfterChoice;
-  bool extraAfterEachChoice;  // otherwise the extra-ball lines follow all choices
+  bool extraAfterEachChoice;                    // otherwise the extra-ball lines follow all choices
   std::array<std::string_view, 3> extraLabels;  // empty: the game has no extra-ball lines
   std::array<int, 3> extraPlaces;
   int closingEmptyLines;
 };
 
-constexpr std::array<std::string_view, 3> kSixNumberLabels{
-    "My first choice of six numbers is - ", "My second choice of six numbers is - ",
-    "My third choice of six numbers is - "};
+constexpr std::array<std::string_view, 3> kSixNumberLabels{"My first choice of six numbers is - ",
+                                                           "My second choice of six numbers is - ",
+                                                           "My third choice of six numbers is - "};
 
-constexpr ReportLayout kLayouts[] = {
-    {false,
-     {1, 23, 45},
-     kSixNumberLabels,
-     {1, 1, 0},
-     false,
-     {},
-     {},
-     8},
+constexpr PerGame<ReportLayout> kLayouts{
+    .texas = {false, {1, 23, 45}, kSixNumberLabels, {1, 1, 0}, false, {}, {}, 8},
     // Place 49 is in no choice, and the median bonus is place 24: the listing has always
     // been printed that way.
-    {true,
-     {1, 23, 43},
-     kSixNumberLabels,
-     {1, 1, 1},
-     false,
-     {"Most called Bonus # - ", "Median called Bonus # - ", "Least called Bonus # - "},
-     {1, 24, 49},
-     5},
+    .canadian = {true,
+                 {1, 23, 43},
+                 kSixNumberLabels,
+                 {1, 1, 1},
+                 false,
+                 {"Most called Bonus # - ", "Median called Bonus # - ", "Least called Bonus # - "},
+                 {1, 24, 49},
+                 5},
     // The third label says "six" although five numbers follow.
-    {false,
-     {1, 21, 41},
-     {"My first choice of five numbers is - ", "My second choice of five numbers is - ",
-      "My third choice of six numbers is - "},
-     {2, 2, 0},
-     true,
-     {"PowerBall is - ", "PowerBall is - ", "PowerBall is - "},
-     {1, 23, 45},
-     7},
+    .powerBall = {false,
+                  {1, 21, 41},
+                  {"My first choice of five numbers is - ", "My second choice of five numbers is - ",
+                   "My third choice of six numbers is - "},
+                  {2, 2, 0},
+                  true,
+                  {"PowerBall is - ", "PowerBall is - ", "PowerBall is - "},
+                  {1, 23, 45},
+                  7},
 };
 
-const ReportLayout& layoutOf(Game game) { return kLayouts[static_cast<int>(game)]; }
+const ReportLayout& layoutOf(Game game) { return kLayouts[game]; }
 
 void count(std::int16_t value, int n, NumberCounts& counts) {
   if (value >= 1 && value <= n) ++counts[value];

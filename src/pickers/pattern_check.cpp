@@ -11,21 +11,21 @@ namespace lp {
 
 namespace {
 struct PatternLayout {
-  int latestScored;        // 1 when the latest row is scored against itself, else 0
-  int shownColumns;        // numbers on the line of a drawing
-  int extraColumn;         // shown on a line of its own after the numbers, 0 for none
+  int latestScored;  // 1 when the latest row is scored against itself, else 0
+  int shownColumns;  // numbers on the line of a drawing
+  int extraColumn;   // shown on a line of its own after the numbers, 0 for none
   std::string_view closingPrompt;
 };
 
-constexpr PatternLayout kLayouts[] = {
-    {1, 6, 0, "                         PRESS ANY KEY TO RETURN TO MENU"},
-    {0, 6, 0, "                          PRESS ANY KEY TO RETURN TO MENU"},
-    {1, 5, 6, "                    PRESS ANY KEY TO RETURN TO MENU"},
+constexpr PerGame<PatternLayout> kLayouts{
+    .texas = {1, 6, 0, "                         PRESS ANY KEY TO RETURN TO MENU"},
+    .canadian = {0, 6, 0, "                          PRESS ANY KEY TO RETURN TO MENU"},
+    .powerBall = {1, 5, 6, "                    PRESS ANY KEY TO RETURN TO MENU"},
 };
 
 constexpr int kComparedColumns = 6;
 
-const PatternLayout& layoutOf(Game game) { return kLayouts[static_cast<int>(game)]; }
+const PatternLayout& layoutOf(Game game) { return kLayouts[game]; }
 
 void writeDrawing(const PatternLayout& layout, std::string_view label, int row) {
   writeText(label);

@@ -10,10 +10,10 @@
 namespace lp {
 
 namespace {
-constexpr std::string_view kNotices[] = {
-    "Please be patient.  There are 30,000 numbers to be sorted",
-    "Please be patient.  There are 28,000 numbers to be sorted",
-    "Please be patient.  There are 30,000 numbers to be sorted",
+constexpr PerGame<std::string_view> kNotices{
+    .texas = "Please be patient.  There are 30,000 numbers to be sorted",
+    .canadian = "Please be patient.  There are 28,000 numbers to be sorted",
+    .powerBall = "Please be patient.  There are 30,000 numbers to be sorted",
 };
 }  // namespace
 
@@ -32,7 +32,7 @@ int fillRandomRows(Game game) {
 void pickWithRandomFill(Game game) {
   clearScreen();
   writeLine("It takes a couple of minutes to sort through the data");
-  writeLine(kNotices[static_cast<int>(game)]);
+  writeLine(kNotices[game]);
   printFrequencyReport(game, fillRandomRows(game));
 }
 

@@ -20,10 +20,10 @@ struct PickLayout {
   std::string_view closing;
 };
 
-constexpr PickLayout kLayouts[] = {
-    {2, 17, "The six numbers are - ", 0, 3, "Hit M to return to menu"},
-    {1, 20, "The six numbers are - ", 0, 3, "Press M to Return To Menu"},
-    {3, 20, "The five numbers are - ", 45, 2, "Press M to Return To Menu"},
+constexpr PerGame<PickLayout> kLayouts{
+    .texas = {2, 17, "The six numbers are - ", 0, 3, "Hit M to return to menu"},
+    .canadian = {1, 20, "The six numbers are - ", 0, 3, "Press M to Return To Menu"},
+    .powerBall = {3, 20, "The five numbers are - ", 45, 2, "Press M to Return To Menu"},
 };
 constexpr std::string_view kRedBallLabel = "The Power Ball Number is - ";
 constexpr int kClosingIndent = 26;
@@ -58,7 +58,7 @@ void sortSlots(int n) {
 
 void randomPick(Game game) {
   const GameProfile& profile = profileOf(game);
-  const PickLayout& layout = kLayouts[static_cast<int>(game)];
+  const PickLayout& layout = kLayouts[game];
   const int n = profile.mainCount;
 
   clearScreen();

@@ -28,6 +28,9 @@ int matchableColumns(const ReferenceSet& reference);
 namespace search_detail {
 inline constexpr int kCountShift = 56;  // above the bits of the values 1 to 49
 inline constexpr std::uint64_t kValueBits = (std::uint64_t{1} << kCountShift) - 1;
+// Six values below bit kCountShift sum without reaching it (6 * 2^49 < 2^52), and six
+// counts of at most 6 fit in the 8 bits above it.
+static_assert(kCandidateBound + 3 <= kCountShift && 6 * 6 < 256);
 
 // For each randomBelow result 0 to 49: the bit of the candidate value it gives (0 gives 1)
 // and, from kCountShift up, how many reference columns hold that value. A set's entries

@@ -23,20 +23,28 @@ struct MenuLayout {
   std::array<std::string_view, 8> items;
 };
 
-constexpr MenuLayout kLayouts[] = {
-    {4, 25, {"1 - Input New Numbers", "2 - Pick 6 Numbers Using Random Generator",
-             "3 - Pick 6 Using Prior Data and Random Numbers", "4 - Pick 6 Using Only Prior Data",
-             "5 - Pick 6 Using Secret Formula", "6 - Check for previous patterns", "7 - HELP!", "8 - EXIT"}},
-    {2, 25, {"1 - Input New Numbers", "2 - Pick 6 Numbers Using Random Generator",
-             "3 - Pick 6 Using Prior Data and Random Numbers", "4 - Pick 6 Using Only Prior Data",
-             "5 - Pick 6 Using Secret Formula", "6 - Look for patterns", "7 - HELP!", "8 - EXIT"}},
-    {4, 15, {"1 - Input New Numbers", "2 - Pick 5 & PBALL Numbers Using Random Generator",
-             "3 - Pick 5 & PBALL Using Prior Data and Random Numbers", "4 - Pick 5 & PBALL Using Only Prior Data",
-             "5 - Pick 5 & PBALL Using Secret Formula", "6 - Look for patterns", "7 - HELP!", "8 - EXIT"}},
+constexpr PerGame<MenuLayout> kLayouts{
+    .texas = {4,
+              25,
+              {"1 - Input New Numbers", "2 - Pick 6 Numbers Using Random Generator",
+               "3 - Pick 6 Using Prior Data and Random Numbers", "4 - Pick 6 Using Only Prior Data",
+               "5 - Pick 6 Using Secret Formula", "6 - Check for previous patterns", "7 - HELP!",
+               "8 - EXIT"}},
+    .canadian = {2,
+                 25,
+                 {"1 - Input New Numbers", "2 - Pick 6 Numbers Using Random Generator",
+                  "3 - Pick 6 Using Prior Data and Random Numbers", "4 - Pick 6 Using Only Prior Data",
+                  "5 - Pick 6 Using Secret Formula", "6 - Look for patterns", "7 - HELP!", "8 - EXIT"}},
+    .powerBall = {4,
+                  15,
+                  {"1 - Input New Numbers", "2 - Pick 5 & PBALL Numbers Using Random Generator",
+                   "3 - Pick 5 & PBALL Using Prior Data and Random Numbers",
+                   "4 - Pick 5 & PBALL Using Only Prior Data", "5 - Pick 5 & PBALL Using Secret Formula",
+                   "6 - Look for patterns", "7 - HELP!", "8 - EXIT"}},
 };
 
 void drawMenu(Game game) {
-  const MenuLayout& layout = kLayouts[static_cast<int>(game)];
+  const MenuLayout& layout = kLayouts[game];
   clearScreen();
   showBanner(game);
   for (int i = 0; i < layout.emptyLines; ++i) writeLine();
