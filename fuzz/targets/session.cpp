@@ -24,8 +24,6 @@ class QuietConsole final : public ConsoleBackend {
 
 QuietConsole quietConsole;
 
-void throwStop(int code) { throw Session::Stopped{code}; }
-
 void removeFolder();
 
 // tmpfs where the machine has it: every load ends in an fsync.
@@ -58,7 +56,7 @@ Session::Session() {
   previousFolder_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (::chdir(scratchFolder().c_str()) != 0) broken("cannot enter the scratch folder");
   setConsoleBackend(&quietConsole);
-  setStopHandler(throwStop);
+  setStopHandler(testing::throwStop);
   reset();
 }
 

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/channel.h"
 #include "history/games.h"
+#include "tests/support/program_stop.h"
 
 namespace lp::fuzz {
 
@@ -27,20 +29,11 @@ class Session {
   // Runs body and gives the exit code of the program stop it ended in, or -1.
   template <class Body>
   int stopCode(Body&& body) {
-    try {
-      body();
-    } catch (const Stopped& stop) {
-      return stop.code;
-    }
-    return -1;
+    return testing::stopCode(std::forward<Body>(body));
   }
 
   // Empties the folder and the channels, and clears a pending failure.
   void reset();
-
-  struct Stopped {
-    int code;
-  };
 
  private:
   int previousFolder_ = -1;

@@ -4,10 +4,6 @@
 
 namespace lp::testing {
 
-namespace {
-void throwStop(int code) { throw ProgramStopped{code}; }
-}  // namespace
-
 void ConsoleTest::SetUp() {
   resetConsole();
   setConsoleBackend(&keyboard);

@@ -5,16 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "support/program_stop.h"
 
 namespace lp::testing {
-
-struct ProgramStopped {
-  int code;
-};
 
 class MemoryConsole final : public ConsoleBackend, private console::ByteSource {
  public:
@@ -55,13 +53,8 @@ class ConsoleTest : public ::testing::Test {
 
   // Runs body and gives the exit code of the stop it ended in, or -1 when it returned.
   template <class Body>
-  int stopCode(Body&& body) {
-    try {
-      body();
-    } catch (const ProgramStopped& stop) {
-      return stop.code;
-    }
-    return -1;
+  static int stopCode(Body&& body) {
+    return testing::stopCode(std::forward<Body>(body));
   }
 
   // Screen line n, counted from 1, trailing blanks removed.
