@@ -48,7 +48,4 @@ void putFile(const std::string& name, std::string_view bytes);
 std::string fileText(const std::string& name);
 bool fileExists(const std::string& name);
 
-// Closes what a stop left open and forgets the channel.
-void forget(TextChannel& channel);
-
 }  // namespace lp::fuzz

@@ -18,11 +18,6 @@ namespace {
 constexpr std::int16_t kNotOpenForInput = 104;
 constexpr std::int16_t kNotOpenForOutput = 105;
 
-bool fail(std::int16_t code) {
-  if (pendingIoError == 0) pendingIoError = code;
-  return false;
-}
-
 // A missing file is code 2 only when its folder exists; otherwise the path is not found.
 std::int16_t openCode(int err, const std::string& path) {
   if (err == ENOENT) {
@@ -231,6 +226,11 @@ void syncChannel(TextChannel& channel, CodePlace where) {
   if (writable(channel) && flushBuffer(channel) && ::fsync(channel.fd) != 0 && errno != EINVAL)
     fail(kDiskWriteError);
   checkIo(where);
+}
+
+void forgetChannel(TextChannel& channel) {
+  if (channel.fd >= 0) ::close(channel.fd);
+  channel = TextChannel{};
 }
 
 void eraseFile(TextChannel& channel, CodePlace where) {

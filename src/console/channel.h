@@ -38,6 +38,9 @@ void openDevice(TextChannel& channel, std::string_view path);
 // The same for a name in the current directory, matched without regard to letter case.
 void openDeviceByName(TextChannel& channel, std::string_view name);
 void closeChannel(TextChannel& channel, CodePlace where = CodePlace::current());
+// Gives up the descriptor without writing what the buffer holds and returns the channel to
+// Closed, as a stop leaves it; no failure is recorded.
+void forgetChannel(TextChannel& channel);
 void eraseFile(TextChannel& channel, CodePlace where = CodePlace::current());
 // Never replaces another file; a change of letter case only is allowed.
 void renameFile(TextChannel& channel, std::string_view newName, CodePlace where = CodePlace::current());

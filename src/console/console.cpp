@@ -23,8 +23,7 @@ void actOnBreak();
 
 // Shows the model and acts on a pending break, as every screen write does.
 void endScreenWrite() {
-  if (backend != nullptr && !backend->present(model) && pendingIoError == 0)
-    pendingIoError = kDeviceWriteFault;
+  if (backend != nullptr && !backend->present(model)) fail(kDeviceWriteFault);
   if (breakRequest.load()) actOnBreak();
 }
 
@@ -95,7 +94,7 @@ void enterLine() {
 
 void setConsoleBackend(ConsoleBackend* newBackend) { backend = newBackend; }
 ConsoleBackend* consoleBackend() { return backend; }
-console::Screen& screen() { return model; }
+const console::Screen& screen() { return model; }
 
 void clearScreen() {
   console::screenClear(model);
@@ -155,7 +154,7 @@ std::int16_t readNumberLine(CodePlace where) {
     KeyboardReader reader;
     const console::ReadResult result = readNumberFrom(reader);
     if (result.bad) {
-      pendingIoError = kInvalidNumber;
+      fail(kInvalidNumber);
     } else {
       skipLineIn(reader);
       value = result.value;

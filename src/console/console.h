@@ -37,7 +37,8 @@ class ConsoleBackend {
 
 void setConsoleBackend(ConsoleBackend* backend);
 ConsoleBackend* consoleBackend();
-console::Screen& screen();
+// The model as last written; read-only, every change goes through the services below.
+const console::Screen& screen();
 
 // Raised by Ctrl-Break and by the interrupt-like signals, at any moment.
 extern std::atomic<bool> breakRequest;
@@ -59,7 +60,8 @@ void waitForM();
 
 // Writes the stop message text at the cursor even while an error is pending.
 void writeStopText(std::string_view text);
-// Forgets what a test left behind: screen, pending second code, typed line.
+// Back to the start-up state: screen, pending second code, typed line, breakRequest and
+// pendingIoError (the whole program's list is in shell/program_state.h).
 void resetConsole();
 
 }  // namespace lp

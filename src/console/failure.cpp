@@ -33,6 +33,11 @@ std::string formatLocation(const CodePlace& where) {
   return text;
 }
 
+bool fail(std::int16_t code) {
+  if (pendingIoError == 0) pendingIoError = code;
+  return false;
+}
+
 void checkIo(CodePlace where) {
   if (pendingIoError == 0) return;
   const int code = pendingIoError;

@@ -18,6 +18,10 @@ struct CodePlace {
 // Code of the last failed operation; 0 when none. While it is set, reads and writes do nothing.
 extern std::int16_t pendingIoError;
 
+// Records a failed operation. The first failure wins: a later one, before the check that
+// reports it, leaves the code alone. Gives false, for callers that return it.
+bool fail(std::int16_t code);
+
 // Stops the program with the run-time error report when an operation has failed.
 void checkIo(CodePlace where = CodePlace::current());
 

@@ -18,7 +18,7 @@ class Channels : public testing::ConsoleTest {
   testing::TempFolder folder;
   TextChannel channel;
   void TearDown() override {
-    if (channel.fd >= 0) ::close(channel.fd);
+    forgetChannel(channel);
     testing::ConsoleTest::TearDown();
   }
 };

@@ -162,6 +162,16 @@ TEST_F(ConsoleServices, AScreenThatRefusesWritesStopsWithADeviceCode) {
   EXPECT_EQ(stopCode([] { writeLine("x"); }), kDeviceWriteFault);
 }
 
+TEST_F(ConsoleServices, TheFirstFailureWinsUntilItIsReported) {
+  EXPECT_FALSE(fail(kFileNotFound));
+  EXPECT_FALSE(fail(kDiskReadError));
+  EXPECT_EQ(pendingIoError, kFileNotFound);
+  keyboard.failWrites(true);
+  clearScreen();  // a refused screen write after it does not replace it
+  EXPECT_EQ(pendingIoError, kFileNotFound);
+  EXPECT_EQ(stopCode([] { checkIo(); }), kFileNotFound);
+}
+
 TEST(StopLocation, IsStableForOnePlaceAndDiffersBetweenPlaces) {
   const auto first = CodePlace::current();
   const auto second = CodePlace::current();

@@ -1,11 +1,12 @@
 #include "support/memory_console.h"
 
 #include "console/failure.h"
+#include "shell/program_state.h"
 
 namespace lp::testing {
 
 void ConsoleTest::SetUp() {
-  resetConsole();
+  resetProgramState();
   setConsoleBackend(&keyboard);
   setStopHandler(throwStop);
 }
@@ -13,7 +14,7 @@ void ConsoleTest::SetUp() {
 void ConsoleTest::TearDown() {
   setConsoleBackend(nullptr);
   setStopHandler(nullptr);
-  resetConsole();
+  resetProgramState();
 }
 
 std::string ConsoleTest::line(int n) {
