@@ -8,7 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "console/console.h"
+#include "console/backend.h"
+#include "console/test_hooks.h"
 #include "shell/program_state.h"
 
 namespace lp::fuzz {

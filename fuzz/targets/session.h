@@ -10,7 +10,7 @@
 
 #include "console/channel.h"
 #include "history/games.h"
-#include "tests/support/program_stop.h"
+#include "console/test_hooks.h"
 
 namespace lp::fuzz {
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lp {
 
@@ -31,9 +32,13 @@ std::string formatLocation(const CodePlace& where);
 // Ends the program: the terminal is restored, buffered file output is not written.
 [[noreturn]] void stopProgram(int exitCode);
 
-// Tests replace the way the program ends; the handler must not return (it may throw).
-using StopHandler = void (*)(int exitCode);
-void setStopHandler(StopHandler handler);
+// How a stop reaches the screen, handed down by the console: the stop text written at the
+// cursor even while an error is pending, and the terminal given back. Either may be unset.
+struct StopOutput {
+  void (*writeText)(std::string_view text) = nullptr;
+  void (*restore)() = nullptr;
+};
+void setStopOutput(StopOutput output);
 
 // Failure codes.
 inline constexpr std::int16_t kFileNotFound = 2;

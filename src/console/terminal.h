@@ -2,7 +2,7 @@
 // The real terminal: raw keyboard, the model drawn with ANSI sequences, signals, and the
 // terminal given back as it was found on every way out.
 
-#include "console/console.h"
+#include "console/backend.h"
 #include "console/keys.h"
 
 namespace lp {

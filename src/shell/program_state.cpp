@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "console/random.h"
+#include "console/test_hooks.h"
 #include "history/draw_files.h"
 #include "history/games.h"
 

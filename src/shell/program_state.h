@@ -3,8 +3,8 @@
 // owns it; this is the one list of them all, so that a test or a fuzz input can start from
 // the state of a fresh start with one call.
 //
-//   console/console.h    the screen model, the pending second key code, the typed line,
-//                        breakRequest
+//   console/console.cpp  the screen model, the pending second key code, the typed line
+//   console/backend.h    breakRequest
 //   console/failure.h    pendingIoError
 //   console/random.h     randomSeed, the fixed seed of the command line
 //   console/printer.h    printer, the printer path

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 
+#include "console/backend.h"
 #include "console/console.h"
 #include "console/failure.h"
 #include "console/printer.h"
 #include "console/random.h"
+#include "console/test_hooks.h"
 #include "history/draw_files.h"
 #include "history/games.h"
 #include "support/temp_folder.h"

@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "console/backend.h"
 #include "console/console.h"
 #include "console/keys.h"
-#include "support/program_stop.h"
+#include "console/test_hooks.h"
 
 namespace lp::testing {
 
