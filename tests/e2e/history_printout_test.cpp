@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../support/print_menu_screen.h"
+#include "session_steps.h"
 #include "terminal_session.h"
 
 namespace e2e {
@@ -101,7 +102,7 @@ TEST_F(PrintoutTest, AMissingFileStopsWith002BelowThePrompt) {
   s.sendKeys("3");
   EXPECT_EQ(s.waitExit(), 2);
   EXPECT_TRUE(s.screenText().starts_with(kPrintMenu));
-  EXPECT_TRUE(s.trimmedLine(7).starts_with("Runtime error 002 at ")) << s.describe();
+  EXPECT_TRUE(steps::isStopReport(s.trimmedLine(7), 2)) << s.describe();
   EXPECT_EQ(printed(), "");
 }
 

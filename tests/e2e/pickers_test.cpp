@@ -13,6 +13,7 @@
 
 #include "../support/seed_stepper.h"
 #include "game_steps.h"
+#include "session_steps.h"
 
 namespace e2e {
 namespace {
@@ -483,8 +484,7 @@ TEST(PrinterFailureTest, AFullPrinterStopsTheReportWith159AndLeavesTheHistory) {
   ASSERT_TRUE(s.waitFor(lineIs(5, kPrinterReady)));
   s.sendKeys(" ");
   EXPECT_EQ(s.waitExit(), 159);
-  static const std::regex report(R"(Runtime error 159 at [0-9A-F]{4}:[0-9A-F]{4}\.)");
-  EXPECT_TRUE(std::regex_match(s.trimmedLine(6), report)) << s.describe();
+  EXPECT_TRUE(steps::isStopReport(s.trimmedLine(6), 159)) << s.describe();
   EXPECT_EQ(s.trimmedLine(5), kPrinterReady);
   EXPECT_EQ(s.readFile(c.file), typedHistory(c.draws));
   const termios modes = s.modes();

@@ -1,6 +1,6 @@
 #pragma once
-// Steps shared by the fault and bad-input tests: the stop report, what a run leaves behind,
-// and large inputs.
+// Steps shared by the end-to-end tests that look past the menus: the stop report, what a
+// run leaves behind, and large inputs.
 
 #include <sys/resource.h>
 #include <termios.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/history_text.h"
 #include "game_steps.h"
 #include "terminal_session.h"
 
@@ -19,7 +20,7 @@ inline const std::string kQuestion = "Do you have any more numbers to input? (Y 
 inline constexpr std::chrono::milliseconds kLongWait{60'000};
 // The Texas draw 1 to 6 as a history holds it and as the normalized copy writes it.
 inline const std::string kPlainDraw = "1 2 3 4 5 6\r\n";
-inline const std::string kTexasLine = "   1     2     3     4     5     6  \r\n";
+using lp::testing::kTexasLine;
 inline const std::string kTexasLabel = "              Previous numbers drawn - ";
 
 inline std::string reportPattern(int code) {
@@ -77,11 +78,6 @@ inline void putRepeated(const TerminalSession& s, const std::string& name, const
   ASSERT_TRUE(out.good()) << "cannot write " << name;
 }
 
-inline std::string repeated(const std::string& piece, int count) {
-  std::string text;
-  text.reserve(piece.size() * static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) text += piece;
-  return text;
-}
+using lp::testing::repeated;
 
 }  // namespace e2e::steps

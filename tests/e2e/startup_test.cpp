@@ -3,10 +3,10 @@
 #include <signal.h>
 #include <termios.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "session_steps.h"
 #include "terminal_session.h"
 
 namespace e2e {
@@ -65,10 +65,6 @@ struct CaseName {
     return row.param.name;
   }
 };
-
-TerminalSession::Predicate lineIs(int row, std::string text) {
-  return [row, text](const TerminalSession& s) { return s.trimmedLine(row) == text; };
-}
 
 // How a screen line must look: exact text, or the shape of free prose.
 enum class Shape { Exact, Prose, Indented25 };
@@ -333,8 +329,7 @@ TEST_F(StartupTest, UnopenablePrinterStopsBeforeTheDisclaimer) {
   s.start({"--printer", "/nonexistent-dir/x"});
   EXPECT_EQ(s.waitExit(), 3);
 
-  static const std::regex message(R"(Runtime error 003 at [0-9A-Fa-f]{4}:[0-9A-Fa-f]{4}\.)");
-  EXPECT_TRUE(std::regex_match(s.trimmedLine(1), message)) << s.describe();
+  EXPECT_TRUE(steps::isStopReport(s.trimmedLine(1), 3)) << s.describe();
   for (int row = 2; row <= kRows; ++row) EXPECT_EQ(s.trimmedLine(row), "") << "line " << row;
   expectKeyboardModesRestored(s);
 }

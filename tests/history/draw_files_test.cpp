@@ -7,6 +7,7 @@
 
 #include "console/failure.h"
 #include "support/history_folder.h"
+#include "support/history_text.h"
 #include "support/immutable_file.h"
 
 namespace lp {
@@ -23,7 +24,7 @@ struct LoadCase {
   std::string work;       // the normalized copy
 };
 
-const std::string kTexasLine = "   1     2     3     4     5     6  \r\n";
+using testing::kTexasLine;
 
 const LoadCase kLoadCases[] = {
     {"one draw, line break", Game::Texas, "1 2 3 4 5 6\r\n", 2, {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}}, kTexasLine},

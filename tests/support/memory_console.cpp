@@ -7,6 +7,7 @@ namespace lp::testing {
 
 void ConsoleTest::SetUp() {
   resetProgramState();
+  keyboard = MemoryConsole{};
   setConsoleBackend(&keyboard);
   setStopHandler(throwStop);
 }

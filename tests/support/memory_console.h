@@ -46,7 +46,8 @@ class MemoryConsole final : public ConsoleBackend, private console::ByteSource {
   console::KeyDecoder decoder_;
 };
 
-// Fixture: a fresh console per test, stops caught as ProgramStopped.
+// Fixture: the program state of a fresh start and a keyboard with nothing typed, per test;
+// stops caught as ProgramStopped.
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -56,6 +57,13 @@ class ConsoleTest : public ::testing::Test {
   template <class Body>
   static int stopCode(Body&& body) {
     return testing::stopCode(std::forward<Body>(body));
+  }
+
+  // Starts the fixture again within one test, as the next test would start: every loop over
+  // cases that each need a fresh program calls this between them.
+  void restartConsole() {
+    TearDown();
+    SetUp();
   }
 
   // Screen line n, counted from 1, trailing blanks removed.
