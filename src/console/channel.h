@@ -29,7 +29,8 @@ struct TextChannel {
 // letter case (an exact match first); the name itself when none matches.
 std::string resolveName(std::string_view name);
 
-// Every operation but openDevice ends with checkIo at the caller's place.
+// Each operation that takes a CodePlace ends with checkIo there, so a failure stops the
+// program with the caller's location; the two device openings leave a failure pending.
 void openForReading(TextChannel& channel, std::string_view name, CodePlace where = CodePlace::current());
 void openForWriting(TextChannel& channel, std::string_view name, CodePlace where = CodePlace::current());
 // Opens a device or a path as given (no case matching) for raw, unbuffered writing;

@@ -10,7 +10,9 @@
 
 namespace lp {
 
-// The write and read services end with checkIo at the caller's place.
+// The services that take a CodePlace end with checkIo there. clearScreen, the colour and
+// the key reads do not check: a screen write they refuse stays pending until the next
+// checked service, and a break acts at once.
 void clearScreen();
 void setTextColor(int color);
 void writeText(std::string_view text, CodePlace where = CodePlace::current());

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/printer.h"
+#include "console/text_lines.h"
 #include "history/draw_files.h"
 
 namespace lp {
@@ -84,7 +85,7 @@ void printHistory(TextChannel& channel, Game game) {
     }
     writeLine(printer);
     if (number % kLinesPerBlock == 0) {
-      for (int i = 0; i < kEmptyLinesAfterBlock; ++i) writeLine(printer);
+      writeEmptyLines(printer, kEmptyLinesAfterBlock);
     }
   } while (!atFileEnd(channel));
   closeChannel(channel);
@@ -95,7 +96,7 @@ void printHistoryMenu() {
   do {
     clearScreen();
     // The prompt ends its line too: the cursor waits on the line below.
-    for (std::string_view line : kMenu) writeLine(line);
+    writeLines(kMenu);
   } while (!chosenGame(readKey(), game));
   // Between visits the data-file channel is free.
   openForReading(dataFile, profileOf(game).printName);

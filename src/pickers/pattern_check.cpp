@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/text_lines.h"
 #include "history/banner.h"
 #include "pickers/notice.h"
-#include "pickers/picker_text.h"
 
 namespace lp {
 

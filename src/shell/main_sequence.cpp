@@ -1,11 +1,11 @@
 #include "shell/main_sequence.h"
 
-#include <span>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/printer.h"
 #include "console/random.h"
+#include "console/text_lines.h"
 #include "history/history_printout.h"
 #include "shell/game_visit.h"
 
@@ -71,10 +71,6 @@ constexpr std::string_view kFarewell[] = {
     "",
     "          Press Any Key For BYE-BYE",
 };
-
-void writeLines(std::span<const std::string_view> lines) {
-  for (std::string_view line : lines) writeLine(line);
-}
 }  // namespace
 
 void showDisclaimer() {
