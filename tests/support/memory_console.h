@@ -22,6 +22,8 @@ class MemoryConsole final : public ConsoleBackend, private console::ByteSource {
   void type(std::string keys) { bursts_.push_back(std::move(keys)); }
   bool allTyped() const { return burst_ >= bursts_.size() || (burst_ + 1 == bursts_.size() && pos_ >= bursts_.back().size()); }
   void failWrites(bool fail) { failWrites_ = fail; }
+  // How many bursts a key has been taken from so far.
+  std::size_t burstsBegun() const { return begun_; }
 
   KeyEvent nextKey() override { return decoder_.next(*this); }
   bool present(const console::Screen&) override { return !failWrites_; }
@@ -30,7 +32,10 @@ class MemoryConsole final : public ConsoleBackend, private console::ByteSource {
   // Typed keys end the input when they run out, as a closed pipe does.
   int nextByte(int timeoutMs) override {
     while (burst_ < bursts_.size()) {
-      if (pos_ < bursts_[burst_].size()) return static_cast<unsigned char>(bursts_[burst_][pos_++]);
+      if (pos_ < bursts_[burst_].size()) {
+        begun_ = burst_ + 1;
+        return static_cast<unsigned char>(bursts_[burst_][pos_++]);
+      }
       if (burst_ + 1 == bursts_.size()) break;
       ++burst_;
       pos_ = 0;
@@ -42,6 +47,7 @@ class MemoryConsole final : public ConsoleBackend, private console::ByteSource {
   std::vector<std::string> bursts_;
   std::size_t burst_ = 0;
   std::size_t pos_ = 0;
+  std::size_t begun_ = 0;
   bool failWrites_ = false;
   console::KeyDecoder decoder_;
 };
