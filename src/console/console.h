@@ -27,5 +27,4 @@ std::int16_t readNumberLine(CodePlace where = CodePlace::current());
 void waitForAnyKey();
 void waitForM();
 
-
 }  // namespace lp

@@ -33,6 +33,8 @@ constexpr std::string_view kDisclaimer[] = {
     "          Press Any Key For Menu",
 };
 
+// The ten empty lines above the heading on one line.
+// clang-format off
 constexpr std::string_view kGameSelection[] = {
     "", "", "", "", "", "", "", "", "", "",
     "Which Lottery game do you wish to Play? (Choose number beside game)",
@@ -44,6 +46,7 @@ constexpr std::string_view kGameSelection[] = {
     "             5 - Quit Program",
     "",
 };
+// clang-format on
 
 constexpr std::string_view kFarewell[] = {
     "I hope you win the big one.  If you enjoy this program,",

@@ -96,7 +96,8 @@ Keys parseKeys(const std::string& text) {
         burst += ' ';
       } else if (next == '\\') {
         burst += '\\';
-      } else if (next == 'x' && i + 2 < line.size() && hexDigit(line[i + 1]) >= 0 && hexDigit(line[i + 2]) >= 0) {
+      } else if (next == 'x' && i + 2 < line.size() && hexDigit(line[i + 1]) >= 0 &&
+                 hexDigit(line[i + 2]) >= 0) {
         burst += static_cast<char>(hexDigit(line[i + 1]) * 16 + hexDigit(line[i + 2]));
         i += 2;
       } else {
@@ -189,7 +190,8 @@ TEST_P(GoldenCase, RunGivesItsScreensFilesAndPrinterBytes) {
     testing::TempFolder folder;  // the current folder while it lives
     for (const auto& [name, bytes] : in) folder.write(name, bytes);
     setPrinterPath(printerFile.string());
-    setFixedSeed(fs::exists(dir / "seed") ? static_cast<std::uint32_t>(std::stoul(readBytes(dir / "seed"))) : 1u);
+    setFixedSeed(fs::exists(dir / "seed") ? static_cast<std::uint32_t>(std::stoul(readBytes(dir / "seed")))
+                                          : 1u);
     for (const std::string& burst : keys.bursts) keyboard.type(burst);
     ShootingConsole shooter(keyboard, keys.written);
     setConsoleBackend(&shooter);
@@ -220,7 +222,8 @@ TEST_P(GoldenCase, RunGivesItsScreensFilesAndPrinterBytes) {
   EXPECT_EQ(screens, readBytes(dir / "screens"));
   EXPECT_EQ(std::to_string(code) + "\n", readBytes(dir / "exit"));
   EXPECT_EQ(printed, fs::exists(dir / "printer") ? readBytes(dir / "printer") : std::string());
-  const std::map<std::string, std::string> expected = fs::is_directory(dir / "out") ? filesIn(dir / "out") : in;
+  const std::map<std::string, std::string> expected =
+      fs::is_directory(dir / "out") ? filesIn(dir / "out") : in;
   EXPECT_EQ(after.size(), expected.size()) << "the files at the end differ in number";
   for (const auto& [name, bytes] : expected) {
     const auto found = after.find(name);
