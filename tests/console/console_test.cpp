@@ -8,6 +8,7 @@
 
 #include "console/failure.h"
 #include "support/memory_console.h"
+#include "support/stop_report.h"
 
 namespace lp {
 namespace {
@@ -112,8 +113,7 @@ TEST_F(ConsoleServices, ABadTokenStopsWithCode106) {
     keyboard.type(typed);
     clearScreen();
     EXPECT_EQ(stopCode([] { readNumberLine(); }), 106) << typed;
-    EXPECT_TRUE(std::regex_match(line(2), std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
-        << line(2);
+    EXPECT_TRUE(testing::isStopReport(line(2), 106)) << line(2);
   }
 }
 
@@ -145,7 +145,7 @@ TEST_F(ConsoleServices, APendingErrorStopsAtTheNextCheckedWrite) {
   clearScreen();
   pendingIoError = 3;
   EXPECT_EQ(stopCode([] { writeLine("not written"); }), 3);
-  EXPECT_TRUE(std::regex_match(line(1), std::regex("Runtime error 003 at [0-9A-F]{4}:[0-9A-F]{4}\\.")));
+  EXPECT_TRUE(testing::isStopReport(line(1), 3)) << line(1);
   EXPECT_EQ(line(2), "");
 }
 

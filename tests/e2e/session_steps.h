@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/history_text.h"
+#include "../support/stop_report.h"
 #include "game_steps.h"
 #include "terminal_session.h"
 
@@ -23,17 +24,12 @@ inline const std::string kPlainDraw = "1 2 3 4 5 6\r\n";
 using lp::testing::kTexasLine;
 inline const std::string kTexasLabel = "              Previous numbers drawn - ";
 
-inline std::string reportPattern(int code) {
-  return "Runtime error " + std::to_string(1000 + code).substr(1) + " at [0-9A-F]{4}:[0-9A-F]{4}\\.";
-}
-
-inline bool isStopReport(const std::string& line, int code) {
-  return std::regex_match(line, std::regex(reportPattern(code)));
-}
+using lp::testing::isStopReport;
+using lp::testing::stopReportPattern;
 
 // The row that ends in a stop report with that code (it is written at the cursor); 0 when none.
 inline int stopReportRow(const TerminalSession& s, int code) {
-  const std::regex atEnd("(.* )?" + reportPattern(code));
+  const std::regex atEnd("(.* )?" + stopReportPattern(code));
   for (int row = 1; row <= kRows; ++row)
     if (std::regex_match(s.trimmedLine(row), atEnd)) return row;
   return 0;

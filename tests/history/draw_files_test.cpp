@@ -9,6 +9,7 @@
 #include "support/history_folder.h"
 #include "support/history_text.h"
 #include "support/immutable_file.h"
+#include "support/stop_report.h"
 
 namespace lp {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(LoadDraws, AMissingHistoryStopsWithCode2BeforeTheWorkFileIsTouched) {
   putFile("Dummy", "left over");
   EXPECT_EQ(stopCode([] { loadDraws(Game::PowerBall); }), kFileNotFound);
   EXPECT_EQ(readFile("Dummy"), "left over");
-  EXPECT_EQ(line(1).substr(0, 18), "Runtime error 002 ");
+  EXPECT_TRUE(testing::isStopReport(line(1), 2)) << line(1);
   EXPECT_EQ(line(2), "");
 }
 

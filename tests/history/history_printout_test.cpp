@@ -12,6 +12,7 @@
 #include "support/history_text.h"
 #include "support/memory_console.h"
 #include "support/print_menu_screen.h"
+#include "support/stop_report.h"
 #include "support/temp_folder.h"
 
 namespace lp {
@@ -202,7 +203,7 @@ TEST_F(Printout, AMissingFileStopsWith002BelowThePrompt) {
   keyboard.type("2");
   EXPECT_EQ(stopCode([] { printHistoryMenu(); }), kFileNotFound);
   EXPECT_EQ(line(6), "                  Choice -");
-  EXPECT_EQ(line(7).substr(0, 21), "Runtime error 002 at ");
+  EXPECT_TRUE(testing::isStopReport(line(7), 2)) << line(7);
   EXPECT_EQ(printed(), "");
 }
 
