@@ -225,10 +225,9 @@ TEST_P(ChangedHistoryTest, ExitKeepsTheOtherChangeAndTheDrawsEnteredAndSaysSo) {
   }
   makeChange(s, c.change);
   s.sendKeys("8");
-  ASSERT_TRUE(s.waitFor(lineIs(10, c.notice[0])));
-  for (std::size_t i = 1; i < c.notice.size(); ++i)
+  ASSERT_TRUE(s.waitFor(lineIs(11 + static_cast<int>(c.notice.size()), "          Press Any Key For Menu")));
+  for (std::size_t i = 0; i < c.notice.size(); ++i)
     EXPECT_EQ(s.trimmedLine(10 + static_cast<int>(i)), c.notice[i]) << s.describe();
-  EXPECT_EQ(s.trimmedLine(11 + static_cast<int>(c.notice.size())), "          Press Any Key For Menu");
   EXPECT_EQ(s.readFile("Lottery.dat"), c.after);
   EXPECT_FALSE(s.fileExists("Dummy"));
   s.sendKeys(" ");
