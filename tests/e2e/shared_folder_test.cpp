@@ -266,5 +266,45 @@ INSTANTIATE_TEST_SUITE_P(
                                  kTexasLine + kTexasTypedLine}),
     [](const ::testing::TestParamInfo<ChangeCase>& row) { return std::string(row.param.name); });
 
+// ---- a work file that another program took over
+
+struct WorkFileCase {
+  const char* name;
+  bool replaced;  // else removed
+  int code;
+};
+
+void PrintTo(const WorkFileCase& c, std::ostream* out) { *out << c.name; }
+
+class WorkFileTest : public ::testing::TestWithParam<WorkFileCase> {
+ protected:
+  TerminalSession s;
+};
+
+TEST_P(WorkFileTest, ExitInstallsOnlyTheWorkFileThisProgramWrote) {
+  const WorkFileCase& c = GetParam();
+  s.putFile("Lottery.dat", kPlainDraw);
+  ASSERT_TRUE(startToSelection(s, {"--printer", "/dev/null"}));
+  ASSERT_TRUE(openGame(s, "3"));
+  s.sendKeys("1" + kTexasTyped + "N");
+  ASSERT_TRUE(s.waitFor(kTexasLabel + "3  17  22  31  40  45"));
+  // As a program that knows no lock would: its own half-written copy of another game.
+  fs::remove(s.directory() / "Dummy");
+  if (c.replaced) s.putFile("Dummy", kCanadianLine);
+  s.sendKeys("8");
+  expectStop(s, c.code, 0);
+  EXPECT_EQ(s.readFile("Lottery.dat"), kPlainDraw);
+  if (c.replaced) {
+    EXPECT_EQ(s.readFile("Dummy"), kCanadianLine);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TakenOver, WorkFileTest,
+                         ::testing::Values(WorkFileCase{"ReplacedByAnotherGamesCopy", true, 5},
+                                           WorkFileCase{"Removed", false, 2}),
+                         [](const ::testing::TestParamInfo<WorkFileCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
 }  // namespace
 }  // namespace e2e
