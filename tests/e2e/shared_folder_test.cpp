@@ -209,6 +209,16 @@ void makeChange(const TerminalSession& s, Change change) {
   }
 }
 
+// A program started on the one-draw Texas history, in its menu; with a draw entered if asked.
+::testing::AssertionResult openTexas(TerminalSession& s, bool drawEntered) {
+  s.putFile("Lottery.dat", kPlainDraw);
+  if (auto shown = startToSelection(s, {"--printer", "/dev/null"}); !shown) return shown;
+  if (auto shown = openGame(s, "3"); !shown) return shown;
+  if (!drawEntered) return ::testing::AssertionSuccess();
+  s.sendKeys("1" + kTexasTyped + "N");
+  return s.waitFor(kTexasLabel + "3  17  22  31  40  45");
+}
+
 class ChangedHistoryTest : public ::testing::TestWithParam<ChangeCase> {
  protected:
   TerminalSession s;
@@ -216,13 +226,7 @@ class ChangedHistoryTest : public ::testing::TestWithParam<ChangeCase> {
 
 TEST_P(ChangedHistoryTest, ExitKeepsTheOtherChangeAndTheDrawsEnteredAndSaysSo) {
   const ChangeCase& c = GetParam();
-  s.putFile("Lottery.dat", kPlainDraw);
-  ASSERT_TRUE(startToSelection(s, {"--printer", "/dev/null"}));
-  ASSERT_TRUE(openGame(s, "3"));
-  if (c.drawEntered) {
-    s.sendKeys("1" + kTexasTyped + "N");
-    ASSERT_TRUE(s.waitFor(kTexasLabel + "3  17  22  31  40  45"));
-  }
+  ASSERT_TRUE(openTexas(s, c.drawEntered));
   makeChange(s, c.change);
   s.sendKeys("8");
   ASSERT_TRUE(s.waitFor(lineIs(11 + static_cast<int>(c.notice.size()), "          Press Any Key For Menu")));
@@ -283,11 +287,7 @@ class WorkFileTest : public ::testing::TestWithParam<WorkFileCase> {
 
 TEST_P(WorkFileTest, ExitInstallsOnlyTheWorkFileThisProgramWrote) {
   const WorkFileCase& c = GetParam();
-  s.putFile("Lottery.dat", kPlainDraw);
-  ASSERT_TRUE(startToSelection(s, {"--printer", "/dev/null"}));
-  ASSERT_TRUE(openGame(s, "3"));
-  s.sendKeys("1" + kTexasTyped + "N");
-  ASSERT_TRUE(s.waitFor(kTexasLabel + "3  17  22  31  40  45"));
+  ASSERT_TRUE(openTexas(s, true));
   // As a program that knows no lock would: its own half-written copy of another game.
   fs::remove(s.directory() / "Dummy");
   if (c.replaced) s.putFile("Dummy", kCanadianLine);
