@@ -203,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                   kOpenTexas, 5, 1, DummyAfter::Absent},
         FaultCase{"HistoryWithoutReadPermission", {}, {}, true, false, kOpenTexas, 5, 1, DummyAfter::Absent},
         FaultCase{"DummyIsAFolder", {}, {{"Dummy", fs::file_type::directory}}, false, false, kOpenTexas, 5, 1, DummyAfter::Folder},
+        FaultCase{"LockFileIsAFolder", {}, {{".lottopick.lock", fs::file_type::directory}}, false, false, kOpenTexas, 5,
+                  1, DummyAfter::Absent},
         FaultCase{"FolderWithoutWritePermission", {"--printer", "/dev/null"}, {}, false, true, kOpenTexas, 5, 1,
                   DummyAfter::Absent}),
     [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
