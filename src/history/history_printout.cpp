@@ -7,6 +7,7 @@
 #include "console/printer.h"
 #include "console/text_lines.h"
 #include "history/draw_files.h"
+#include "history/visit_guard.h"
 
 namespace lp {
 
@@ -98,6 +99,7 @@ void printHistoryMenu() {
     // The prompt ends its line too: the cursor waits on the line below.
     writeLines(kMenu);
   } while (!chosenGame(readKey(), game));
+  if (refuseCaseTwins(profileOf(game).printName)) return;
   // Between visits the data-file channel is free.
   openForReading(dataFile, profileOf(game).printName);
   printHistory(dataFile, game);
