@@ -58,6 +58,8 @@ std::map<std::string, std::string> filesIn(const fs::path& folder) {
   if (!fs::is_directory(folder)) return files;
   for (const auto& entry : fs::directory_iterator(folder))
     if (entry.is_regular_file()) files[entry.path().filename().string()] = readBytes(entry.path());
+  // The folder lock's file holds a process id and has tests of its own.
+  files.erase(".lottopick.lock");
   return files;
 }
 
