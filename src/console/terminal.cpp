@@ -77,21 +77,6 @@ bool writeAll(int fd, const char* data, std::size_t length) {
   return true;
 }
 
-void appendColor(std::string& out, std::uint8_t color) {
-  if (color == console::kDefaultColor) out += "\x1b[39m";
-  else if (color >= 8) out += "\x1b[" + std::to_string(90 + (color - 8)) + "m";
-  else out += "\x1b[" + std::to_string(30 + color) + "m";
-}
-
-// Screen cells hold single-byte codes; codes from 128 are shown as their Latin-1 character.
-void appendChar(std::string& out, unsigned char ch) {
-  if (ch < 32 || ch == 127) out += ' ';
-  else if (ch < 128) out += static_cast<char>(ch);
-  else {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
 }  // namespace
 
 TerminalBackend::TerminalBackend()
@@ -168,40 +153,12 @@ KeyEvent TerminalBackend::nextKey() {
 bool TerminalBackend::present(const console::Screen& screen) {
   lastScreen_ = &screen;
   if (!outputIsTerminal_) return true;
-  std::string out = "\x1b[?25l";
-  std::uint8_t color = console::kDefaultColor;
-  out += "\x1b[0m";
   if (redrawNeeded) {
     redrawNeeded = 0;
-    shownValid_ = false;
+    view_.known = false;
   }
-  if (!shownValid_) {
-    out += "\x1b[H\x1b[2J";
-    shown_ = console::Screen{};
-    shownValid_ = true;
-  }
-  for (int row = 0; row < console::kScreenRows; ++row) {
-    int col = 0;
-    while (col < console::kScreenCols) {
-      if (screen.cells[row][col] == shown_.cells[row][col]) {
-        ++col;
-        continue;
-      }
-      out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
-      while (col < console::kScreenCols && !(screen.cells[row][col] == shown_.cells[row][col])) {
-        const console::Cell& cell = screen.cells[row][col];
-        if (cell.color != color) {
-          appendColor(out, cell.color);
-          color = cell.color;
-        }
-        appendChar(out, cell.ch);
-        shown_.cells[row][col] = cell;
-        ++col;
-      }
-    }
-  }
-  if (color != console::kDefaultColor) out += "\x1b[39m";
-  out += "\x1b[" + std::to_string(screen.row + 1) + ";" + std::to_string(screen.col + 1) + "H\x1b[?25h";
+  std::string out;
+  console::encodePresent(view_, screen, out);
   return writeAll(STDOUT_FILENO, out.data(), out.size());
 }
 

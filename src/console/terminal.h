@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/screen_encoder.h"
 
 namespace lp {
 
@@ -26,8 +27,7 @@ class TerminalBackend final : public ConsoleBackend, private console::ByteSource
   int nextByte(int timeoutMs) override;
 
   console::KeyDecoder decoder_;
-  console::Screen shown_;
-  bool shownValid_ = false;
+  console::TerminalView view_;
   const console::Screen* lastScreen_ = nullptr;  // redrawn after a resize or a continue
   bool inputIsTerminal_;
   bool outputIsTerminal_;
