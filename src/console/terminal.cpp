@@ -157,9 +157,10 @@ bool TerminalBackend::present(const console::Screen& screen) {
     redrawNeeded = 0;
     view_.known = false;
   }
-  std::string out;
-  console::encodePresent(view_, screen, out);
-  return writeAll(STDOUT_FILENO, out.data(), out.size());
+  // One write per present, from a buffer kept between presents.
+  out_.clear();
+  console::encodePresent(view_, screen, out_);
+  return writeAll(STDOUT_FILENO, out_.data(), out_.size());
 }
 
 void TerminalBackend::streamText(std::string_view text) {

@@ -2,6 +2,8 @@
 // The real terminal: raw keyboard, the model drawn with ANSI sequences, signals, and the
 // terminal given back as it was found on every way out.
 
+#include <string>
+
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen_encoder.h"
@@ -28,6 +30,7 @@ class TerminalBackend final : public ConsoleBackend, private console::ByteSource
 
   console::KeyDecoder decoder_;
   console::TerminalView view_;
+  std::string out_;
   const console::Screen* lastScreen_ = nullptr;  // redrawn after a resize or a continue
   bool inputIsTerminal_;
   bool outputIsTerminal_;
