@@ -27,6 +27,9 @@ class TerminalBackend final : public ConsoleBackend, private console::ByteSource
 
  private:
   int nextByte(int timeoutMs) override;
+  void measure();
+  bool showSizeNotice();
+  void writeStream(std::string_view bytes);
 
   console::KeyDecoder decoder_;
   console::TerminalView view_;
@@ -38,6 +41,11 @@ class TerminalBackend final : public ConsoleBackend, private console::ByteSource
   int inputLength_ = 0;
   int inputPos_ = 0;
   bool inputEnded_ = false;
+  bool streamFailed_ = false;
+  bool tooSmall_ = false;
+  bool noticeShown_ = false;
+  int rows_ = console::kScreenRows;
+  int cols_ = console::kScreenCols;
 };
 
 }  // namespace lp

@@ -342,6 +342,16 @@ void TerminalSession::sendKeys(std::string_view bytes) {
   }
 }
 
+void TerminalSession::resize(int rows, int columns) {
+  vterm_set_size(vt_, rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (master_ >= 0 && ::ioctl(master_, TIOCSWINSZ, &size) != 0) {
+    throw std::system_error(errno, std::generic_category(), "TIOCSWINSZ");
+  }
+}
+
 void TerminalSession::signal(int sig) const {
   if (running()) ::kill(pid_, sig);
 }

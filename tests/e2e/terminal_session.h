@@ -87,6 +87,9 @@ class TerminalSession {
   const std::string& rawOutput() const { return raw_; }
 
   void sendKeys(std::string_view bytes);
+  // Changes the terminal's size, as a user dragging the window does; the program is told by
+  // SIGWINCH. Rows and columns beyond the new size read as blank.
+  void resize(int rows, int columns);
   void signal(int sig) const;
 
   // A place in the program's output so far, for shownSince and timesShown.
