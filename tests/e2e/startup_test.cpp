@@ -311,7 +311,15 @@ TEST_F(StartupTest, AContinueAfterAStopTakesTheKeyboardBack) {
 TEST_F(StartupTest, ACrashGivesTheTerminalBackAndKeepsItsSignal) {
   ASSERT_TRUE(startToMenu());
   s.signal(SIGSEGV);
-  EXPECT_EQ(s.waitExit(), kKilledBySignal + SIGSEGV);
+  const int code = s.waitExit();
+  // In a sanitized build the signal reaches the sanitizer's handler, which reports it on the
+  // screen and exits; otherwise the default action ends the program.
+  if (s.screenText().find("Sanitizer") != std::string::npos) {
+    EXPECT_NE(code, 0) << s.describe();
+    EXPECT_NE(s.screenText().find("SEGV"), std::string::npos) << s.describe();
+  } else {
+    EXPECT_EQ(code, kKilledBySignal + SIGSEGV) << s.describe();
+  }
   expectKeyboardModesRestored(s);
   EXPECT_TRUE(s.leftSane());
 }
