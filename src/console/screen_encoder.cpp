@@ -58,9 +58,15 @@ class Present {
   Present(TerminalView& view, std::string& out) : shown_(view.shown), out_(out) {}
 
   void run(const Screen& target) {
-    scrollIfShorter(target);
-    clearIfShorter(target);
-    for (int row = 0; row < kScreenRows; ++row) drawRow(target, row);
+    int changedRows = 0;
+    for (int row = 0; row < kScreenRows; ++row) changedRows += rowShown(target, row) ? 0 : 1;
+    // Most presents change one line, where neither a scroll nor a clear can help.
+    if (changedRows > 1) {
+      scrollIfShorter(target);
+      clearIfShorter(target);
+    }
+    for (int row = 0; row < kScreenRows; ++row)
+      if (!rowShown(target, row)) drawRow(target, row);
     moveTo(target.row, target.col);
   }
   // Whether the cursor would be seen writing away from where it was.
@@ -175,6 +181,10 @@ class Present {
     return cost;
   }
 
+  bool rowShown(const Screen& target, int row) const {
+    return target.cells[row] == shown_.cells[row] || rowsAlike(target.cells[row], shown_.cells[row]);
+  }
+
   void drawRow(const Screen& target, int row) {
     const Row& want = target.cells[row];
     Row& have = shown_.cells[row];
@@ -232,13 +242,9 @@ class Present {
       }
     }
     if (best == 0) return;
-    if (shown_.row == kLastRow) {
-      if (shown_.col != 0) out_ += '\r';
-      out_.append(static_cast<std::size_t>(best), '\n');
-      shown_.col = 0;
-    } else {
-      csi(best, 'S');
-    }
+    // Line feeds at the bottom line: every terminal scrolls on them.
+    moveTo(kLastRow, 0);
+    out_.append(static_cast<std::size_t>(best), '\n');
     std::move(shown_.cells.begin() + best, shown_.cells.end(), shown_.cells.begin());
     for (int row = kScreenRows - best; row < kScreenRows; ++row) shown_.cells[row].fill(Cell{});
   }
