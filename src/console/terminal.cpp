@@ -133,6 +133,19 @@ bool writeAll(int fd, const char* data, std::size_t length) {
   return true;
 }
 
+// The screen's output; the first failure is also told on standard error, in case that still
+// reaches the user, since the screen cannot show the stop.
+bool writeScreen(const char* data, std::size_t length) {
+  static bool told = false;
+  if (writeAll(STDOUT_FILENO, data, length)) return true;
+  if (!told) {
+    told = true;
+    const std::string message = std::string("lottopick: the screen cannot be written: ") + std::strerror(errno) + "\n";
+    writeAll(STDERR_FILENO, message.data(), message.size());
+  }
+  return false;
+}
+
 }  // namespace
 
 TerminalBackend::TerminalBackend()
@@ -177,7 +190,7 @@ bool TerminalBackend::showSizeNotice() {
   out_ = "\x1b[0m\x1b[H\x1b[2JTerminal too small\r\nneeds ";
   out_ += std::to_string(console::kScreenCols) + " x " + std::to_string(console::kScreenRows);
   out_ += "\r\nnow " + std::to_string(cols_) + " x " + std::to_string(rows_) + "\r\n";
-  return writeAll(STDOUT_FILENO, out_.data(), out_.size());
+  return writeScreen(out_.data(), out_.size());
 }
 
 TerminalBackend::~TerminalBackend() { restore(); }
@@ -247,12 +260,12 @@ bool TerminalBackend::present(const console::Screen& screen) {
   // One write per present, from a buffer kept between presents.
   out_.clear();
   console::encodePresent(view_, screen, out_);
-  return writeAll(STDOUT_FILENO, out_.data(), out_.size());
+  return writeScreen(out_.data(), out_.size());
 }
 
 // A stream that cannot be written (a full disk, a reader gone) fails the next present.
 void TerminalBackend::writeStream(std::string_view bytes) {
-  if (!outputIsTerminal_ && !writeAll(STDOUT_FILENO, bytes.data(), bytes.size())) streamFailed_ = true;
+  if (!outputIsTerminal_ && !writeScreen(bytes.data(), bytes.size())) streamFailed_ = true;
 }
 
 void TerminalBackend::streamText(std::string_view text) { writeStream(text); }

@@ -20,9 +20,18 @@ bool selectionShown(const TerminalSession& s) {
   return s.trimmedLine(11) == kSelectionHeading && s.cursor() == Position{19, 23};
 }
 
-TEST(TerminalRenderTest, ADumbTerminalGetsThePlainStreamAndStillTakesKeys) {
+struct TermCase {
+  const char* name;
+  void (*setup)();
+};
+
+void PrintTo(const TermCase& c, std::ostream* out) { *out << c.name; }
+
+class UndrivableTerminalTest : public ::testing::TestWithParam<TermCase> {};
+
+TEST_P(UndrivableTerminalTest, GetsThePlainStreamAndStillTakesKeys) {
   TerminalSession s;
-  s.setChildSetup([] { ::setenv("TERM", "dumb", 1); });
+  s.setChildSetup(GetParam().setup);
   s.start();
   ASSERT_TRUE(s.waitFor(kDisclaimerPrompt));
   s.sendKeys(" ");
@@ -42,6 +51,13 @@ TEST(TerminalRenderTest, ADumbTerminalGetsThePlainStreamAndStillTakesKeys) {
   EXPECT_TRUE(quit(s));
   EXPECT_TRUE(s.leftSane());
 }
+
+INSTANTIATE_TEST_SUITE_P(Terms, UndrivableTerminalTest,
+                         ::testing::Values(TermCase{"Dumb", [] { ::setenv("TERM", "dumb", 1); }},
+                                           TermCase{"Unknown", [] { ::setenv("TERM", "unknown", 1); }},
+                                           TermCase{"Empty", [] { ::setenv("TERM", "", 1); }},
+                                           TermCase{"Unset", [] { ::unsetenv("TERM"); }}),
+                         [](const ::testing::TestParamInfo<TermCase>& row) { return std::string(row.param.name); });
 
 TEST(TerminalRenderTest, ASmallTerminalShowsItsSizeKeepsTheKeysAndGetsTheScreenBack) {
   TerminalSession s;
@@ -85,6 +101,7 @@ struct StreamCase {
   void (*setup)();  // run in the child before the program starts
   std::string keys;
   int exitCode;
+  bool toldOnErrorOutput = false;  // standard error is still the terminal
 };
 
 void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
@@ -100,7 +117,7 @@ const StreamCase kStreamCases[] = {
        const int fd = ::open("/dev/full", O_WRONLY);
        ::dup2(fd, STDOUT_FILENO);
      },
-     " 5 ", 160},
+     " 5 ", 160, true},
     {"OutputToAPipeWithoutReader",
      [] {
        int ends[2];
@@ -108,7 +125,7 @@ const StreamCase kStreamCases[] = {
        ::close(ends[0]);
        ::dup2(ends[1], STDOUT_FILENO);
      },
-     " 5 ", 160},
+     " 5 ", 160, true},
 };
 
 class StreamTest : public ::testing::TestWithParam<StreamCase> {};
@@ -125,6 +142,9 @@ TEST_P(StreamTest, EndsAsTheStreamsAllow) {
   }
   EXPECT_EQ(s.waitExit(), c.exitCode) << s.describe();
   EXPECT_TRUE(s.leftSane());
+  if (c.toldOnErrorOutput) {
+    EXPECT_NE(s.screenText().find("lottopick: the screen cannot be written: "), std::string::npos) << s.describe();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, StreamTest, ::testing::ValuesIn(kStreamCases),
