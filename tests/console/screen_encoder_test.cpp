@@ -107,7 +107,7 @@ void put(Screen& screen, std::string_view text) {
 }
 
 TEST(ScreenEncoder, RandomOperationsLeaveTheTerminalShowingTheModel) {
-  enum Op { Text, LongText, LineEnd, Clear, Color, Backspace, Forget, ScrollBurst, kOps };
+  enum Op { Text, LongText, LineEnd, Clear, Color, Backspace, Resize, ScrollBurst, kOps };
   std::mt19937 random(20261222);
   const auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const auto text = [&](int length) {
@@ -135,7 +135,8 @@ TEST(ScreenEncoder, RandomOperationsLeaveTheTerminalShowingTheModel) {
           pair.model.color = static_cast<std::uint8_t>(below(16));
           break;
         case Backspace: what = "backspace"; screenBackspace(pair.model); break;
-        case Forget: what = "forget"; pair.forget("\x1b[7;9Hscribble\x1b[31mred\x1b[2;70H"); break;
+        // After a resize the terminal may show anything: what it kept, moved or lost.
+        case Resize: what = "resize"; pair.forget("\x1b[7;9Hscribble\x1b[31mred\x1b[2;70H"); break;
         case ScrollBurst:
           what = "scroll burst";
           for (int i = 0, n = 1 + below(30); i < n; ++i) {
