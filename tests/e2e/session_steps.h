@@ -39,7 +39,7 @@ inline void expectModesRestored(const TerminalSession& s) {
   const termios t = s.modes();
   EXPECT_NE(t.c_lflag & ECHO, 0u) << "echo left off";
   EXPECT_NE(t.c_lflag & ICANON, 0u) << "line editing left off";
-  EXPECT_NE(s.rawOutput().rfind("\x1b[0m\x1b[?7h\x1b[?25h"), std::string::npos) << "attributes, wrap and cursor";
+  EXPECT_TRUE(s.leftSane());
 }
 
 // The program ends with the code, its report on the given row (0: any row), the terminal

@@ -45,18 +45,10 @@ bool menuShown(const TerminalSession& s) {
   return s.screenText() == expected && s.cursor() == Position{19, 23};
 }
 
-int occurrences(const std::string& haystack, const std::string& needle) {
-  int count = 0;
-  for (auto at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + needle.size())) {
-    ++count;
-  }
-  return count;
+// The screen is blanked before each draw, so the heading appears once per menu draw.
+int menuDraws(const TerminalSession& s) {
+  return s.timesShown(0, [](const TerminalSession& t) { return t.trimmedLine(11) == kMenuHeading; });
 }
-
-// The screen is blanked before each draw, so even a terminal that is sent only what changed
-// receives this word of the heading once per menu draw.
-int menuDraws(const TerminalSession& s) { return occurrences(s.rawOutput(), "(Choose"); }
 
 // Names a parameterized case after the name field of its row.
 struct CaseName {
@@ -131,8 +123,7 @@ void expectKeyboardModesRestored(const TerminalSession& s) {
 class StartupTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    EXPECT_EQ(s.rawOutput().find("\x1b[?1049h"), std::string::npos)
-        << "the program switched to the alternate screen";
+    EXPECT_FALSE(s.usedAlternateScreen()) << "the program switched to the alternate screen";
   }
 
   ::testing::AssertionResult startToMenu(const std::vector<std::string>& args = {}) {
@@ -211,10 +202,11 @@ TEST_F(StartupTest, QuitShowsFarewellEndsWithZeroAndGivesTheTerminalBack) {
   EXPECT_EQ(running.c_lflag & ECHO, 0u);
   EXPECT_EQ(running.c_lflag & ICANON, 0u);
 
-  const auto keySentAt = s.rawOutput().size();
+  const auto keySentAt = s.mark();
   s.sendKeys("z");
   ASSERT_TRUE(s.waitFor([](const TerminalSession& t) { return menuDraws(t) == 2 && menuShown(t); }));
-  EXPECT_EQ(s.rawOutput().find('z', keySentAt), std::string::npos) << "the key was echoed";
+  EXPECT_FALSE(s.shownSince(keySentAt, [](const TerminalSession& t) { return t.screenText().find('z') != std::string::npos; }))
+      << "the key was echoed";
 
   ASSERT_TRUE(quitToFarewell());
   expectLayout(s, kFarewellLayout);
@@ -290,14 +282,9 @@ INSTANTIATE_TEST_SUITE_P(Printer, PrinterTest,
 
 TEST_F(StartupTest, AResizeRedrawsTheWholeScreen) {
   ASSERT_TRUE(startToMenu());
-  const auto clears = [](const std::string& out) {
-    std::size_t count = 0;
-    for (auto at = out.find("\x1b[2J"); at != std::string::npos; at = out.find("\x1b[2J", at + 1)) ++count;
-    return count;
-  };
-  const std::size_t before = clears(s.rawOutput());
+  // A terminal may lose what it showed when it changes size; the program cannot tell.
+  s.forgetScreen();
   s.signal(SIGWINCH);
-  ASSERT_TRUE(s.waitFor([&](const TerminalSession& t) { return clears(t.rawOutput()) > before; }));
   EXPECT_TRUE(s.waitFor([](const TerminalSession& t) { return t.screenText() == menuScreen(); }));
   EXPECT_EQ(s.cursor(), (Position{19, 23}));
 }
@@ -320,9 +307,17 @@ TEST_F(StartupTest, AContinueAfterAStopTakesTheKeyboardBack) {
 TEST_F(StartupTest, ACrashGivesTheTerminalBackAndKeepsItsSignal) {
   ASSERT_TRUE(startToMenu());
   s.signal(SIGSEGV);
-  EXPECT_EQ(s.waitExit(), kKilledBySignal + SIGSEGV);
+  const int code = s.waitExit();
+  // In a sanitized build the signal reaches the sanitizer's handler, which reports it on the
+  // screen and exits; otherwise the default action ends the program.
+  if (s.screenText().find("Sanitizer") != std::string::npos) {
+    EXPECT_NE(code, 0) << s.describe();
+    EXPECT_NE(s.screenText().find("SEGV"), std::string::npos) << s.describe();
+  } else {
+    EXPECT_EQ(code, kKilledBySignal + SIGSEGV) << s.describe();
+  }
   expectKeyboardModesRestored(s);
-  EXPECT_NE(s.rawOutput().rfind("\x1b[0m\x1b[?7h\x1b[?25h"), std::string::npos) << "attributes, wrap and cursor";
+  EXPECT_TRUE(s.leftSane());
 }
 
 TEST_F(StartupTest, UnopenablePrinterStopsBeforeTheDisclaimer) {

@@ -67,7 +67,9 @@ TEST_P(EntryTest, EntersADrawSeesItInTheBannerAndFindsItInTheHistoryAfterExit) {
   ASSERT_TRUE(s.waitFor(kMenuPrompt));
   EXPECT_EQ(s.trimmedLine(3), c.drawLine);
   EXPECT_EQ(s.trimmedLine(4), c.extraLine);
-  EXPECT_EQ(s.foreground(3, 20), Colour::indexed(15));
+  // A blank shows no colour: the banner's first character is looked at.
+  const int firstShown = static_cast<int>(c.drawLine.find_first_not_of(' ')) + 1;
+  EXPECT_EQ(s.foreground(3, firstShown), Colour::indexed(15));
   ASSERT_TRUE(exitToSelection(s));
   EXPECT_EQ(s.readFile(c.file), c.after);
   EXPECT_FALSE(s.fileExists("Dummy"));
