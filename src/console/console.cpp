@@ -93,6 +93,10 @@ void enterLine() {
 }
 }  // namespace
 
+void actOnBreakRequest() {
+  if (breakRequest.load()) actOnBreak();
+}
+
 void setConsoleBackend(ConsoleBackend* newBackend) { backend = newBackend; }
 ConsoleBackend* consoleBackend() { return backend; }
 console::Screen& screen() { return model; }

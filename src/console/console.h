@@ -41,6 +41,8 @@ console::Screen& screen();
 
 // Raised by Ctrl-Break and by the interrupt-like signals, at any moment.
 extern std::atomic<bool> breakRequest;
+// Acts on a raised break at once ("^C" and the stop); for waits that read no key.
+void actOnBreakRequest();
 
 // The write and read services end with checkIo at the caller's place.
 void clearScreen();

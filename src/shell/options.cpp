@@ -43,8 +43,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         return parsed;
       }
     } else if (arg == "--printer") {
-      if (value.empty()) {
-        parsed.error = "option '--printer' requires a path";
+      if (value.empty() || value == "|") {
+        parsed.error = value.empty() ? "option '--printer' requires a path" : "option '--printer' requires a command after '|'";
         return parsed;
       }
       parsed.options.printerPath = value;

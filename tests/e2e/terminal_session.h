@@ -95,6 +95,7 @@ class TerminalSession {
   // Exit code, kKilledBySignal + signal, or kExitTimedOut (after recording a failure).
   int waitExit(std::chrono::milliseconds timeout = kDefaultTimeout);
   bool running() const { return pid_ > 0 && !exited_; }
+  pid_t pid() const { return pid_; }
 
   // The terminal modes the program left (or has now) on the pseudo-terminal.
   termios modes() const;

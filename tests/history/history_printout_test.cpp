@@ -34,8 +34,11 @@ class Printout : public testing::ConsoleTest {
     testing::ConsoleTest::TearDown();
   }
   std::string printed() const { return folder.read("printer.out"); }
-  // Opening the printer again empties its file.
-  static void restartPrinter() { openPrinter(); }
+  // A new printer file: the printer appends to one that is there.
+  void restartPrinter() const {
+    std::filesystem::remove(folder.path() / "printer.out");
+    openPrinter();
+  }
 
   testing::TempFolder folder;
   TextChannel channel;

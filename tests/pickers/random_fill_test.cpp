@@ -126,7 +126,7 @@ TEST_F(RandomFill, ShowsItsTwoLinesThenReportsOverTheFilledTable) {
     Transcript transcript(keys);
     setConsoleBackend(&transcript);
     resetConsole();
-    openPrinter();
+    freshPrinter();
     setHistory(3);
     pickWithRandomFill(game);
     // Nothing comes between the two lines and the report's printer prompt.
