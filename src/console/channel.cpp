@@ -229,7 +229,8 @@ void openDeviceByName(TextChannel& channel, std::string_view name) {
   openWriting(channel, name, resolveName(name), true);
 }
 
-void attachDevice(TextChannel& channel, std::string_view name, int fd, std::int16_t (*fault)(int err)) {
+void attachDevice(TextChannel& channel, std::string_view name, int fd,
+                  std::int16_t (*fault)(int err)) {
   bind(channel, name, std::string(name), true);
   channel.deviceFault = fault;
   channel.fd = fd;

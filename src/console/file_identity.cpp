@@ -13,7 +13,9 @@ namespace lp {
 namespace {
 constexpr int kMostLinks = 40;  // as the system allows in one path
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // The path with every symbolic link at its end replaced by what it points to, also when
 // the last one points nowhere yet (the file it names would be created there).
@@ -26,8 +28,10 @@ std::string followLinks(std::string path) {
     if (n <= 0) break;
     const std::string next(target, static_cast<std::size_t>(n));
     const auto slash = path.rfind('/');
-    if (next.front() == '/' || slash == std::string::npos) path = next;
-    else path = path.substr(0, slash + 1) + next;
+    if (next.front() == '/' || slash == std::string::npos)
+      path = next;
+    else
+      path = path.substr(0, slash + 1) + next;
   }
   return path;
 }
@@ -37,7 +41,8 @@ bool inCurrentFolderAs(const std::string& path, std::string_view name) {
   const auto slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-  struct stat here {}, there {};
+  struct stat here {
+  }, there{};
   return strcasecmp(last.c_str(), std::string(name).c_str()) == 0 && stat(".", &here) == 0 &&
          stat(folder.c_str(), &there) == 0 && sameFile(here, there);
 }
@@ -51,7 +56,8 @@ bool sameAsAnEntryNamed(const std::string& path, std::string_view name) {
   const std::string wanted(name);
   while (const dirent* entry = readdir(dir)) {
     struct stat info {};
-    if (strcasecmp(entry->d_name, wanted.c_str()) == 0 && stat(entry->d_name, &info) == 0 && sameFile(info, target)) {
+    if (strcasecmp(entry->d_name, wanted.c_str()) == 0 && stat(entry->d_name, &info) == 0 &&
+        sameFile(info, target)) {
       same = true;
       break;
     }

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
   const int printerStatus = lp::finishPrinter();
   terminal.restore();
   if (printerStatus != 0)
-    std::fprintf(stderr, "lottopick: the printer command '%s' ended with status %d; its printout may be incomplete\n",
+    std::fprintf(stderr,
+                 "lottopick: the printer command '%s' ended with status %d; its printout may be incomplete\n",
                  parsed.options.printerPath.c_str() + 1, printerStatus);
   return code;
 }

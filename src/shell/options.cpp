@@ -44,7 +44,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       }
     } else if (arg == "--printer") {
       if (value.empty() || value == "|") {
-        parsed.error = value.empty() ? "option '--printer' requires a path" : "option '--printer' requires a command after '|'";
+        parsed.error = value.empty() ? "option '--printer' requires a path"
+                                     : "option '--printer' requires a command after '|'";
         return parsed;
       }
       parsed.options.printerPath = value;

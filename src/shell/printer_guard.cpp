@@ -15,7 +15,8 @@ std::string printerConflict(std::string_view printerPath) {
     if (namesFolderEntry(printerPath, profile.loadName))
       return "the history file '" + std::string(profile.loadName) + "'";
   }
-  if (namesFolderEntry(printerPath, kWorkFileName)) return "the work file '" + std::string(kWorkFileName) + "'";
+  if (namesFolderEntry(printerPath, kWorkFileName))
+    return "the work file '" + std::string(kWorkFileName) + "'";
   return {};
 }
 

@@ -74,7 +74,8 @@ TEST_F(Channels, ABreakActsWhileADeviceTakesNoData) {
     for (int held = 0; held + 128 <= capacity;) ::ioctl(ends[0], FIONREAD, &held);
     breakRequest.store(true);
   });
-  const int code = stopCode([&] { writeText(channel, std::string(static_cast<std::size_t>(capacity) * 2, 'x')); });
+  const std::string listing(static_cast<std::size_t>(capacity) * 2, 'x');
+  const int code = stopCode([&] { writeText(channel, listing); });
   breaker.join();
   ::close(ends[0]);
   EXPECT_EQ(code, kBreakExitCode);

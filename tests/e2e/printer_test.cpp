@@ -38,7 +38,8 @@ const std::string kTwoDrawsListed =
 
 // Whether the program's printer command has ended (a zombie until the program reaps it).
 bool commandEnded(const TerminalSession& s) {
-  std::ifstream children("/proc/" + std::to_string(s.pid()) + "/task/" + std::to_string(s.pid()) + "/children");
+  std::ifstream children("/proc/" + std::to_string(s.pid()) + "/task/" + std::to_string(s.pid()) +
+                         "/children");
   pid_t child = 0;
   if (!(children >> child)) return true;
   std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
@@ -115,7 +116,8 @@ TEST(PrinterCommand, EndingInTheMiddleIsAWriteFaultAfterTheStreamsStart) {
   s.sendKeys("41");
   expectStop(s, 160, 7);
   const std::string line = "Drawing Number 1 -   1   2   3   4   5   6 \r\n";
-  EXPECT_EQ(s.readFile("head.out"), (line + "Drawing Number 2 -   1   2   3   4   5   6 \r\n" + line).substr(0, 100));
+  EXPECT_EQ(s.readFile("head.out"),
+            (line + "Drawing Number 2 -   1   2   3   4   5   6 \r\n" + line).substr(0, 100));
 }
 
 TEST(PrinterFile, IsCreatedAtStartWhenMissing) {
@@ -176,7 +178,8 @@ TEST_P(PrinterGuard, RefusesAHistoryOrTheWorkFileBeforeAnythingIsOpened) {
   std::string shown;  // the message, as wrapped at the screen's width
   for (int row = 1; row <= 4; ++row) shown += s.line(row);
   shown.erase(shown.find_last_not_of(' ') + 1);
-  EXPECT_EQ(shown, "lottopick: the printer '" + printer + "' is " + c.message + " of this folder; choose another printer");
+  EXPECT_EQ(shown, "lottopick: the printer '" + printer + "' is " + c.message +
+                       " of this folder; choose another printer");
   EXPECT_EQ(s.readFile("Lottery.dat"), kTwoDraws);
   EXPECT_EQ(s.readFile("CanLot.dat"), "1 2 3 4 5 6 7\r\n");
   EXPECT_FALSE(s.fileExists("LPT1"));
@@ -185,18 +188,18 @@ TEST_P(PrinterGuard, RefusesAHistoryOrTheWorkFileBeforeAnythingIsOpened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Guard, PrinterGuard,
-    ::testing::Values(
-        GuardCase{"TheHistoryByName", "Lottery.dat", true, "the history file 'Lottery.dat'"},
-        GuardCase{"AHistoryInOtherCase", "canlot.DAT", true, "the history file 'CanLot.dat'"},
-        GuardCase{"AHistoryNotYetThere", "pball.dat", true, "the history file 'PBALL.dat'"},
-        GuardCase{"AHistoryByItsFullPath", "@/LOTTERY.DAT", true, "the history file 'Lottery.dat'"},
-        GuardCase{"ASymbolicLinkToAHistory", "link", true, "the history file 'Lottery.dat'"},
-        GuardCase{"ALinkFromAnotherFolder", "sub/up", true, "the history file 'CanLot.dat'"},
-        GuardCase{"AHardLinkToAHistory", "sub/hard", true, "the history file 'Lottery.dat'"},
-        GuardCase{"TheWorkFile", "DUMMY", true, "the work file 'Dummy'"},
-        GuardCase{"ALinkToTheWorkFile", "to-work-file", true, "the work file 'Dummy'"},
-        GuardCase{"AHistoryNameInAnotherFolder", "sub/Lottery.dat", false, ""},
-        GuardCase{"AnotherFile", "Lottery.txt", false, ""}),
+    ::testing::Values(GuardCase{"TheHistoryByName", "Lottery.dat", true, "the history file 'Lottery.dat'"},
+                      GuardCase{"AHistoryInOtherCase", "canlot.DAT", true, "the history file 'CanLot.dat'"},
+                      GuardCase{"AHistoryNotYetThere", "pball.dat", true, "the history file 'PBALL.dat'"},
+                      GuardCase{"AHistoryByItsFullPath", "@/LOTTERY.DAT", true,
+                                "the history file 'Lottery.dat'"},
+                      GuardCase{"ASymbolicLinkToAHistory", "link", true, "the history file 'Lottery.dat'"},
+                      GuardCase{"ALinkFromAnotherFolder", "sub/up", true, "the history file 'CanLot.dat'"},
+                      GuardCase{"AHardLinkToAHistory", "sub/hard", true, "the history file 'Lottery.dat'"},
+                      GuardCase{"TheWorkFile", "DUMMY", true, "the work file 'Dummy'"},
+                      GuardCase{"ALinkToTheWorkFile", "to-work-file", true, "the work file 'Dummy'"},
+                      GuardCase{"AHistoryNameInAnotherFolder", "sub/Lottery.dat", false, ""},
+                      GuardCase{"AnotherFile", "Lottery.txt", false, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- a printer that takes no data
@@ -234,8 +237,10 @@ TEST_P(BlockedPrinter, TheBreakStillEndsTheProgram) {
     int held = 0;
     return ::ioctl(reader_, FIONREAD, &held) == 0 && held + 128 > capacity;
   })) << "the printer never filled";
-  if (c.sig != 0) s.signal(c.sig);
-  else s.sendKeys(c.keys);
+  if (c.sig != 0)
+    s.signal(c.sig);
+  else
+    s.sendKeys(c.keys);
   EXPECT_EQ(s.waitExit(), 255) << s.describe();
   EXPECT_EQ(s.trimmedLine(7), "^C") << s.describe();
   expectModesRestored(s);
@@ -243,8 +248,10 @@ TEST_P(BlockedPrinter, TheBreakStillEndsTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Break, BlockedPrinter,
-                         ::testing::Values(BlockedCase{"CtrlBackslash", "\x1c", 0}, BlockedCase{"Interrupt", "", SIGINT},
-                                           BlockedCase{"Terminate", "", SIGTERM}, BlockedCase{"HangUp", "", SIGHUP},
+                         ::testing::Values(BlockedCase{"CtrlBackslash", "\x1c", 0},
+                                           BlockedCase{"Interrupt", "", SIGINT},
+                                           BlockedCase{"Terminate", "", SIGTERM},
+                                           BlockedCase{"HangUp", "", SIGHUP},
                                            BlockedCase{"Quit", "", SIGQUIT}),
                          [](const auto& row) { return std::string(row.param.name); });
 

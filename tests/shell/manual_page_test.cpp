@@ -44,15 +44,16 @@ TEST(ManualPage, DescribesEveryOptionOfTheHelp) {
   ASSERT_GE(options.size(), 4u) << usageText();
   for (const std::string& option : options) {
     // Under an option heading: a .TP followed by the option in bold.
-    const std::regex heading("\\.TP\n\\.BI? \"?" + std::regex_replace(inRoff(option), std::regex(R"(\\)"), R"(\\)") +
-                             "[ \"\n]");
+    const std::regex heading("\\.TP\n\\.BI? \"?" +
+                             std::regex_replace(inRoff(option), std::regex(R"(\\)"), R"(\\)") + "[ \"\n]");
     EXPECT_TRUE(std::regex_search(page, heading)) << option << " has no heading in the page";
   }
 }
 
 TEST(ManualPage, CarriesTheProgramVersion) {
   const std::string page = manualPage();
-  const std::regex title(R"re(^\.TH LOTTOPICK 6 [0-9-]+ "lottopick ([^"]+)" "Games"$)re", std::regex::multiline);
+  const std::regex title(R"re(^\.TH LOTTOPICK 6 [0-9-]+ "lottopick ([^"]+)" "Games"$)re",
+                         std::regex::multiline);
   std::smatch found;
   ASSERT_TRUE(std::regex_search(page, found, title)) << page.substr(0, 200);
   EXPECT_EQ(found[1], LOTTOPICK_VERSION);
