@@ -74,6 +74,7 @@ check "check only" "g++" 0 no "--check build" 1 "" "missing: cmake ninja-build"
 check "print the packages" "" 0 no "--print bench" 0 "" "cmake g++ libbenchmark-dev ninja-build"
 check "an unknown need" "" 0 no "tests" 64 "" "unknown need 'tests'"
 check "no need at all" "" 0 no "" 64 "" "usage:"
+check "help" "" 0 no "--help" 0 "" "usage:"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "install-deps: all cases pass"
