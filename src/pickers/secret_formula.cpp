@@ -6,6 +6,7 @@
 #include "pickers/notice.h"
 #include "pickers/picker_text.h"
 #include "pickers/random_pick.h"
+#include "pickers/secret_formula_search.h"
 
 namespace lp {
 
@@ -103,7 +104,12 @@ void matchSearch(Game game, int referenceRow, int requiredMatches) {
     for (std::string_view text : kWarningLines) writeLine(text);
     waitForAnyKey();  // the progress lines follow below the warning
   }
-  const SearchResult result = countAttempts(reference, requiredMatches, writeProgressLine);
+  const SearchResult result = searchAttempts(reference, requiredMatches, writeProgressLine);
+  if (!result.matched) {
+    showNotice({"          Every set the generator can draw has been tried and none matches:",
+                "          this search could never end."});
+    return;
+  }
   for (std::size_t i = 0; i < result.candidate.size(); ++i) pickSet[i + 1] = result.candidate[i];
   randomPick(game);
 }
