@@ -27,6 +27,11 @@ static_assert(quotientHolds());
 
 #ifdef LOTTOPICK_AVX2_LANES
 
+struct RoundTally {
+  std::uint32_t repeats;
+  std::uint32_t flagged;
+};
+
 // Four vectors of eight 32-bit seeds, one per set of the round, stepped together.
 struct RoundSeeds {
   __m256i part[4];
@@ -48,10 +53,12 @@ __attribute__((target("avx2"))) inline __m256i drawBytes(const RoundSeeds& seeds
   return _mm256_packus_epi16(rest[0], rest[1]);
 }
 
-// Scores `rounds` (at most 32) rounds of 32 sets from seed: gives the sets with a repeat, and sets bit g
-// of flagged for each round g that may hold a match.
-__attribute__((target("avx2"))) std::uint32_t scanRoundsAvx2(const SearchPlan& plan, std::uint32_t seed,
-                                                             std::uint32_t rounds, std::uint32_t& flagged) {
+// Scores `groups` groups of `rounds` rounds (at most 32) of 32 sets from seed, one group after
+// another: for each group, the sets with a repeat and bit g set for each round g that may hold
+// a match.
+__attribute__((target("avx2"))) void scanRoundsAvx2(const SearchPlan& plan, std::uint32_t seed,
+                                                    std::uint32_t groups, std::uint32_t rounds,
+                                                    RoundTally* tallies) {
   RoundSeeds seeds;
   const __m256i start = _mm256_set1_epi32(static_cast<int>(seed));
   for (int k = 0; k < 4; ++k) {
@@ -83,8 +90,9 @@ __attribute__((target("avx2"))) std::uint32_t scanRoundsAvx2(const SearchPlan& p
   const __m256i one = _mm256_set1_epi8(1);
   const __m256i belowHits = _mm256_set1_epi8(static_cast<char>(plan.minHits - 1));
 
+  for (std::uint32_t group = 0; group < groups; ++group) {
   __m256i repeatCounts = _mm256_setzero_si256();  // bytes of -1 per repeat, summed below
-  flagged = 0;
+  std::uint32_t flagged = 0;
   for (std::uint32_t round = 0; round < rounds; ++round) {
     __m256i value[6];
     __m256i hits = _mm256_setzero_si256();
@@ -105,8 +113,10 @@ __attribute__((target("avx2"))) std::uint32_t scanRoundsAvx2(const SearchPlan& p
   }
   // At most 32 rounds: no byte count has wrapped.
   const __m256i sums = _mm256_sad_epu8(repeatCounts, _mm256_setzero_si256());
-  return static_cast<std::uint32_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
-                                    _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+  tallies[group].repeats = static_cast<std::uint32_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                                      _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+  tallies[group].flagged = flagged;
+  }
 }
 
 bool detectAvx2() {
@@ -127,22 +137,53 @@ bool lanesAvailable() {
 #endif
 }
 
+#ifdef LOTTOPICK_AVX2_LANES
+namespace {
+// The exact outcome of `trials` sets from seed, of which the first `rounds` rounds were scored
+// in lanes: flagged rounds are scanned again, the sets after the rounds scanned exactly.
+SubScan settle(const SearchPlan& plan, std::uint32_t seed, std::uint32_t rounds, RoundTally tally,
+               std::uint32_t trials) {
+  for (std::uint32_t round = 0; tally.flagged != 0; ++round, tally.flagged >>= 1) {
+    if ((tally.flagged & 1) == 0) continue;
+    const std::uint32_t roundSeed = stepsOf(6 * std::uint64_t{round} * kLaneTrials)(seed);
+    if (scanExact(plan, roundSeed, kLaneTrials).match >= 0)
+      return scanExact(plan, seed, (round + 1) * kLaneTrials);  // the attempts up to it, counted again
+  }
+  const std::uint32_t scored = rounds * kLaneTrials;
+  if (scored == trials) return {scored - tally.repeats, -1};
+  const SubScan tail = scanExact(plan, stepsOf(6 * std::uint64_t{scored})(seed), trials - scored);
+  return {scored - tally.repeats + tail.attempts, tail.match < 0 ? -1 : static_cast<int>(scored) + tail.match};
+}
+}  // namespace
+#endif
+
+std::uint32_t scanSubBlocks(const SearchPlan& plan, std::uint32_t seed, std::uint32_t subBlocks, SubScan* scans) {
+#ifdef LOTTOPICK_AVX2_LANES
+  if (lanesAvailable() && subBlocks <= kLaneChunk) {
+    constexpr std::uint32_t rounds = kSubBlockTrials / kLaneTrials;
+    RoundTally tallies[kLaneChunk];
+    scanRoundsAvx2(plan, seed, subBlocks, rounds, tallies);
+    for (std::uint32_t sub = 0; sub < subBlocks; ++sub, seed = plan.subBlock(seed)) {
+      scans[sub] = settle(plan, seed, rounds, tallies[sub], kSubBlockTrials);
+      if (scans[sub].match >= 0) return sub + 1;
+    }
+    return subBlocks;
+  }
+#endif
+  for (std::uint32_t sub = 0; sub < subBlocks; ++sub, seed = plan.subBlock(seed)) {
+    scans[sub] = scanExact(plan, seed, kSubBlockTrials);
+    if (scans[sub].match >= 0) return sub + 1;
+  }
+  return subBlocks;
+}
+
 SubScan scanLanes(const SearchPlan& plan, std::uint32_t seed, std::uint32_t trials) {
 #ifdef LOTTOPICK_AVX2_LANES
   if (lanesAvailable()) {
-    static_assert(kSubBlockTrials / kLaneTrials <= 32, "one flag bit a round");
     const std::uint32_t rounds = std::min<std::uint32_t>(trials / kLaneTrials, 32);
-    std::uint32_t flagged = 0;
-    const std::uint32_t repeats = scanRoundsAvx2(plan, seed, rounds, flagged);
-    for (std::uint32_t round = 0; flagged != 0; ++round, flagged >>= 1) {
-      if ((flagged & 1) == 0) continue;
-      const std::uint32_t roundSeed = stepsOf(6 * std::uint64_t{round} * kLaneTrials)(seed);
-      if (scanExact(plan, roundSeed, kLaneTrials).match >= 0)
-        return scanExact(plan, seed, (round + 1) * kLaneTrials);  // the attempts up to it, counted again
-    }
-    const std::uint32_t scored = rounds * kLaneTrials;
-    const SubScan tail = scanExact(plan, stepsOf(6 * std::uint64_t{scored})(seed), trials - scored);
-    return {scored - repeats + tail.attempts, tail.match < 0 ? -1 : static_cast<int>(scored) + tail.match};
+    RoundTally tally{};
+    scanRoundsAvx2(plan, seed, 1, rounds, &tally);
+    return settle(plan, seed, rounds, tally, trials);
   }
 #endif
   return scanExact(plan, seed, trials);

@@ -114,20 +114,30 @@ std::uint32_t trialOfAttempt(const SearchPlan& plan, std::uint32_t seed, std::ui
 void scanBlock(const SearchPlan& plan, bool lanes, std::uint32_t seed, std::uint32_t trials,
                std::uint64_t block, const std::atomic<std::uint64_t>& stopFrom, BlockScan& out) {
   out = BlockScan{};
-  for (std::uint32_t first = 0, sub = 0; first < trials; first += kSubBlockTrials, ++sub) {
+  std::array<SubScan, kLaneChunk> scans{};
+  for (std::uint32_t first = 0, sub = 0; first < trials;) {
     if (stopFrom.load(std::memory_order_relaxed) <= block) {
       out.abandoned = true;
       return;
     }
-    const std::uint32_t count = std::min(kSubBlockTrials, trials - first);
-    const SubScan scan = lanes ? scanLanes(plan, seed, count) : scanExact(plan, seed, count);
-    out.subAttempts[sub] = static_cast<std::uint16_t>(scan.attempts);
-    out.attempts += scan.attempts;
-    if (scan.match >= 0) {
-      out.match = first + static_cast<std::uint32_t>(scan.match);
-      return;
+    // Whole sub-blocks go to the lanes in chunks; a short last one is scanned on its own.
+    std::uint32_t count = std::min(kLaneChunk, (trials - first) / kSubBlockTrials);
+    if (lanes && count > 0) {
+      count = scanSubBlocks(plan, seed, count, scans.data());
+    } else {
+      scans[0] = lanes ? scanLanes(plan, seed, std::min(kSubBlockTrials, trials - first))
+                       : scanExact(plan, seed, std::min(kSubBlockTrials, trials - first));
+      count = 1;
     }
-    seed = plan.subBlock(seed);
+    for (std::uint32_t k = 0; k < count; ++k, ++sub, first += kSubBlockTrials) {
+      out.subAttempts[sub] = static_cast<std::uint16_t>(scans[k].attempts);
+      out.attempts += scans[k].attempts;
+      if (scans[k].match >= 0) {
+        out.match = first + static_cast<std::uint32_t>(scans[k].match);
+        return;
+      }
+      seed = plan.subBlock(seed);
+    }
   }
 }
 

@@ -60,6 +60,10 @@ SubScan scanExact(const SearchPlan& plan, std::uint32_t seed, std::uint32_t tria
 // scanned again exactly. Falls back to scanExact without AVX2.
 SubScan scanLanes(const SearchPlan& plan, std::uint32_t seed, std::uint32_t trials);
 bool lanesAvailable();
+// Whole sub-blocks from seed, up to kLaneChunk at once, in lanes: their scans in order, up to
+// the first that matches; gives how many were scanned.
+inline constexpr std::uint32_t kLaneChunk = 16;
+std::uint32_t scanSubBlocks(const SearchPlan& plan, std::uint32_t seed, std::uint32_t subBlocks, SubScan* scans);
 
 // Index among the sets from seed of the set that is attempt number `attempt` (from 1).
 std::uint32_t trialOfAttempt(const SearchPlan& plan, std::uint32_t seed, std::uint32_t attempt);
