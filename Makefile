@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 
-.PHONY: all build run test test-asan bench fuzz clean
+.PHONY: all build run test test-asan test-tsan bench fuzz clean
 
 all: build
 
@@ -25,6 +25,10 @@ test: build
 test-asan:
 	$(MAKE) test PRESET=asan
 
+# The threaded search's tests under ThreadSanitizer.
+test-tsan:
+	$(MAKE) test PRESET=tsan
+
 bench:
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench
@@ -45,4 +49,4 @@ fuzz:
 	done
 
 clean:
-	rm -rf build build-debug build-asan build-bench build-fuzz fuzz-out
+	rm -rf build build-debug build-asan build-tsan build-bench build-fuzz fuzz-out

@@ -1,6 +1,8 @@
 // The secret formula's search loop next to the bare random number stream it consumes.
-// A search must reproduce the generator's sequence, so that stream is its floor; the ratio
-// rows give the search's time over the floor's (target: at most 1.5).
+// The serial search must reproduce the generator's sequence, so that stream is its floor; the
+// ratio rows give the search's time over the floor's. The side-by-side rows add the search
+// that draws sets straight from the start seed, in vector lanes on one thread, without lanes
+// on one thread, and on every core, each as the serial search's time over its own.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 
 #include "console/random.h"
 #include "pickers/secret_formula.h"
+#include "pickers/secret_formula_search.h"
 
 namespace {
 
@@ -90,6 +93,45 @@ void ratio(benchmark::State& state, const Workload& work) {
       std::chrono::duration<double>(searchTime).count() / std::chrono::duration<double>(floorTime).count();
 }
 
+lp::SearchResult runFast(const Workload& work, const lp::SearchOptions& options) {
+  lp::randomSeed = work.seed;
+  return lp::searchAttempts(
+      kLatest, work.requiredMatches, [](double attempts) { benchmark::DoNotOptimize(attempts); }, options);
+}
+
+// Each search once an iteration, in turns, so that the machine's load falls on all of them.
+void sideBySide(benchmark::State& state, const Workload& work) {
+  using Clock = std::chrono::steady_clock;
+  const lp::SearchOptions lanesOnOne{1, true};
+  const lp::SearchOptions plainOnOne{1, false};
+  const lp::SearchOptions everyCore{};
+  double floorTime = 0, serialTime = 0, lanesTime = 0, plainTime = 0, coresTime = 0;
+  auto timed = [](double& total, auto&& run) {
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(run());
+    const std::chrono::duration<double> took = Clock::now() - start;
+    total += took.count();
+    return took.count();
+  };
+  for (auto _ : state) {
+    double iteration = timed(floorTime, [&] { return runFloor(work); });
+    iteration += timed(serialTime, [&] { return runSearch(work); });
+    iteration += timed(lanesTime, [&] { return runFast(work, lanesOnOne); });
+    iteration += timed(plainTime, [&] { return runFast(work, plainOnOne); });
+    iteration += timed(coresTime, [&] { return runFast(work, everyCore); });
+    state.SetIterationTime(iteration);
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["cores"] = lp::search_detail::usableCores();
+  state.counters["lanes"] = lp::search_detail::lanesAvailable() ? 1 : 0;
+  state.counters["serial_ms"] = 1e3 * serialTime / iterations;
+  state.counters["serial/floor"] = serialTime / floorTime;
+  state.counters["serial/lanes1"] = serialTime / lanesTime;
+  state.counters["serial/plain1"] = serialTime / plainTime;
+  state.counters["serial/cores"] = serialTime / coresTime;
+  state.counters["cores_ms"] = 1e3 * coresTime / iterations;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +141,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("search/" + name).c_str(), search, *work)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("floor/" + name).c_str(), floor, *work)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("ratio/" + name).c_str(), ratio, *work)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("side_by_side/" + name).c_str(), sideBySide, *work)
+        ->UseManualTime()
+        ->MinTime(2.0)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
