@@ -87,7 +87,7 @@ void secretFormula(Game game, int referenceRow) {
   matchSearch(game, referenceRow, key == '1' ? 5 : 6);
 }
 
-void matchSearch(Game game, int referenceRow, int requiredMatches) {
+void matchSearch(Game game, int referenceRow, int requiredMatches, const SearchOptions& options) {
   if (referenceRow < 1 || referenceRow > kTableRows) {
     showNoDrawNotice();
     return;
@@ -104,7 +104,7 @@ void matchSearch(Game game, int referenceRow, int requiredMatches) {
     for (std::string_view text : kWarningLines) writeLine(text);
     waitForAnyKey();  // the progress lines follow below the warning
   }
-  const SearchResult result = searchAttempts(reference, requiredMatches, writeProgressLine);
+  const SearchResult result = searchAttempts(reference, requiredMatches, writeProgressLine, options);
   if (!result.matched) {
     showNotice({"          Every set the generator can draw has been tried and none matches:",
                 "          this search could never end."});

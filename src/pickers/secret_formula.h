@@ -27,6 +27,14 @@ struct SearchResult {
   bool matched = true;  // false: the generator's whole period passed without a match
 };
 
+struct SearchOptions {
+  int threads = 0;                               // 0: every core this process may run on
+  bool vectorLanes = true;                       // the AVX2 kernel where the processor has it
+  std::uint32_t blockTrials = std::uint32_t{1} << 16;  // sets a block; a multiple of 256
+  std::uint32_t soloBlocks = 16;                 // blocks the caller scans alone before helpers join
+  std::uint32_t trialLimit = kTrialsPerPeriod;   // sets drawn before giving up
+};
+
 // How many reference columns any candidate can match at all: those from 1 to 49.
 int matchableColumns(const ReferenceSet& reference);
 
@@ -105,7 +113,8 @@ SearchResult countAttempts(const ReferenceSet& reference, int requiredMatches, O
 // Item 5 of the game menu: the choice of search for the draw in referenceRow.
 void secretFormula(Game game, int referenceRow);
 
-// One search against referenceRow, with its progress lines, ended by the game's random pick.
-void matchSearch(Game game, int referenceRow, int requiredMatches);
+// One search against referenceRow, with its progress lines, ended by the game's random pick,
+// or by a notice once the generator's whole period has passed without a match.
+void matchSearch(Game game, int referenceRow, int requiredMatches, const SearchOptions& options = {});
 
 }  // namespace lp
