@@ -31,7 +31,7 @@ struct SearchOptions {
   int threads = 0;                               // 0: every core this process may run on
   bool vectorLanes = true;                       // the AVX2 kernel where the processor has it
   std::uint32_t blockTrials = std::uint32_t{1} << 16;  // sets a block; a multiple of 256
-  std::uint32_t soloBlocks = 16;                 // blocks the caller scans alone before helpers join
+  std::uint32_t soloBlocks = 4;                  // blocks the caller scans alone before helpers join
   std::uint32_t trialLimit = kTrialsPerPeriod;   // sets drawn before giving up
 };
 

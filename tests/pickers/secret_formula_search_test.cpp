@@ -184,6 +184,29 @@ TEST(SearchAttempts, RandomReferencesAndSeedsOnABoundedNumberOfSets) {
   }
 }
 
+// A progress call that stops the program (Ctrl-Break) leaves through the search while helpers
+// are at work; the next search finds them ready.
+TEST(SearchAttempts, AStopInAProgressCallLeavesTheHelpersReady) {
+  struct Stopped {};
+  const ReferenceSet latest{3, 11, 19, 27, 35, 43};
+  const Outcome serial = serialSearch(18, latest, 6);
+  for (int threads : {2, 4, search_detail::usableCores()}) {
+    const SearchOptions options{threads, true, 256, 0};
+    std::vector<double> calls;
+    randomSeed = 18;
+    EXPECT_THROW(searchAttempts(
+                     latest, 6,
+                     [&](double attempts) {
+                       calls.push_back(attempts);
+                       if (calls.size() == 3) throw Stopped{};
+                     },
+                     options),
+                 Stopped);
+    EXPECT_EQ(calls, (std::vector<double>{32767, 32767 + 32766, 32767 + 2 * 32766})) << threads;
+    EXPECT_EQ(fastSearch(18, latest, 6, options), serial) << threads;
+  }
+}
+
 TEST(SearchAttempts, TheSetsComeRoundAgainAfterAWholePeriod) {
   const search_detail::Affine period = stepsOf(6 * std::uint64_t{kTrialsPerPeriod});
   EXPECT_EQ(period.mul, 1u);
