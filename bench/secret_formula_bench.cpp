@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "console/random.h"
@@ -46,19 +46,21 @@ void measure(Workload& work) {
 void setCounters(benchmark::State& state, const Workload& work) {
   state.counters["attempts"] = work.attempts;
   state.counters["calls/attempt"] = static_cast<double>(work.randomCalls) / work.attempts;
-  state.counters["time/attempt"] =
-      benchmark::Counter(work.attempts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["time/attempt"] = benchmark::Counter(
+      work.attempts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 lp::SearchResult runSearch(const Workload& work) {
   lp::randomSeed = work.seed;
-  return lp::countAttempts(kLatest, work.requiredMatches, [](double attempts) { benchmark::DoNotOptimize(attempts); });
+  return lp::countAttempts(kLatest, work.requiredMatches,
+                           [](double attempts) { benchmark::DoNotOptimize(attempts); });
 }
 
 unsigned runFloor(const Workload& work) {
   lp::randomSeed = work.seed;
   unsigned sink = 0;
-  for (std::uint64_t i = 0; i < work.randomCalls; ++i) sink += static_cast<unsigned>(lp::randomBelow(lp::kCandidateBound));
+  for (std::uint64_t i = 0; i < work.randomCalls; ++i)
+    sink += static_cast<unsigned>(lp::randomBelow(lp::kCandidateBound));
   return sink;
 }
 
@@ -140,7 +142,9 @@ int main(int argc, char** argv) {
     const std::string name = work->name;
     benchmark::RegisterBenchmark(("search/" + name).c_str(), search, *work)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("floor/" + name).c_str(), floor, *work)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("ratio/" + name).c_str(), ratio, *work)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ratio/" + name).c_str(), ratio, *work)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("side_by_side/" + name).c_str(), sideBySide, *work)
         ->UseManualTime()
         ->MinTime(2.0)

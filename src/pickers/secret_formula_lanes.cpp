@@ -47,7 +47,8 @@ __attribute__((target("avx2"))) inline __m256i drawBytes(const RoundSeeds& seeds
   for (int k = 0; k < 2; ++k) {
     const __m256i h = _mm256_packus_epi32(high[2 * k], high[2 * k + 1]);
     const __m256i q = _mm256_srli_epi16(
-        _mm256_mulhi_epu16(_mm256_srli_epi16(h, 1), _mm256_set1_epi16(static_cast<short>(kHalfQuotientMul))), 3);
+        _mm256_mulhi_epu16(_mm256_srli_epi16(h, 1), _mm256_set1_epi16(static_cast<short>(kHalfQuotientMul))),
+        3);
     rest[k] = _mm256_sub_epi16(h, _mm256_mullo_epi16(q, _mm256_set1_epi16(kCandidateBound)));
   }
   return _mm256_packus_epi16(rest[0], rest[1]);
@@ -68,8 +69,9 @@ __attribute__((target("avx2"))) void scanRoundsAvx2(const SearchPlan& plan, std:
       mul[lane] = plan.laneStart[static_cast<std::size_t>(8 * k + lane)].mul;
       add[lane] = plan.laneStart[static_cast<std::size_t>(8 * k + lane)].add;
     }
-    seeds.part[k] = _mm256_add_epi32(_mm256_mullo_epi32(start, _mm256_load_si256(reinterpret_cast<const __m256i*>(mul))),
-                                     _mm256_load_si256(reinterpret_cast<const __m256i*>(add)));
+    seeds.part[k] =
+        _mm256_add_epi32(_mm256_mullo_epi32(start, _mm256_load_si256(reinterpret_cast<const __m256i*>(mul))),
+                         _mm256_load_si256(reinterpret_cast<const __m256i*>(add)));
   }
   __m256i drawMul[6];
   __m256i drawAdd[6];
@@ -82,40 +84,44 @@ __attribute__((target("avx2"))) void scanRoundsAvx2(const SearchPlan& plan, std:
   // Whether drawn value r is held: byte r / 8 of the mask, bit r % 8 of it.
   alignas(16) std::uint8_t maskBytes[16] = {};
   for (int b = 0; b < 8; ++b) maskBytes[b] = static_cast<std::uint8_t>(plan.hitMask >> (8 * b));
-  const __m256i maskTable = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(maskBytes)));
-  const __m256i bitTable = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 16,
-                                            32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i maskTable =
+      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(maskBytes)));
+  const __m256i bitTable = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8,
+                                            16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
   const __m256i low5 = _mm256_set1_epi8(0x1F);
   const __m256i low3 = _mm256_set1_epi8(7);
   const __m256i one = _mm256_set1_epi8(1);
   const __m256i belowHits = _mm256_set1_epi8(static_cast<char>(plan.minHits - 1));
 
   for (std::uint32_t group = 0; group < groups; ++group) {
-  __m256i repeatCounts = _mm256_setzero_si256();  // bytes of -1 per repeat, summed below
-  std::uint32_t flagged = 0;
-  for (std::uint32_t round = 0; round < rounds; ++round) {
-    __m256i value[6];
-    __m256i hits = _mm256_setzero_si256();
-    for (int i = 0; i < 6; ++i) {
-      const __m256i drawn = drawBytes(seeds, drawMul[i], drawAdd[i]);
-      const __m256i held = _mm256_shuffle_epi8(maskTable, _mm256_and_si256(_mm256_srli_epi16(drawn, 3), low5));
-      const __m256i bit = _mm256_shuffle_epi8(bitTable, _mm256_and_si256(drawn, low3));
-      hits = _mm256_sub_epi8(hits, _mm256_cmpeq_epi8(_mm256_and_si256(held, bit), bit));
-      value[i] = _mm256_max_epu8(drawn, one);  // a 0 is taken as 1
+    __m256i repeatCounts = _mm256_setzero_si256();  // bytes of -1 per repeat, summed below
+    std::uint32_t flagged = 0;
+    for (std::uint32_t round = 0; round < rounds; ++round) {
+      __m256i value[6];
+      __m256i hits = _mm256_setzero_si256();
+      for (int i = 0; i < 6; ++i) {
+        const __m256i drawn = drawBytes(seeds, drawMul[i], drawAdd[i]);
+        const __m256i held =
+            _mm256_shuffle_epi8(maskTable, _mm256_and_si256(_mm256_srli_epi16(drawn, 3), low5));
+        const __m256i bit = _mm256_shuffle_epi8(bitTable, _mm256_and_si256(drawn, low3));
+        hits = _mm256_sub_epi8(hits, _mm256_cmpeq_epi8(_mm256_and_si256(held, bit), bit));
+        value[i] = _mm256_max_epu8(drawn, one);  // a 0 is taken as 1
+      }
+      __m256i repeated = _mm256_setzero_si256();
+      for (int i = 0; i < 5; ++i)
+        for (int k = i + 1; k < 6; ++k)
+          repeated = _mm256_or_si256(repeated, _mm256_cmpeq_epi8(value[i], value[k]));
+      repeatCounts = _mm256_sub_epi8(repeatCounts, repeated);
+      const __m256i may = _mm256_andnot_si256(repeated, _mm256_cmpgt_epi8(hits, belowHits));
+      if (!_mm256_testz_si256(may, may)) flagged |= std::uint32_t{1} << round;
+      for (auto& part : seeds.part) part = _mm256_add_epi32(_mm256_mullo_epi32(part, roundMul), roundAdd);
     }
-    __m256i repeated = _mm256_setzero_si256();
-    for (int i = 0; i < 5; ++i)
-      for (int k = i + 1; k < 6; ++k) repeated = _mm256_or_si256(repeated, _mm256_cmpeq_epi8(value[i], value[k]));
-    repeatCounts = _mm256_sub_epi8(repeatCounts, repeated);
-    const __m256i may = _mm256_andnot_si256(repeated, _mm256_cmpgt_epi8(hits, belowHits));
-    if (!_mm256_testz_si256(may, may)) flagged |= std::uint32_t{1} << round;
-    for (auto& part : seeds.part) part = _mm256_add_epi32(_mm256_mullo_epi32(part, roundMul), roundAdd);
-  }
-  // At most 32 rounds: no byte count has wrapped.
-  const __m256i sums = _mm256_sad_epu8(repeatCounts, _mm256_setzero_si256());
-  tallies[group].repeats = static_cast<std::uint32_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
-                                                      _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
-  tallies[group].flagged = flagged;
+    // At most 32 rounds: no byte count has wrapped.
+    const __m256i sums = _mm256_sad_epu8(repeatCounts, _mm256_setzero_si256());
+    tallies[group].repeats =
+        static_cast<std::uint32_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                   _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+    tallies[group].flagged = flagged;
   }
 }
 
@@ -152,12 +158,14 @@ SubScan settle(const SearchPlan& plan, std::uint32_t seed, std::uint32_t rounds,
   const std::uint32_t scored = rounds * kLaneTrials;
   if (scored == trials) return {scored - tally.repeats, -1};
   const SubScan tail = scanExact(plan, stepsOf(6 * std::uint64_t{scored})(seed), trials - scored);
-  return {scored - tally.repeats + tail.attempts, tail.match < 0 ? -1 : static_cast<int>(scored) + tail.match};
+  return {scored - tally.repeats + tail.attempts,
+          tail.match < 0 ? -1 : static_cast<int>(scored) + tail.match};
 }
 }  // namespace
 #endif
 
-std::uint32_t scanSubBlocks(const SearchPlan& plan, std::uint32_t seed, std::uint32_t subBlocks, SubScan* scans) {
+std::uint32_t scanSubBlocks(const SearchPlan& plan, std::uint32_t seed, std::uint32_t subBlocks,
+                            SubScan* scans) {
 #ifdef LOTTOPICK_AVX2_LANES
   if (lanesAvailable() && subBlocks <= kLaneChunk) {
     constexpr std::uint32_t rounds = kSubBlockTrials / kLaneTrials;

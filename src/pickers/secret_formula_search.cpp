@@ -165,8 +165,8 @@ class InOrder {
       std::uint32_t sub = 0;
       while (before + scan.subAttempts[sub] < nextProgress_) before += scan.subAttempts[sub++];
       const std::uint64_t subFirst = firstTrial + std::uint64_t{sub} * kSubBlockTrials;
-      const std::uint32_t trial =
-          trialOfAttempt(plan_, stepSets(seed_, subFirst), static_cast<std::uint32_t>(nextProgress_ - before));
+      const std::uint32_t trial = trialOfAttempt(plan_, stepSets(seed_, subFirst),
+                                                 static_cast<std::uint32_t>(nextProgress_ - before));
       randomSeed = stepSets(seed_, subFirst + trial + 1);
       progress_.call(progress_.context, static_cast<double>(nextProgress_));
     }
@@ -223,7 +223,8 @@ struct SharedScan {
     const std::uint64_t block = nextBlock++;
     lock.unlock();
     BlockScan& slot = results[block % window];
-    scanBlock(*plan, lanes, stepSets(seed, block * blockTrials), trialsInBlock(trialLimit, blockTrials, block), block, stopFrom, slot);
+    scanBlock(*plan, lanes, stepSets(seed, block * blockTrials),
+              trialsInBlock(trialLimit, blockTrials, block), block, stopFrom, slot);
     lock.lock();
     finished[block % window] = 1;
     changed.notify_all();
@@ -234,8 +235,10 @@ void helpScan(void* context) {
   auto& shared = *static_cast<SharedScan*>(context);
   std::unique_lock lock(shared.mutex);
   for (;;) {
-    shared.changed.wait(lock, [&] { return shared.canHandOut() || shared.nextBlock >= shared.stopFrom.load() ||
-                                           shared.nextBlock >= shared.blockCount; });
+    shared.changed.wait(lock, [&] {
+      return shared.canHandOut() || shared.nextBlock >= shared.stopFrom.load() ||
+             shared.nextBlock >= shared.blockCount;
+    });
     if (!shared.canHandOut()) return;
     shared.scan(lock);
   }
@@ -276,10 +279,11 @@ SearchResult runSearch(const SearchPlan& plan, std::uint32_t seed, ProgressCall 
   // Alone at first: a short search ends before helpers would have started.
   BlockScan scan;
   std::uint64_t block = 0;
-  const std::uint64_t solo = threads > 1 ? std::min<std::uint64_t>(options.soloBlocks, blockCount) : blockCount;
+  const std::uint64_t solo =
+      threads > 1 ? std::min<std::uint64_t>(options.soloBlocks, blockCount) : blockCount;
   for (; block < solo; ++block) {
-    scanBlock(plan, lanes, stepSets(seed, block * blockTrials), trialsInBlock(options.trialLimit, blockTrials, block),
-              block, never, scan);
+    scanBlock(plan, lanes, stepSets(seed, block * blockTrials),
+              trialsInBlock(options.trialLimit, blockTrials, block), block, never, scan);
     if (order.take(block, scan)) return order.result();
   }
   if (block == blockCount) return order.unmatched(options.trialLimit);

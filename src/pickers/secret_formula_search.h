@@ -31,13 +31,13 @@ inline constexpr int kLaneTrials = 32;  // sets the vector kernel scores in one 
 struct SearchPlan {
   EntryTable entries{};
   int requiredMatches = 6;
-  std::uint64_t hitMask = 0;  // bit r: randomBelow result r gives a value the reference holds
-  int minHits = 7;            // fewest draws on reference values a matching set has
-  std::array<Affine, 7> draw{};                    // draw[i]: i steps, from a set's start
-  Affine set{};                                    // one set: 6 steps
-  std::array<Affine, kLaneTrials> laneStart{};     // to set l of a round
-  Affine round{};                                  // one round of kLaneTrials sets
-  Affine subBlock{};                               // kSubBlockTrials sets
+  std::uint64_t hitMask = 0;     // bit r: randomBelow result r gives a value the reference holds
+  int minHits = 7;               // fewest draws on reference values a matching set has
+  std::array<Affine, 7> draw{};  // draw[i]: i steps, from a set's start
+  Affine set{};                  // one set: 6 steps
+  std::array<Affine, kLaneTrials> laneStart{};  // to set l of a round
+  Affine round{};                               // one round of kLaneTrials sets
+  Affine subBlock{};                            // kSubBlockTrials sets
 };
 SearchPlan planFor(const ReferenceSet& reference, int requiredMatches);
 
@@ -55,7 +55,8 @@ bool lanesAvailable();
 // Whole sub-blocks from seed, up to kLaneChunk at once, in lanes: their scans in order, up to
 // the first that matches; gives how many were scanned.
 inline constexpr std::uint32_t kLaneChunk = 16;
-std::uint32_t scanSubBlocks(const SearchPlan& plan, std::uint32_t seed, std::uint32_t subBlocks, SubScan* scans);
+std::uint32_t scanSubBlocks(const SearchPlan& plan, std::uint32_t seed, std::uint32_t subBlocks,
+                            SubScan* scans);
 
 // Index among the sets from seed of the set that is attempt number `attempt` (from 1).
 std::uint32_t trialOfAttempt(const SearchPlan& plan, std::uint32_t seed, std::uint32_t attempt);
@@ -88,7 +89,8 @@ SearchResult searchAttempts(const ReferenceSet& reference, int requiredMatches, 
   using namespace search_detail;
   const SearchPlan plan = planFor(reference, requiredMatches);
   auto report = [&onProgress](double attempts) { onProgress(attempts); };
-  const ProgressCall call{&report, [](void* held, double attempts) { (*static_cast<decltype(report)*>(held))(attempts); }};
+  const ProgressCall call{
+      &report, [](void* held, double attempts) { (*static_cast<decltype(report)*>(held))(attempts); }};
   return runSearch(plan, randomSeed, call, options);
 }
 

@@ -29,8 +29,8 @@ bool operator==(const Outcome& a, const Outcome& b) {
 }
 
 std::ostream& operator<<(std::ostream& out, const Outcome& o) {
-  out << "{attempts " << o.result.attemptCount << ", matched " << o.result.matched << ", seed after " << o.seedAfter
-      << ", " << o.progress.size() << " progress calls, candidate";
+  out << "{attempts " << o.result.attemptCount << ", matched " << o.result.matched << ", seed after "
+      << o.seedAfter << ", " << o.progress.size() << " progress calls, candidate";
   for (std::int16_t v : o.result.candidate) out << ' ' << v;
   return out << '}';
 }
@@ -40,16 +40,18 @@ Outcome serialSearch(std::uint32_t seed, const ReferenceSet& reference, int requ
   Outcome o{};
   randomSeed = seed;
   o.result = countAttempts(
-      reference, required, [&](double attempts) { o.progress.emplace_back(attempts, randomSeed); }, trialLimit);
+      reference, required, [&](double attempts) { o.progress.emplace_back(attempts, randomSeed); },
+      trialLimit);
   o.seedAfter = randomSeed;
   return o;
 }
 
-Outcome fastSearch(std::uint32_t seed, const ReferenceSet& reference, int required, const SearchOptions& options) {
+Outcome fastSearch(std::uint32_t seed, const ReferenceSet& reference, int required,
+                   const SearchOptions& options) {
   Outcome o{};
   randomSeed = seed;
-  o.result = searchAttempts(reference, required, [&](double attempts) { o.progress.emplace_back(attempts, randomSeed); },
-                            options);
+  o.result = searchAttempts(
+      reference, required, [&](double attempts) { o.progress.emplace_back(attempts, randomSeed); }, options);
   o.seedAfter = randomSeed;
   return o;
 }
@@ -74,7 +76,8 @@ DrawnSet setAt(std::uint32_t seed, std::uint64_t trial) {
 
 // The first (step +1) or last (step -1) set from trial on that is an attempt.
 std::uint64_t attemptFrom(std::uint32_t seed, std::uint64_t trial, int step) {
-  while (!setAt(seed, trial).distinct) trial = static_cast<std::uint64_t>(static_cast<std::int64_t>(trial) + step);
+  while (!setAt(seed, trial).distinct)
+    trial = static_cast<std::uint64_t>(static_cast<std::int64_t>(trial) + step);
   return trial;
 }
 
@@ -122,8 +125,8 @@ std::vector<SearchCase> referenceCases() {
 }
 
 std::string describe(const SearchOptions& o) {
-  return "threads " + std::to_string(o.threads) + (o.vectorLanes ? ", lanes" : ", no lanes") + ", blocks of " +
-         std::to_string(o.blockTrials) + ", solo " + std::to_string(o.soloBlocks);
+  return "threads " + std::to_string(o.threads) + (o.vectorLanes ? ", lanes" : ", no lanes") +
+         ", blocks of " + std::to_string(o.blockTrials) + ", solo " + std::to_string(o.soloBlocks);
 }
 
 TEST(SearchAttempts, TheCasesEndAsBuilt) {
@@ -144,7 +147,8 @@ TEST(SearchAttempts, GivesTheSerialOutcomeOnEveryThreadCountWithAndWithoutLanes)
         // Small blocks and no solo start, so that the helpers take part in every case.
         for (std::uint32_t blockTrials : {256u, 512u}) {
           const SearchOptions options{threads, lanes, blockTrials, 0, c.trialLimit};
-          EXPECT_EQ(fastSearch(c.seed, c.reference, c.required, options), serial) << c.name << ", " << describe(options);
+          EXPECT_EQ(fastSearch(c.seed, c.reference, c.required, options), serial)
+              << c.name << ", " << describe(options);
         }
       }
     }
@@ -159,8 +163,8 @@ TEST(SearchAttempts, ALongMatch6SearchIsTheSerialOne) {
   // 14,593,456 attempts: 445 progress calls.
   const Outcome serial = serialSearch(18, {3, 11, 19, 27, 35, 43}, 6);
   ASSERT_EQ(serial.progress.size(), 445u);
-  for (const SearchOptions& options :
-       {SearchOptions{}, SearchOptions{1}, SearchOptions{2}, SearchOptions{0, false}, SearchOptions{3, true, 1024, 0}})
+  for (const SearchOptions& options : {SearchOptions{}, SearchOptions{1}, SearchOptions{2},
+                                       SearchOptions{0, false}, SearchOptions{3, true, 1024, 0}})
     EXPECT_EQ(fastSearch(18, {3, 11, 19, 27, 35, 43}, 6, options), serial) << describe(options);
 }
 
@@ -169,18 +173,21 @@ TEST(SearchAttempts, RandomReferencesAndSeedsOnABoundedNumberOfSets) {
   auto below = [&](int n) { return randomBelow(chooser, n); };
   const int most = std::max(4, search_detail::usableCores());
   for (int round = 0; round < 300; ++round) {
-    const auto seed = static_cast<std::uint32_t>(below(65536)) << 16 | static_cast<std::uint32_t>(below(65536));
+    const auto seed =
+        static_cast<std::uint32_t>(below(65536)) << 16 | static_cast<std::uint32_t>(below(65536));
     ReferenceSet reference{};
     // Mostly 1 to 49, now and then a repeat, a 0 or a 50.
     for (auto& v : reference) v = static_cast<std::int16_t>(below(10) == 0 ? below(52) : 1 + below(49));
     if (below(4) == 0) reference[5] = reference[static_cast<std::size_t>(below(5))];
     const int required = 5 + below(2);
     const auto trialLimit = static_cast<std::uint32_t>(1 + below(40000));
-    const SearchOptions options{1 + below(most), below(3) != 0, 256u * static_cast<std::uint32_t>(1 + below(4)),
+    const SearchOptions options{1 + below(most), below(3) != 0,
+                                256u * static_cast<std::uint32_t>(1 + below(4)),
                                 static_cast<std::uint32_t>(below(3)), trialLimit};
     const Outcome serial = serialSearch(seed, reference, required, trialLimit);
     EXPECT_EQ(fastSearch(seed, reference, required, options), serial)
-        << "seed " << seed << ", required " << required << ", limit " << trialLimit << ", " << describe(options);
+        << "seed " << seed << ", required " << required << ", limit " << trialLimit << ", "
+        << describe(options);
   }
 }
 
@@ -242,7 +249,8 @@ TEST(PlanFor, NeedsAsManyHitsAsTheLargestColumnCountsTakeToReachTheMatch) {
       {{0, 1, 2, 3, 4, 5}, 5, 5},
   };
   for (const PlanCase& c : cases)
-    EXPECT_EQ(search_detail::planFor(c.reference, c.required).minHits, c.minHits) << c.reference[0] << c.required;
+    EXPECT_EQ(search_detail::planFor(c.reference, c.required).minHits, c.minHits)
+        << c.reference[0] << c.required;
 }
 
 TEST(PlanFor, MarksADrawnZeroAsTheOneItGives) {
@@ -252,8 +260,8 @@ TEST(PlanFor, MarksADrawnZeroAsTheOneItGives) {
 }
 
 TEST(ScanLanes, CountsTheAttemptsOfScanExactOnEveryLength) {
-  for (const ReferenceSet& reference :
-       {ReferenceSet{3, 11, 19, 27, 35, 43}, ReferenceSet{7, 7, 7, 7, 7, 51}, ReferenceSet{1, 2, 3, 4, 5, 6}}) {
+  for (const ReferenceSet& reference : {ReferenceSet{3, 11, 19, 27, 35, 43}, ReferenceSet{7, 7, 7, 7, 7, 51},
+                                        ReferenceSet{1, 2, 3, 4, 5, 6}}) {
     for (int required : {5, 6}) {
       const search_detail::SearchPlan plan = search_detail::planFor(reference, required);
       for (std::uint32_t seed : {1u, 99u, 123456789u}) {
