@@ -6,9 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/random.h"
 #include "pickers/secret_formula.h"
@@ -102,36 +105,48 @@ lp::SearchResult runFast(const Workload& work, const lp::SearchOptions& options)
 }
 
 // Each search once an iteration, in turns, so that the machine's load falls on all of them.
+// The ratios are of medians (and one of the fastest runs): on a shared machine one helper thread put aside
+// for a time slice stalls the threaded search for that long, and the median keeps such runs out.
 void sideBySide(benchmark::State& state, const Workload& work) {
   using Clock = std::chrono::steady_clock;
   const lp::SearchOptions lanesOnOne{1, true};
   const lp::SearchOptions plainOnOne{1, false};
   const lp::SearchOptions everyCore{};
-  double floorTime = 0, serialTime = 0, lanesTime = 0, plainTime = 0, coresTime = 0;
-  auto timed = [](double& total, auto&& run) {
+  enum Kind { kFloor, kSerial, kLanes, kPlain, kCores, kKinds };
+  std::array<std::vector<double>, kKinds> times;
+  auto timed = [&times](Kind kind, auto&& run) {
     const auto start = Clock::now();
     benchmark::DoNotOptimize(run());
     const std::chrono::duration<double> took = Clock::now() - start;
-    total += took.count();
+    times[kind].push_back(took.count());
     return took.count();
   };
   for (auto _ : state) {
-    double iteration = timed(floorTime, [&] { return runFloor(work); });
-    iteration += timed(serialTime, [&] { return runSearch(work); });
-    iteration += timed(lanesTime, [&] { return runFast(work, lanesOnOne); });
-    iteration += timed(plainTime, [&] { return runFast(work, plainOnOne); });
-    iteration += timed(coresTime, [&] { return runFast(work, everyCore); });
+    double iteration = timed(kFloor, [&] { return runFloor(work); });
+    iteration += timed(kSerial, [&] { return runSearch(work); });
+    iteration += timed(kLanes, [&] { return runFast(work, lanesOnOne); });
+    iteration += timed(kPlain, [&] { return runFast(work, plainOnOne); });
+    iteration += timed(kCores, [&] { return runFast(work, everyCore); });
     state.SetIterationTime(iteration);
   }
-  const double iterations = static_cast<double>(state.iterations());
+  std::array<double, kKinds> median{};
+  std::array<double, kKinds> best{};
+  for (int kind = 0; kind < kKinds; ++kind) {
+    std::vector<double>& t = times[static_cast<std::size_t>(kind)];
+    std::sort(t.begin(), t.end());
+    median[static_cast<std::size_t>(kind)] = t[t.size() / 2];
+    best[static_cast<std::size_t>(kind)] = t.front();
+  }
   state.counters["cores"] = lp::search_detail::usableCores();
   state.counters["lanes"] = lp::search_detail::lanesAvailable() ? 1 : 0;
-  state.counters["serial_ms"] = 1e3 * serialTime / iterations;
-  state.counters["serial/floor"] = serialTime / floorTime;
-  state.counters["serial/lanes1"] = serialTime / lanesTime;
-  state.counters["serial/plain1"] = serialTime / plainTime;
-  state.counters["serial/cores"] = serialTime / coresTime;
-  state.counters["cores_ms"] = 1e3 * coresTime / iterations;
+  state.counters["serial_ms"] = 1e3 * median[kSerial];
+  state.counters["cores_ms"] = 1e3 * median[kCores];
+  state.counters["serial/floor"] = median[kSerial] / median[kFloor];
+  state.counters["serial/lanes1"] = median[kSerial] / median[kLanes];
+  state.counters["serial/plain1"] = median[kSerial] / median[kPlain];
+  state.counters["serial/cores"] = median[kSerial] / median[kCores];
+  // The fastest runs of each, for a machine that others share.
+  state.counters["best:serial/cores"] = best[kSerial] / best[kCores];
 }
 
 }  // namespace
@@ -147,7 +162,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("side_by_side/" + name).c_str(), sideBySide, *work)
         ->UseManualTime()
-        ->MinTime(2.0)
+        ->MinTime(3.0)
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
