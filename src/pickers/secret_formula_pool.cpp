@@ -59,6 +59,7 @@ class HelperPool {
   }
 
   void serve(int index) {
+    pthread_setname_np(pthread_self(), kHelperName);
     unsigned long seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {

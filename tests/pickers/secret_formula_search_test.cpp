@@ -1,13 +1,18 @@
 #include "pickers/secret_formula_search.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/random.h"
+#include "pickers/secret_formula_pool.h"
 
 namespace lp {
 namespace {
@@ -212,6 +217,32 @@ TEST(SearchAttempts, AStopInAProgressCallLeavesTheHelpersReady) {
     EXPECT_EQ(calls, (std::vector<double>{32767, 32767 + 32766, 32767 + 2 * 32766})) << threads;
     EXPECT_EQ(fastSearch(18, latest, 6, options), serial) << threads;
   }
+}
+
+// The terminal's signals must reach the program's own thread, which acts on them; the helpers
+// block them all.
+TEST(SearchAttempts, TheHelpersBlockTheTerminalsSignals) {
+  const SearchOptions options{3, true, 256, 0};
+  ASSERT_TRUE(fastSearch(1, {3, 11, 19, 27, 35, 43}, 5, options).result.matched);
+  int helpers = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    std::ifstream status(task.path() / "status");
+    std::string blocked;
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("SigBlk:")) blocked = line.substr(7);
+    const std::uint64_t mask = std::stoull(blocked, nullptr, 16);
+    auto blocks = [mask](int sig) { return (mask >> (sig - 1) & 1) != 0; };
+    if (task.path().filename() == std::to_string(getpid())) {
+      EXPECT_FALSE(blocks(SIGINT));  // still taken here
+    }
+    if (name != search_detail::kHelperName) continue;
+    ++helpers;
+    for (int sig : {SIGINT, SIGHUP, SIGQUIT, SIGTERM, SIGWINCH, SIGCONT, SIGTSTP, SIGPIPE})
+      EXPECT_TRUE(blocks(sig)) << "signal " << sig << " reaches a helper";
+  }
+  EXPECT_GE(helpers, 2);
 }
 
 TEST(SearchAttempts, TheSetsComeRoundAgainAfterAWholePeriod) {
