@@ -39,7 +39,8 @@ struct RoundSeeds {
 
 // One draw of the 32 sets: randomBelow 50 in 32 bytes, in the fixed lane order the packing
 // gives (the same for every draw, so each byte stays with one set).
-__attribute__((target("avx2"))) inline __m256i drawBytes(const RoundSeeds& seeds, __m256i mul, __m256i add) {
+__attribute__((target("avx2"))) inline __m256i drawBytes(const RoundSeeds& seeds, __m256i mul, __m256i add,
+                                                         __m256i bound) {
   __m256i high[4];
   for (int k = 0; k < 4; ++k)
     high[k] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(seeds.part[k], mul), add), 16);
@@ -49,7 +50,7 @@ __attribute__((target("avx2"))) inline __m256i drawBytes(const RoundSeeds& seeds
     const __m256i q = _mm256_srli_epi16(
         _mm256_mulhi_epu16(_mm256_srli_epi16(h, 1), _mm256_set1_epi16(static_cast<short>(kHalfQuotientMul))),
         3);
-    rest[k] = _mm256_sub_epi16(h, _mm256_mullo_epi16(q, _mm256_set1_epi16(kCandidateBound)));
+    rest[k] = _mm256_sub_epi16(h, _mm256_mullo_epi16(q, bound));
   }
   return _mm256_packus_epi16(rest[0], rest[1]);
 }
@@ -91,6 +92,9 @@ __attribute__((target("avx2"))) void scanRoundsAvx2(const SearchPlan& plan, std:
   const __m256i low5 = _mm256_set1_epi8(0x1F);
   const __m256i low3 = _mm256_set1_epi8(7);
   const __m256i one = _mm256_set1_epi8(1);
+  // One multiply: left as a constant, the compiler would spell it as three shifts and two adds.
+  __m256i bound = _mm256_set1_epi16(kCandidateBound);
+  asm("" : "+x"(bound));
   const __m256i belowHits = _mm256_set1_epi8(static_cast<char>(plan.minHits - 1));
 
   for (std::uint32_t group = 0; group < groups; ++group) {
@@ -100,7 +104,7 @@ __attribute__((target("avx2"))) void scanRoundsAvx2(const SearchPlan& plan, std:
       __m256i value[6];
       __m256i hits = _mm256_setzero_si256();
       for (int i = 0; i < 6; ++i) {
-        const __m256i drawn = drawBytes(seeds, drawMul[i], drawAdd[i]);
+        const __m256i drawn = drawBytes(seeds, drawMul[i], drawAdd[i], bound);
         const __m256i held =
             _mm256_shuffle_epi8(maskTable, _mm256_and_si256(_mm256_srli_epi16(drawn, 3), low5));
         const __m256i bit = _mm256_shuffle_epi8(bitTable, _mm256_and_si256(drawn, low3));
