@@ -122,11 +122,13 @@ void sideBySide(benchmark::State& state, const Workload& work) {
     return took.count();
   };
   for (auto _ : state) {
-    double iteration = timed(kFloor, [&] { return runFloor(work); });
-    iteration += timed(kSerial, [&] { return runSearch(work); });
+    // The floor taken straight after the searches that draw sets from the start seed read
+    // slower than in its own rows; after the serial search it reads as there.
+    double iteration = timed(kSerial, [&] { return runSearch(work); });
+    iteration += timed(kFloor, [&] { return runFloor(work); });
     iteration += timed(kLanes, [&] { return runFast(work, lanesOnOne); });
-    iteration += timed(kPlain, [&] { return runFast(work, plainOnOne); });
     iteration += timed(kCores, [&] { return runFast(work, everyCore); });
+    iteration += timed(kPlain, [&] { return runFast(work, plainOnOne); });
     state.SetIterationTime(iteration);
   }
   std::array<double, kKinds> median{};
