@@ -1,0 +1,35 @@
+#include "tools/subcommands.h"
+
+#include <algorithm>
+
+#include "tools/export_tool.h"
+
+namespace lp::tools {
+
+namespace {
+// One line per tool.
+constexpr Subcommand kSubcommands[] = {
+    {"export", "write a game's history to standard output as CSV or JSON", runExport},
+};
+}  // namespace
+
+std::span<const Subcommand> subcommands() { return kSubcommands; }
+
+const Subcommand* findSubcommand(std::string_view name) {
+  const auto found = std::find_if(std::begin(kSubcommands), std::end(kSubcommands),
+                                  [&](const Subcommand& tool) { return tool.name == name; });
+  return found == std::end(kSubcommands) ? nullptr : found;
+}
+
+std::string subcommandListing() {
+  std::size_t width = 0;
+  for (const Subcommand& tool : kSubcommands) width = std::max(width, tool.name.size());
+  std::string listing;
+  for (const Subcommand& tool : kSubcommands) {
+    listing += "  " + std::string(tool.name) + std::string(width - tool.name.size() + 3, ' ');
+    listing += std::string(tool.summary) + "\n";
+  }
+  return listing;
+}
+
+}  // namespace lp::tools

@@ -1,0 +1,67 @@
+// The command-line tools run from the real binary: the global options, then the tool.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "terminal_session.h"
+
+namespace e2e {
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+// Runs the binary from the session's folder with standard input empty.
+ToolRun runTool(const TerminalSession& session, const std::string& args) {
+  const std::string command = "cd '" + session.directory().string() + "' && '" LOTTOPICK_BINARY "' " + args +
+                              " < /dev/null > tool.out 2> tool.err";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, session.readFile("tool.out").value_or(""),
+          session.readFile("tool.err").value_or("")};
+}
+
+TEST(Tools, DirectoryOptionRunsTheToolInThatFolder) {
+  TerminalSession session;
+  std::filesystem::create_directory(session.directory() / "games");
+  session.putFile("games/LOTTERY.DAT", "13 16 22 29 32 36\r\n");
+  for (const char* option : {"-C games", "-Cgames", "--directory games", "--directory=games"}) {
+    const ToolRun run = runTool(session, std::string(option) + " export texas");
+    EXPECT_EQ(run.exitCode, 0) << option << run.err;
+    EXPECT_EQ(run.out, "draw,n1,n2,n3,n4,n5,n6\n1,13,16,22,29,32,36\n") << option;
+  }
+}
+
+TEST(Tools, BadCommandLinesExitWith64) {
+  TerminalSession session;
+  const std::pair<const char*, const char*> cases[] = {
+      {"-C nowhere export texas",
+       "lottopick: cannot change to directory 'nowhere': No such file or directory\n"},
+      {"frobnicate", "lottopick: unknown command 'frobnicate' (try 'lottopick --help')\n"},
+      {"export", "lottopick export: a GAME is needed (try 'lottopick export --help')\n"},
+  };
+  for (const auto& [args, err] : cases) {
+    const ToolRun run = runTool(session, args);
+    EXPECT_EQ(run.exitCode, 64) << args;
+    EXPECT_EQ(run.err, err);
+    EXPECT_EQ(run.out, "") << args;
+  }
+}
+
+TEST(Tools, HelpListsTheToolsAndEachHasItsOwn) {
+  TerminalSession session;
+  const ToolRun help = runTool(session, "--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("\n  export "), std::string::npos) << help.out;
+  const ToolRun exportHelp = runTool(session, "export --help");
+  EXPECT_EQ(exportHelp.exitCode, 0);
+  EXPECT_EQ(exportHelp.out.rfind("Usage: lottopick export GAME", 0), 0u) << exportHelp.out;
+}
+
+}  // namespace
+}  // namespace e2e
