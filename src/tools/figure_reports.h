@@ -1,0 +1,34 @@
+#pragma once
+// The figures of a history and of a ticket as text for a person: charts and short tables.
+
+#include <string>
+#include <string_view>
+
+#include "history/games.h"
+#include "tools/bar_chart.h"
+#include "tools/draw_stats.h"
+#include "tools/ticket_check.h"
+
+namespace lp::tools {
+
+inline constexpr int kOverdueRows = 10;
+
+struct ReportStyle {
+  Charset charset = Charset::Ascii;
+  bool colour = false;
+  int width = 79;  // the last column of an 80-column terminal stays free
+};
+
+// Names of a game's extra ball: for people, and as a key in data for scripts.
+struct ExtraNames {
+  std::string_view text;  // empty when the game has none
+  std::string_view key;
+};
+ExtraNames extraNamesOf(Game game);
+
+// `historyDraws` is the length of the whole history, of which `stats` may cover the latest.
+std::string statsText(Game game, const DrawStats& stats, int historyDraws, const ReportStyle& style);
+std::string ticketText(Game game, const Ticket& ticket, const TicketSummary& summary,
+                       std::span<const DrawValues> draws, const ReportStyle& style);
+
+}  // namespace lp::tools
