@@ -8,7 +8,7 @@ namespace {
 bool inRange(int value, int top) { return value >= 1 && value <= top; }
 
 // The main numbers of one draw inside the range, each once, ascending; returns how many.
-int distinctMain(const GameProfile& profile, const DrawValues& draw, std::array<int, kColumns>& out) {
+int distinctMain(const GameProfile& profile, const DrawNumbers& draw, std::array<int, kColumns>& out) {
   int n = 0;
   for (int c = 0; c < profile.mainCount; ++c) {
     const int v = draw[c];
@@ -24,16 +24,16 @@ int distinctMain(const GameProfile& profile, const DrawValues& draw, std::array<
 }
 }  // namespace
 
-std::span<const DrawValues> latestDraws(std::span<const DrawValues> draws, int n) {
+std::span<const DrawNumbers> latestDraws(std::span<const DrawNumbers> draws, int n) {
   if (n < 0 || static_cast<std::size_t>(n) >= draws.size()) return draws;
   return draws.last(static_cast<std::size_t>(n));
 }
 
-std::vector<NumberFigures> numberFigures(std::span<const DrawValues> draws, int firstColumn, int columns, int top) {
+std::vector<NumberFigures> numberFigures(std::span<const DrawNumbers> draws, int firstColumn, int columns, int top) {
   std::vector<NumberFigures> figures(static_cast<std::size_t>(top));
   std::vector<int> lastDraw(static_cast<std::size_t>(top) + 1, 0);  // 0: not yet seen
   int drawNumber = 0;
-  for (const DrawValues& draw : draws) {
+  for (const DrawNumbers& draw : draws) {
     ++drawNumber;
     for (int c = firstColumn; c < firstColumn + columns; ++c) {
       const int v = draw[c - 1];
@@ -53,11 +53,11 @@ std::vector<NumberFigures> numberFigures(std::span<const DrawValues> draws, int 
   return figures;
 }
 
-std::vector<PairFigures> commonestPairs(const GameProfile& profile, std::span<const DrawValues> draws, int limit) {
+std::vector<PairFigures> commonestPairs(const GameProfile& profile, std::span<const DrawNumbers> draws, int limit) {
   const int side = profile.mainMax + 1;
   std::vector<int> counts(static_cast<std::size_t>(side * side), 0);
   std::array<int, kColumns> main{};
-  for (const DrawValues& draw : draws) {
+  for (const DrawNumbers& draw : draws) {
     const int n = distinctMain(profile, draw, main);
     for (int i = 0; i < n; ++i)
       for (int j = i + 1; j < n; ++j) ++counts[main[i] * side + main[j]];
@@ -72,7 +72,7 @@ std::vector<PairFigures> commonestPairs(const GameProfile& profile, std::span<co
   return pairs;
 }
 
-DrawStats computeDrawStats(const GameProfile& profile, std::span<const DrawValues> draws) {
+DrawStats computeDrawStats(const GameProfile& profile, std::span<const DrawNumbers> draws) {
   DrawStats stats;
   stats.draws = static_cast<int>(draws.size());
   stats.numbers = numberFigures(draws, 1, profile.mainCount, profile.mainMax);
@@ -82,7 +82,7 @@ DrawStats computeDrawStats(const GameProfile& profile, std::span<const DrawValue
   stats.low.assign(static_cast<std::size_t>(profile.mainCount) + 1, 0);
   long long total = 0;
   SumFigures sum{};
-  for (const DrawValues& draw : draws) {
+  for (const DrawNumbers& draw : draws) {
     int odd = 0;
     int low = 0;
     int drawSum = 0;

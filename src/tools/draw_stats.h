@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "history/games.h"
+#include "tools/history_records.h"
 
 namespace lp::tools {
-
-// One complete record of a history, oldest first: the value of column c at [c - 1].
-using DrawValues = std::array<int, kColumns>;
 
 inline constexpr int kTopPairs = 10;
 
@@ -55,16 +53,16 @@ constexpr int lowLimit(const GameProfile& profile) { return profile.mainMax / 2;
 constexpr int extraMax(const GameProfile& profile) { return profile.extraColumn == 0 ? 0 : profile.mainMax; }
 
 // The latest n draws (all of them when there are fewer).
-std::span<const DrawValues> latestDraws(std::span<const DrawValues> draws, int n);
+std::span<const DrawNumbers> latestDraws(std::span<const DrawNumbers> draws, int n);
 
 // Count, last_seen and longest gap of each number from 1 to top in `columns` columns from
 // `firstColumn` on.
-std::vector<NumberFigures> numberFigures(std::span<const DrawValues> draws, int firstColumn, int columns, int top);
+std::vector<NumberFigures> numberFigures(std::span<const DrawNumbers> draws, int firstColumn, int columns, int top);
 
 // The commonest pairs of main numbers, most draws first, ties by the smaller pair first.
-std::vector<PairFigures> commonestPairs(const GameProfile& profile, std::span<const DrawValues> draws, int limit);
+std::vector<PairFigures> commonestPairs(const GameProfile& profile, std::span<const DrawNumbers> draws, int limit);
 
-DrawStats computeDrawStats(const GameProfile& profile, std::span<const DrawValues> draws);
+DrawStats computeDrawStats(const GameProfile& profile, std::span<const DrawNumbers> draws);
 
 // The numbers longest away: never drawn first, then by last_seen, ties by the smaller number.
 std::vector<NumberFigures> mostOverdue(std::span<const NumberFigures> numbers, int limit);

@@ -72,24 +72,9 @@ int runExport(std::span<const std::string> args, ToolStreams io) {
   if (format != "csv" && format != "json")
     return usageError(io, "export", "unknown format '" + format + "': expected csv or json");
 
-  const HistoryLookup lookup = readGameHistory(*game);
-  const std::string_view name = profileOf(*game).loadName;
-  if (lookup.status == HistoryStatus::Missing) {
-    io.err << "lottopick export: " << name << ": no such history in this folder\n";
-    return kToolUnreadable;
-  }
-  if (lookup.status == HistoryStatus::Unreadable) {
-    io.err << "lottopick export: " << lookup.history.path << ": " << lookup.reason << "\n";
-    return kToolUnreadable;
-  }
-  const GameHistory& history = lookup.history;
-  if (history.records.badToken >= 0) {
-    const HistoryToken& bad = history.text.tokens[static_cast<std::size_t>(history.records.badToken)];
-    io.err << problemText(history.path, bad.line, bad.column,
-                          "'" + bad.text + "' is not a number; the program stops here with code 106")
-           << "\n";
-    return kToolProblems;
-  }
+  const ToolHistory found = historyForTool(*game, "export", io);
+  if (!found.history) return found.code;
+  const GameHistory& history = *found.history;
   const std::vector<std::string> columns = drawColumnNames(*game);
   if (format == "json")
     writeJson(io.out, history.records, columns);

@@ -8,8 +8,8 @@ namespace lp::tools {
 namespace {
 constexpr PerGame<ExtraNames> kExtraNames{
     .texas = {"", ""},
-    .canadian = {"bonus", "bonus"},
-    .powerBall = {"red ball", "red_ball"},
+    .canadian = {"bonus", "Draws each bonus number came up in"},
+    .powerBall = {"red ball", "Draws each red ball came up in"},
 };
 
 constexpr std::string_view kBold = "\x1b[1m";
@@ -106,9 +106,9 @@ std::string statsText(Game game, const DrawStats& stats, int historyDraws, const
   std::string out(profile.title);
   out += stats.draws == historyDraws ? ": " + draws(stats.draws)
                                      : ": the latest " + draws(stats.draws) + " of " + std::to_string(historyDraws);
-  out += "\n\n" + heading("Draws each number came up in", style) + chart(stats.numbers, stats.draws, style);
+  out += "\n\n" + heading("Draws each main number came up in", style) + chart(stats.numbers, stats.draws, style);
   if (!stats.extra.empty()) {
-    out.append("\n").append(heading("Draws each " + std::string(extra.text) + " came up in", style));
+    out.append("\n").append(heading(extra.title, style));
     out += chart(stats.extra, stats.draws, style);
   }
   out.append("\n").append(overdueTable(stats.numbers, style));
@@ -119,7 +119,7 @@ std::string statsText(Game game, const DrawStats& stats, int historyDraws, const
 }
 
 std::string ticketText(Game game, const Ticket& ticket, const TicketSummary& summary,
-                       std::span<const DrawValues> history, const ReportStyle& style) {
+                       std::span<const DrawNumbers> history, const ReportStyle& style) {
   const GameProfile& profile = profileOf(game);
   const ExtraNames extra = extraNamesOf(game);
   std::string out(profile.title);
@@ -146,7 +146,7 @@ std::string ticketText(Game game, const Ticket& ticket, const TicketSummary& sum
   if (hasExtra) out += std::string(static_cast<std::size_t>(4 * profile.mainCount - 5), ' ') + std::string(extra.text);
   out += "\n";
   for (const DrawMatch& m : summary.best) {
-    const DrawValues& d = history[m.draw - 1];
+    const DrawNumbers& d = history[m.draw - 1];
     const std::vector<int> matched = matchedNumbers(profile, ticket, d);
     out += right(m.draw, 6) + " ";
     for (int c = 0; c < profile.mainCount; ++c)

@@ -128,4 +128,30 @@ HistoryLookup readGameHistory(Game game) {
   return lookup;
 }
 
+ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io) {
+  HistoryLookup lookup = readGameHistory(game);
+  ToolHistory found;
+  if (lookup.status == HistoryStatus::Missing) {
+    io.err << "lottopick " << tool << ": " << profileOf(game).loadName << ": no such history in this folder\n";
+    found.code = kToolUnreadable;
+    return found;
+  }
+  if (lookup.status == HistoryStatus::Unreadable) {
+    io.err << "lottopick " << tool << ": " << lookup.history.path << ": " << lookup.reason << "\n";
+    found.code = kToolUnreadable;
+    return found;
+  }
+  const GameHistory& history = lookup.history;
+  if (history.records.badToken >= 0) {
+    const HistoryToken& bad = history.text.tokens[static_cast<std::size_t>(history.records.badToken)];
+    io.err << problemText(history.path, bad.line, bad.column,
+                          "'" + bad.text + "' is not a number; the program stops here with code 106")
+           << "\n";
+    found.code = kToolProblems;
+    return found;
+  }
+  found.history = std::move(lookup.history);
+  return found;
+}
+
 }  // namespace lp::tools

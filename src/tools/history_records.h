@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "history/games.h"
+#include "tools/tool_support.h"
 
 namespace lp::tools {
 
@@ -76,5 +78,14 @@ struct HistoryLookup {
 };
 
 HistoryLookup readGameHistory(Game game);
+
+// The game's history for a tool that works on its draws. A history that is missing, cannot be
+// read or holds a token that is not a number is reported on err under the tool's name, and
+// `code` says how the tool ends (kToolUnreadable, kToolProblems); `history` is then empty.
+struct ToolHistory {
+  std::optional<GameHistory> history;
+  int code = kToolSuccess;
+};
+ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io);
 
 }  // namespace lp::tools

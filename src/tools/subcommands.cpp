@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/export_tool.h"
+#include "tools/stats_tool.h"
 
 namespace lp::tools {
 
@@ -10,6 +11,8 @@ namespace {
 // One line per tool.
 constexpr Subcommand kSubcommands[] = {
     {"export", "write a game's history to standard output as CSV or JSON", runExport},
+    {"stats", "how often and how lately each number came up, as a chart or JSON", runStats},
+    {"ticket", "how one ticket would have done in every draw of a history", runTicket},
 };
 }  // namespace
 

@@ -63,14 +63,14 @@ TicketReading readTicket(Game game, std::span<const std::string_view> numbers, s
   return reading;
 }
 
-std::vector<int> matchedNumbers(const GameProfile& profile, const Ticket& ticket, const DrawValues& draw) {
+std::vector<int> matchedNumbers(const GameProfile& profile, const Ticket& ticket, const DrawNumbers& draw) {
   std::vector<int> matched;
   for (int c = 0; c < profile.mainCount; ++c)
     if (contains(ticket.numbers, draw[c]) && !contains(matched, draw[c])) matched.push_back(draw[c]);
   return matched;
 }
 
-DrawMatch matchDraw(Game game, const Ticket& ticket, const DrawValues& draw, int drawNumber) {
+DrawMatch matchDraw(Game game, const Ticket& ticket, const DrawNumbers& draw, int drawNumber) {
   const GameProfile& profile = profileOf(game);
   DrawMatch match{drawNumber, 0, false};
   std::array<bool, kColumns> counted{};
@@ -92,7 +92,7 @@ DrawMatch matchDraw(Game game, const Ticket& ticket, const DrawValues& draw, int
   return match;
 }
 
-TicketSummary checkTicket(Game game, const Ticket& ticket, std::span<const DrawValues> draws) {
+TicketSummary checkTicket(Game game, const Ticket& ticket, std::span<const DrawNumbers> draws) {
   const GameProfile& profile = profileOf(game);
   TicketSummary summary;
   summary.draws = static_cast<int>(draws.size());
@@ -101,7 +101,7 @@ TicketSummary checkTicket(Game game, const Ticket& ticket, std::span<const DrawV
   std::array<DrawMatch, kBestDraws> best{};
   int kept = 0;
   int drawNumber = 0;
-  for (const DrawValues& draw : draws) {
+  for (const DrawNumbers& draw : draws) {
     const DrawMatch match = matchDraw(game, ticket, draw, ++drawNumber);
     ++summary.matches[match.matched][match.extraMatched ? 1 : 0];
     if (match.matched == 0 && !match.extraMatched) continue;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 
@@ -96,11 +97,13 @@ std::string gameNameList() {
          std::string(kGameNames.texas);
 }
 
+std::string_view extraColumnName(Game game) { return kExtraColumnNames[game]; }
+
 std::vector<std::string> drawColumnNames(Game game) {
   const GameProfile& profile = profileOf(game);
   std::vector<std::string> names;
   for (int i = 1; i <= profile.mainCount; ++i) names.push_back(std::string("n").append(std::to_string(i)));
-  if (profile.extraColumn != 0) names.emplace_back(kExtraColumnNames[game]);
+  if (profile.extraColumn != 0) names.emplace_back(extraColumnName(game));
   return names;
 }
 
@@ -236,6 +239,18 @@ void JsonWriter::number(long long value) {
 void JsonWriter::flag(bool value) {
   separate();
   out_ << (value ? "true" : "false");
+}
+
+void JsonWriter::null() {
+  separate();
+  out_ << "null";
+}
+
+void JsonWriter::decimal(double value) {
+  separate();
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  out_ << std::string_view(text, static_cast<std::size_t>(result.ptr - text));
 }
 
 }  // namespace lp::tools

@@ -52,6 +52,10 @@ std::string_view gameName(Game game);  // the lower-case name above
 // "canadian, powerball or texas", for messages.
 std::string gameNameList();
 
+// The name of the game's bonus or red ball in tables and data ("bonus", "red_ball"); empty
+// when the game has none.
+std::string_view extraColumnName(Game game);
+
 // Names of a draw's numbers in exported tables: n1, n2, ... then "bonus" or "red_ball".
 std::vector<std::string> drawColumnNames(Game game);
 
@@ -84,6 +88,8 @@ class JsonWriter {
   void text(std::string_view text);
   void number(long long value);
   void flag(bool value);
+  void null();
+  void decimal(double value);  // the shortest text that reads back as the same value
   // Starts a new line before the next item, its comma kept on the line before.
   void breakLine();
 

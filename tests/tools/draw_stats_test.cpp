@@ -8,10 +8,10 @@
 namespace lp::tools {
 namespace {
 
-using Draws = std::vector<DrawValues>;
+using Draws = std::vector<DrawNumbers>;
 
-DrawValues draw(std::initializer_list<int> values) {
-  DrawValues d{};
+DrawNumbers draw(std::initializer_list<int> values) {
+  DrawNumbers d{};
   std::copy(values.begin(), values.end(), d.begin());
   return d;
 }
@@ -113,7 +113,7 @@ TEST(DrawStats, LowIsAtMostHalfTheTopOfTheRange) {
     SCOPED_TRACE(p.title);
     EXPECT_EQ(lowLimit(p), c.lowest);
     // A draw of the low limit and the numbers right above it: exactly one is low.
-    DrawValues d{};
+    DrawNumbers d{};
     for (int i = 0; i < p.mainCount; ++i) d[i] = c.lowest + i;
     if (p.extraColumn != 0) d[p.extraColumn - 1] = 1;
     const DrawStats stats = computeDrawStats(p, Draws{d});
@@ -154,7 +154,7 @@ TEST(DrawStats, AnEmptyHistoryHasNoSumAndNoPairs) {
 }
 
 TEST(DrawStats, TheLatestDrawsAreTheEndOfTheHistory) {
-  const std::span<const DrawValues> all(kTexas);
+  const std::span<const DrawNumbers> all(kTexas);
   EXPECT_EQ(latestDraws(all, 2).data(), kTexas.data() + 2);
   EXPECT_EQ(latestDraws(all, 2).size(), 2u);
   EXPECT_EQ(latestDraws(all, 9).size(), 4u);

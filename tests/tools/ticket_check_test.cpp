@@ -8,11 +8,11 @@
 namespace lp::tools {
 namespace {
 
-using Draws = std::vector<DrawValues>;
+using Draws = std::vector<DrawNumbers>;
 using Words = std::vector<std::string_view>;
 
-DrawValues draw(std::initializer_list<int> values) {
-  DrawValues d{};
+DrawNumbers draw(std::initializer_list<int> values) {
+  DrawNumbers d{};
   std::copy(values.begin(), values.end(), d.begin());
   return d;
 }
