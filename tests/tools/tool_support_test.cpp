@@ -67,6 +67,19 @@ TEST(ToolSupport, JsonEscapesAndNests) {
   EXPECT_EQ(out.str(), "{\"draws\":[1,-2,{}],\"ok\":true,\"name\":\"x\"}");
 }
 
+TEST(ToolSupport, JsonNullAndDecimalsThatReadBack) {
+  std::ostringstream out;
+  JsonWriter json(out);
+  json.beginArray();
+  json.null();
+  json.decimal(151.67);
+  json.decimal(0.1);
+  json.decimal(1.0 / 3);
+  json.decimal(2);
+  json.endArray();
+  EXPECT_EQ(out.str(), "[null,151.67,0.1,0.3333333333333333,2]");
+}
+
 TEST(ToolSupport, ColumnNamesFollowTheGame) {
   EXPECT_EQ(drawColumnNames(Game::Canadian),
             (std::vector<std::string>{"n1", "n2", "n3", "n4", "n5", "n6", "bonus"}));
