@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/check_tool.h"
 #include "tools/export_tool.h"
 
 namespace lp::tools {
@@ -9,6 +10,7 @@ namespace lp::tools {
 namespace {
 // One line per tool.
 constexpr Subcommand kSubcommands[] = {
+    {"check", "report every problem of the histories, with its line and column", runCheck},
     {"export", "write a game's history to standard output as CSV or JSON", runExport},
 };
 }  // namespace

@@ -76,6 +76,8 @@ constexpr PerGame<std::string_view> kGameNames{
     .texas = "texas", .canadian = "canadian", .powerBall = "powerball"};
 constexpr PerGame<std::string_view> kExtraColumnNames{
     .texas = "", .canadian = "bonus", .powerBall = "red_ball"};
+constexpr PerGame<std::string_view> kExtraBallNames{
+    .texas = "", .canadian = "bonus", .powerBall = "red ball"};
 }  // namespace
 
 std::optional<Game> parseGameName(std::string_view text) {
@@ -95,6 +97,8 @@ std::string gameNameList() {
   return std::string(kGameNames.canadian) + ", " + std::string(kGameNames.powerBall) + " or " +
          std::string(kGameNames.texas);
 }
+
+std::string_view extraBallName(Game game) { return kExtraBallNames[game]; }
 
 std::vector<std::string> drawColumnNames(Game game) {
   const GameProfile& profile = profileOf(game);

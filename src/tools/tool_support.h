@@ -52,6 +52,9 @@ std::string_view gameName(Game game);  // the lower-case name above
 // "canadian, powerball or texas", for messages.
 std::string gameNameList();
 
+// "bonus" or "red ball"; empty for a game without an extra ball.
+std::string_view extraBallName(Game game);
+
 // Names of a draw's numbers in exported tables: n1, n2, ... then "bonus" or "red_ball".
 std::vector<std::string> drawColumnNames(Game game);
 
