@@ -1,14 +1,17 @@
 #include "history/draw_files.h"
 
+#include <cerrno>
 #include <string>
 
 #include "console/console.h"
+#include "console/failure.h"
 
 namespace lp {
 
 TextChannel dataFile;
 TextChannel workFile;
 int workValueCount = 0;
+VisitFiles visitFiles;
 
 namespace {
 void writeValue(std::int16_t value, std::string_view after) {
@@ -61,7 +64,9 @@ bool loadDraws(Game game) {
   workValueCount = 0;
   // The history is opened first: when it is missing, the work file is not touched.
   openForReading(dataFile, profile.loadName);
+  visitFiles = VisitFiles{identityOf(dataFile.fd), {}, dataFile.path, 0, 0};
   openForWriting(workFile, kWorkFileName);
+  visitFiles.work = identityOf(workFile.fd);
   // Records are cut by count, not by line.
   do {
     drawCount = static_cast<std::int16_t>(drawCount + 1);
@@ -77,18 +82,66 @@ bool loadDraws(Game game) {
       writeFieldText(value, column == profile.recordWidth);
     }
   } while (!endOfRecords());
+  visitFiles.loadedLength = writtenLength(workFile);
+  visitFiles.loadedDraws = drawCount;
   return true;
 }
 
-void replaceDataFile(Game game) {
+namespace {
+std::int16_t replaceFailureCode(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO: return kDiskWriteError;
+    default: return openFailureCode(err);
+  }
+}
+
+void failWith(std::int16_t code, CodePlace where = CodePlace::current()) {
+  if (pendingIoError == 0) pendingIoError = code;
+  checkIo(where);
+}
+
+void check(int err, CodePlace where = CodePlace::current()) {
+  if (err != 0) failWith(replaceFailureCode(err), where);
+}
+}  // namespace
+
+ExitReport replaceDataFile(Game game) {
   const GameProfile& profile = profileOf(game);
   closeChannel(dataFile);
   // The copy is on the disk before it takes the history's place, so a crash at any
   // moment leaves either the whole old or the whole new history.
   syncChannel(workFile);
   closeChannel(workFile);
-  replaceFile(workFile, profile.loadName);
+  const std::string work = workFile.path;
+  // Only the file this program wrote may become the history: another program may have
+  // put its own work file at that name meanwhile.
+  const FileIdentity workNow = entryIdentityAt(work);
+  if (!sameFile(workNow, visitFiles.work)) failWith(workNow.exists ? kAccessDenied : kFileNotFound);
+
+  ExitReport report{ExitOutcome::Replaced, drawCount - visitFiles.loadedDraws, visitFiles.historyName};
+  const FileIdentity historyNow = identityAt(visitFiles.historyName);
+  check(replacementRefusal(visitFiles.historyName));
+  if (!historyNow.exists) {
+    report.outcome = ExitOutcome::WrittenAgain;
+  } else if (!sameContent(historyNow, visitFiles.history)) {
+    // Another program's change is kept; what this visit adds goes after it.
+    report.outcome = report.enteredDraws > 0 ? ExitOutcome::AddedToTheirs : ExitOutcome::TheirsKept;
+    if (report.enteredDraws > 0) {
+      const FilePiece pieces[] = {{visitFiles.historyName, 0}, {work, visitFiles.loadedLength}};
+      check(replaceWithPieces(pieces, visitFiles.historyName));
+    }
+    eraseFile(workFile);
+    return report;
+  }
+  check(replaceKeepingAttributes(work, visitFiles.historyName));
+  workFile.path = visitFiles.historyName;
+  // A link keeps its place and only its end is replaced; a plain name takes the game's spelling.
   if (workFile.path != profile.replaceName) renameFile(workFile, profile.replaceName);
+  report.historyName = workFile.path;
+  return report;
 }
 
 }  // namespace lp

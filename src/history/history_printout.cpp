@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "history/draw_files.h"
+#include "history/visit_guard.h"
 
 namespace lp {
 
@@ -97,6 +98,7 @@ void printHistoryMenu() {
     // The prompt ends its line too: the cursor waits on the line below.
     for (std::string_view line : kMenu) writeLine(line);
   } while (!chosenGame(readKey(), game));
+  if (refuseCaseTwins(profileOf(game).printName)) return;
   // Between visits the data-file channel is free.
   openForReading(dataFile, profileOf(game).printName);
   printHistory(dataFile, game);

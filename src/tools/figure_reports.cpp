@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/tool_support.h"
+
 namespace lp::tools {
 
 namespace {
-constexpr PerGame<ExtraNames> kExtraNames{
-    .texas = {"", ""},
-    .canadian = {"bonus", "Draws each bonus number came up in"},
-    .powerBall = {"red ball", "Draws each red ball came up in"},
+// Headings of the extra ball's chart.
+constexpr PerGame<std::string_view> kExtraChartTitles{
+    .texas = "",
+    .canadian = "Draws each bonus number came up in",
+    .powerBall = "Draws each red ball came up in",
 };
 
 constexpr std::string_view kBold = "\x1b[1m";
@@ -98,17 +101,14 @@ std::string ticketCell(int value, bool matched, const ReportStyle& style) {
 }
 }  // namespace
 
-ExtraNames extraNamesOf(Game game) { return kExtraNames[game]; }
-
 std::string statsText(Game game, const DrawStats& stats, int historyDraws, const ReportStyle& style) {
   const GameProfile& profile = profileOf(game);
-  const ExtraNames extra = extraNamesOf(game);
   std::string out(profile.title);
   out += stats.draws == historyDraws ? ": " + draws(stats.draws)
                                      : ": the latest " + draws(stats.draws) + " of " + std::to_string(historyDraws);
   out += "\n\n" + heading("Draws each main number came up in", style) + chart(stats.numbers, stats.draws, style);
   if (!stats.extra.empty()) {
-    out.append("\n").append(heading(extra.title, style));
+    out.append("\n").append(heading(kExtraChartTitles[game], style));
     out += chart(stats.extra, stats.draws, style);
   }
   out.append("\n").append(overdueTable(stats.numbers, style));
@@ -121,29 +121,29 @@ std::string statsText(Game game, const DrawStats& stats, int historyDraws, const
 std::string ticketText(Game game, const Ticket& ticket, const TicketSummary& summary,
                        std::span<const DrawNumbers> history, const ReportStyle& style) {
   const GameProfile& profile = profileOf(game);
-  const ExtraNames extra = extraNamesOf(game);
+  const std::string_view extra = extraBallName(game);
   std::string out(profile.title);
   out += ": ticket";
   for (const int v : ticket.numbers) out.append(" ").append(std::to_string(v));
-  if (ticket.extra) out += ", " + std::string(extra.text) + " " + std::to_string(*ticket.extra);
+  if (ticket.extra) out += ", " + std::string(extra) + " " + std::to_string(*ticket.extra);
   out += ", over " + draws(summary.draws) + "\n\n";
 
-  const bool hasExtra = !extra.text.empty();
+  const bool hasExtra = !extra.empty();
   out += heading("Draws by main numbers matched", style);
   out += "matched  draws";
-  if (hasExtra) out += "  with the " + std::string(extra.text);
+  if (hasExtra) out += "  with the " + std::string(extra);
   out += "\n";
   for (int k = profile.mainCount; k >= 0; --k) {
     const auto& [without, with] = summary.matches[k];
     out += right(k, 7) + right(without + with, 7);
-    if (hasExtra) out += right(with, 11 + static_cast<int>(extra.text.size()));
+    if (hasExtra) out += right(with, 11 + static_cast<int>(extra.size()));
     out += "\n";
   }
 
   out.append("\n").append(heading("Best draws", style));
   if (summary.best.empty()) return out + "no draw matched any number\n";
   out += "  draw  numbers";
-  if (hasExtra) out += std::string(static_cast<std::size_t>(4 * profile.mainCount - 5), ' ') + std::string(extra.text);
+  if (hasExtra) out += std::string(static_cast<std::size_t>(4 * profile.mainCount - 5), ' ') + std::string(extra);
   out += "\n";
   for (const DrawMatch& m : summary.best) {
     const DrawNumbers& d = history[m.draw - 1];

@@ -19,13 +19,6 @@ struct ReportStyle {
   int width = 79;  // the last column of an 80-column terminal stays free
 };
 
-// Names of a game's extra ball for people; empty when the game has none.
-struct ExtraNames {
-  std::string_view text;   // "bonus"
-  std::string_view title;  // heading of its chart
-};
-ExtraNames extraNamesOf(Game game);
-
 // `historyDraws` is the length of the whole history, of which `stats` may cover the latest.
 std::string statsText(Game game, const DrawStats& stats, int historyDraws, const ReportStyle& style);
 std::string ticketText(Game game, const Ticket& ticket, const TicketSummary& summary,

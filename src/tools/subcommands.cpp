@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/check_tool.h"
 #include "tools/export_tool.h"
 #include "tools/stats_tool.h"
 
@@ -10,6 +11,7 @@ namespace lp::tools {
 namespace {
 // One line per tool.
 constexpr Subcommand kSubcommands[] = {
+    {"check", "report every problem of the histories, with its line and column", runCheck},
     {"export", "write a game's history to standard output as CSV or JSON", runExport},
     {"stats", "how often and how lately each number came up, as a chart or JSON", runStats},
     {"ticket", "how one ticket would have done in every draw of a history", runTicket},

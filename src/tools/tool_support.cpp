@@ -77,6 +77,8 @@ constexpr PerGame<std::string_view> kGameNames{
     .texas = "texas", .canadian = "canadian", .powerBall = "powerball"};
 constexpr PerGame<std::string_view> kExtraColumnNames{
     .texas = "", .canadian = "bonus", .powerBall = "red_ball"};
+constexpr PerGame<std::string_view> kExtraBallNames{
+    .texas = "", .canadian = "bonus", .powerBall = "red ball"};
 }  // namespace
 
 std::optional<Game> parseGameName(std::string_view text) {
@@ -98,6 +100,7 @@ std::string gameNameList() {
 }
 
 std::string_view extraColumnName(Game game) { return kExtraColumnNames[game]; }
+std::string_view extraBallName(Game game) { return kExtraBallNames[game]; }
 
 std::vector<std::string> drawColumnNames(Game game) {
   const GameProfile& profile = profileOf(game);

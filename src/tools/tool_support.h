@@ -55,6 +55,8 @@ std::string gameNameList();
 // The name of the game's bonus or red ball in tables and data ("bonus", "red_ball"); empty
 // when the game has none.
 std::string_view extraColumnName(Game game);
+// "bonus" or "red ball"; empty for a game without an extra ball.
+std::string_view extraBallName(Game game);
 
 // Names of a draw's numbers in exported tables: n1, n2, ... then "bonus" or "red_ball".
 std::vector<std::string> drawColumnNames(Game game);

@@ -220,5 +220,19 @@ TEST_F(Printout, AMissingFileStopsWith002BelowThePrompt) {
   EXPECT_EQ(printed(), "");
 }
 
+TEST_F(Printout, TwoFilesOfOneNameInDifferentLettersAreRefusedWithAScreenNamingThem) {
+  folder.write("lottery.dat", "1 2 3 4 5 6\r\n");
+  folder.write("LOTTERY.DAT", "7 8 9 10 11 12\r\n");
+  keyboard.type("1x");
+  printHistoryMenu();
+  EXPECT_TRUE(keyboard.allTyped());
+  EXPECT_EQ(printed(), "");
+  EXPECT_EQ(line(10), "     More than one file here is named lottery.dat, ignoring letter case:");
+  EXPECT_EQ(line(11), "          LOTTERY.DAT");
+  EXPECT_EQ(line(12), "          lottery.dat");
+  EXPECT_EQ(line(16), "          Press Any Key For Menu");
+  EXPECT_EQ(folder.listing(), "LOTTERY.DAT lottery.dat printer.out ");
+}
+
 }  // namespace
 }  // namespace lp
