@@ -77,6 +77,11 @@ std::ostream& operator<<(std::ostream& out, const Position& pos) {
   return out << "(row " << pos.row << ", col " << pos.col << ")";
 }
 
+// Keeps each row that scrolls off the top of the screen.
+struct ScrollRecorder {
+  static int pushRow(int cols, const VTermScreenCell* cells, void* user);
+};
+
 TerminalSession::TerminalSession() {
   std::string pattern = (std::filesystem::temp_directory_path() / "lottopick-e2e-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
@@ -88,7 +93,28 @@ TerminalSession::TerminalSession() {
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, answerQuery, &master_);
   screen_ = vterm_obtain_screen(vt_);
+  static const VTermScreenCallbacks kCallbacks = [] {
+    VTermScreenCallbacks callbacks{};
+    callbacks.sb_pushline = &ScrollRecorder::pushRow;
+    return callbacks;
+  }();
+  vterm_screen_set_callbacks(screen_, &kCallbacks, this);
   vterm_screen_reset(screen_, 1);
+}
+
+int ScrollRecorder::pushRow(int cols, const VTermScreenCell* cells, void* user) {
+  ScrolledRow row;
+  for (int col = 0; col < cols; ++col) {
+    const VTermScreenCell& cell = cells[col];
+    if (cell.chars[0] == 0) row.text += ' ';
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) appendUtf8(row.text, cell.chars[i]);
+    row.foreground.push_back(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) ? Colour::terminalDefault()
+                             : VTERM_COLOR_IS_INDEXED(&cell.fg) ? Colour::indexed(cell.fg.indexed.idx)
+                                                                : Colour{Colour::Kind::Rgb, -1});
+  }
+  row.text = rtrim(std::move(row.text));
+  static_cast<TerminalSession*>(user)->scrolled_.push_back(std::move(row));
+  return 1;
 }
 
 TerminalSession::~TerminalSession() {
