@@ -152,6 +152,7 @@ std::string ticketText(Game game, const Ticket& ticket, const TicketSummary& sum
     for (int c = 0; c < profile.mainCount; ++c)
       out += ticketCell(d[c], std::find(matched.begin(), matched.end(), d[c]) != matched.end(), style);
     if (hasExtra) out += "  " + ticketCell(d[profile.extraColumn - 1], m.extraMatched, style);
+    while (out.back() == ' ') out.pop_back();
     out += "\n";
   }
   return out;

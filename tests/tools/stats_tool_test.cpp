@@ -246,7 +246,7 @@ TEST(TicketTool, ThePersonsReportMarksTheMatchedNumbers) {
   EXPECT_EQ(run.out.rfind("POWERBALL LOTTERY: ticket 5 2 40 41 42, red ball 5, over 2 draws\n", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("\n      2      1                  0\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\n      0      1                  1\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\n     1   1 [ 2]  3   4 [ 5]    6 \n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n     1   1 [ 2]  3   4 [ 5]    6\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\n     2  10  11  12  13  14   [ 5]\n"), std::string::npos) << run.out;
   EXPECT_LT(run.out.find("\n     1 "), run.out.find("\n     2 ")) << "two numbers before the red ball alone";
 }
