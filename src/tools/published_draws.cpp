@@ -297,10 +297,11 @@ void readHeaderFile(const std::vector<TextLine>& lines, char delimiter, Publishe
     reader.headerRow(fieldsOf(lines[i].text, delimiter), columns, lines[i].number);
 }
 
-void readRows(const std::vector<TextLine>& lines, char delimiter, DatedShape shape, PublishedFile& file) {
+// Without a header each line may be separated in its own way (a file pieced together).
+void readRows(const std::vector<TextLine>& lines, DatedShape shape, PublishedFile& file) {
   Reader reader(file);
   for (const TextLine& line : lines) {
-    const std::vector<std::string> fields = fieldsOf(line.text, delimiter);
+    const std::vector<std::string> fields = fieldsOf(line.text, delimiterOf(line.text));
     PublishedRow row;
     row.line = line.number;
     std::size_t at = 0;
@@ -361,7 +362,7 @@ PublishedFile readPublished(std::string_view bytes) {
   const std::vector<std::string> first = fieldsOf(lines.front().text, delimiter);
   if (const std::optional<DatedShape> shape = shapeOf(first)) {
     file.layout = shape->dateFields > 0 ? FileLayout::DatedRows : FileLayout::PlainNumbers;
-    readRows(lines, delimiter, *shape, file);
+    readRows(lines, *shape, file);
     return file;
   }
   if (std::any_of(first.begin(), first.end(), [](const std::string& f) { return isLabel(f); })) {
