@@ -1,30 +1,14 @@
 // The command-line tools run from the real binary: the global options, then the tool.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "terminal_session.h"
+#include "tool_steps.h"
 
 namespace e2e {
 namespace {
-
-struct ToolRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-// Runs the binary from the session's folder with standard input empty.
-ToolRun runTool(const TerminalSession& session, const std::string& args) {
-  const std::string command = "cd '" + session.directory().string() + "' && '" LOTTOPICK_BINARY "' " + args +
-                              " < /dev/null > tool.out 2> tool.err";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, session.readFile("tool.out").value_or(""),
-          session.readFile("tool.err").value_or("")};
-}
 
 TEST(Tools, DirectoryOptionRunsTheToolInThatFolder) {
   TerminalSession session;
