@@ -10,15 +10,18 @@ namespace lp::tools {
 
 namespace {
 constexpr std::string_view kHelp =
-    "Usage: lottopick check [GAME]...\n"
+    "Usage: lottopick check [GAME]... [--json]\n"
     "Read the histories of the games named (canadian, powerball, texas; all those present\n"
     "by default) as the program reads them and report every problem, one line each, as\n"
     "FILE:LINE:COLUMN: what, then one summary line per file. Nothing is written.\n"
     "\n"
+    "  --json   the same as a JSON array: per file its name, draws and problems\n"
     "  --help   show this help and exit\n"
     "\n"
     "Exit status: 0 when every file is clean, 1 when a problem was found, 2 when a file\n"
     "could not be read, 64 for a bad command line.\n";
+
+constexpr std::array<ToolOption, 1> kOptions{{{"--json", false}}};
 
 // The games in the order of the game selection menu.
 constexpr std::array<Game, 3> kMenuOrder{Game::Canadian, Game::PowerBall, Game::Texas};
@@ -214,6 +217,39 @@ void checkEnd(const HistoryText& text, const GameProfile& profile, ProblemList& 
 }
 }  // namespace
 
+namespace {
+void writeReport(std::ostream& out, const std::string& path, std::size_t draws,
+                 const std::vector<HistoryProblem>& problems) {
+  for (const HistoryProblem& problem : problems)
+    out << problemText(path, problem.line, problem.column, problem.what) << "\n";
+  out << path << ": " << draws << (draws == 1 ? " draw, " : " draws, ") << problems.size()
+      << (problems.size() == 1 ? " problem\n" : " problems\n");
+}
+
+void writeJsonReport(JsonWriter& json, const std::string& path, std::size_t draws,
+                     const std::vector<HistoryProblem>& problems) {
+  json.beginObject();
+  json.key("file");
+  json.text(path);
+  json.key("draws");
+  json.number(static_cast<long long>(draws));
+  json.key("problems");
+  json.beginArray();
+  for (const HistoryProblem& problem : problems) {
+    json.beginObject();
+    json.key("line");
+    json.number(problem.line);
+    json.key("column");
+    json.number(problem.column);
+    json.key("what");
+    json.text(problem.what);
+    json.endObject();
+  }
+  json.endArray();
+  json.endObject();
+}
+}  // namespace
+
 std::vector<HistoryProblem> historyProblems(const HistoryText& text, Game game) {
   const GameProfile& profile = profileOf(game);
   ProblemList problems;
@@ -226,7 +262,7 @@ std::vector<HistoryProblem> historyProblems(const HistoryText& text, Game game) 
 }
 
 int runCheck(std::span<const std::string> args, ToolStreams io) {
-  const ToolArguments parsed = parseToolArguments(args, {});
+  const ToolArguments parsed = parseToolArguments(args, kOptions);
   if (!parsed.error.empty()) return usageError(io, "check", parsed.error);
   if (parsed.has("--help")) {
     io.out << kHelp;
@@ -243,6 +279,9 @@ int runCheck(std::span<const std::string> args, ToolStreams io) {
 
   int code = kToolSuccess;
   int checked = 0;
+  const bool json = parsed.has("--json");
+  JsonWriter writer(io.out);
+  if (json) writer.beginArray();
   for (Game game : games) {
     const HistoryLookup lookup = readGameHistory(game);
     if (lookup.status == HistoryStatus::Missing) {
@@ -259,12 +298,16 @@ int runCheck(std::span<const std::string> args, ToolStreams io) {
     ++checked;
     const GameHistory& history = lookup.history;
     const std::vector<HistoryProblem> problems = historyProblems(history.text, game);
-    for (const HistoryProblem& problem : problems)
-      io.out << problemText(history.path, problem.line, problem.column, problem.what) << "\n";
     const std::size_t draws = history.records.draws.size();
-    io.out << history.path << ": " << draws << (draws == 1 ? " draw, " : " draws, ") << problems.size()
-           << (problems.size() == 1 ? " problem\n" : " problems\n");
+    if (json)
+      writeJsonReport(writer, history.path, draws, problems);
+    else
+      writeReport(io.out, history.path, draws, problems);
     if (!problems.empty() && code == kToolSuccess) code = kToolProblems;
+  }
+  if (json) {
+    writer.endArray();
+    io.out << "\n";
   }
   if (!named && checked == 0) {
     io.err << "lottopick check: no history in this folder (CanLot.dat, PBALL.dat, Lottery.dat)\n";

@@ -4,6 +4,7 @@
 
 #include "tools/check_tool.h"
 #include "tools/export_tool.h"
+#include "tools/import_tool.h"
 #include "tools/stats_tool.h"
 
 namespace lp::tools {
@@ -12,6 +13,7 @@ namespace {
 // One line per tool.
 constexpr Subcommand kSubcommands[] = {
     {"check", "report every problem of the histories, with its line and column", runCheck},
+    {"import", "add the draws of published result files to a game's history", runImport},
     {"export", "write a game's history to standard output as CSV or JSON", runExport},
     {"stats", "how often and how lately each number came up, as a chart or JSON", runStats},
     {"ticket", "how one ticket would have done in every draw of a history", runTicket},

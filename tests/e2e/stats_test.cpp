@@ -22,7 +22,6 @@ namespace e2e {
 namespace {
 
 using lp::testing::JsonValue;
-using steps::runTool;
 
 struct RealHistory {
   const char* source;  // in ../shared/data: one draw per line
@@ -79,7 +78,7 @@ void place(const RealHistory& h, const TerminalSession& session) {
   std::filesystem::copy_file(std::filesystem::path(LOTTOPICK_SHARED_DATA) / h.source, session.directory() / h.name);
 }
 
-JsonValue jsonOf(const steps::ToolRun& run) {
+JsonValue jsonOf(const ToolRun& run) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const auto json = lp::testing::parseJson(run.out);

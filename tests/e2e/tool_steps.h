@@ -1,5 +1,5 @@
 #pragma once
-// The command-line tools run from the real binary with standard streams that are files.
+// Running a command-line tool of the real binary in a session's folder.
 
 #include <sys/wait.h>
 
@@ -8,7 +8,7 @@
 
 #include "terminal_session.h"
 
-namespace e2e::steps {
+namespace e2e {
 
 struct ToolRun {
   int exitCode;
@@ -16,14 +16,13 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs the binary from the session's folder with standard input empty; `environment` goes
-// before the command ("NO_COLOR=1 ").
-inline ToolRun runTool(const TerminalSession& session, const std::string& args, const std::string& environment = "") {
-  const std::string command = "cd '" + session.directory().string() + "' && " + environment + "'" LOTTOPICK_BINARY
-                              "' " + args + " < /dev/null > tool.out 2> tool.err";
+// Runs the binary from the session's folder with standard input empty; args go through the shell.
+inline ToolRun runTool(const TerminalSession& session, const std::string& args) {
+  const std::string command = "cd '" + session.directory().string() + "' && '" LOTTOPICK_BINARY "' " + args +
+                              " < /dev/null > tool.out 2> tool.err";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, session.readFile("tool.out").value_or(""),
           session.readFile("tool.err").value_or("")};
 }
 
-}  // namespace e2e::steps
+}  // namespace e2e

@@ -1,19 +1,15 @@
 // The command-line tools run from the real binary: the global options, then the tool.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "game_steps.h"
 #include "terminal_session.h"
 #include "tool_steps.h"
 
 namespace e2e {
 namespace {
-
-using steps::runTool;
-using steps::ToolRun;
 
 TEST(Tools, DirectoryOptionRunsTheToolInThatFolder) {
   TerminalSession session;
@@ -24,6 +20,20 @@ TEST(Tools, DirectoryOptionRunsTheToolInThatFolder) {
     EXPECT_EQ(run.exitCode, 0) << option << run.err;
     EXPECT_EQ(run.out, "draw,n1,n2,n3,n4,n5,n6\n1,13,16,22,29,32,36\n") << option;
   }
+}
+
+TEST(Tools, DirectoryOptionRunsTheMenusInThatFolder) {
+  TerminalSession session;
+  std::filesystem::create_directory(session.directory() / "games");
+  session.putFile("games/lottery.dat", "1 2 3 4 5 6\r\n3 17 22 31 40 45\r\n");
+  session.putFile("Lottery.dat", "7 8 9 10 11 12\r\n");
+  ASSERT_TRUE(startToSelection(session, {"-C", "games"}));
+  ASSERT_TRUE(openGame(session, "3"));
+  EXPECT_TRUE(session.waitFor(lineIs(3, "              Previous numbers drawn - 3  17  22  31  40  45")));
+  ASSERT_TRUE(exitToSelection(session));
+  ASSERT_TRUE(quit(session));
+  EXPECT_TRUE(session.fileExists("games/LPT1")) << "the printer file is made in the folder too";
+  EXPECT_FALSE(session.fileExists("LPT1"));
 }
 
 TEST(Tools, BadCommandLinesExitWith64) {
