@@ -43,6 +43,12 @@ bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
 HistoryText scanHistory(std::string_view bytes) {
   HistoryText text;
   text.byteOrderMark = bytes.starts_with("\xEF\xBB\xBF");
+  // Room for every token at once: a long history would otherwise be copied as it grows.
+  std::size_t tokenStarts = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (static_cast<unsigned char>(bytes[i]) > 32 && (i == 0 || static_cast<unsigned char>(bytes[i - 1]) <= 32))
+      ++tokenStarts;
+  text.tokens.reserve(tokenStarts);
   PlacedReader reader(bytes);
   int lastTokenLine = 0;
   for (;;) {
@@ -85,6 +91,7 @@ HistoryDraws historyDraws(const HistoryText& text, Game game) {
   HistoryDraws result;
   result.width = profileOf(game).recordWidth;
   const auto width = static_cast<std::size_t>(result.width);
+  result.draws.reserve(text.tokens.size() / width);
   DrawNumbers record{};
   std::size_t filled = 0;
   for (std::size_t i = 0; i < text.tokens.size(); ++i) {
