@@ -131,7 +131,9 @@ struct HistoryFolder {
   benchmark::RegisterBenchmark("ratio/stats-json", ratio, &kStatsJson, runStats)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ratio/ticket", ratio, &kTicket, runTicket)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ratio/ticket", ratio, &kTicket, runTicket)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   return true;
 }();
 

@@ -90,8 +90,9 @@ std::vector<ChartLine> chartLines(std::span<const ChartBar> bars, int total, int
   lines.reserve(bars.size());
   for (const ChartBar& b : bars) {
     ChartLine line;
-    line.figures = padded(std::to_string(b.label), labelWidth) + " " + padded(std::to_string(b.value), valueWidth) +
-                   " " + padded(shareText(b.value, total), kShareWidth) + " ";
+    line.figures = padded(std::to_string(b.label), labelWidth) + " " +
+                   padded(std::to_string(b.value), valueWidth) + " " +
+                   padded(shareText(b.value, total), kShareWidth) + " ";
     line.bar = bar(barUnits(b.value, largest, cells, unitsPerCell), charset);
     lines.push_back(std::move(line));
   }
@@ -99,8 +100,8 @@ std::vector<ChartLine> chartLines(std::span<const ChartBar> bars, int total, int
 }
 
 std::size_t textColumns(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace lp::tools

@@ -29,7 +29,8 @@ std::span<const DrawNumbers> latestDraws(std::span<const DrawNumbers> draws, int
   return draws.last(static_cast<std::size_t>(n));
 }
 
-std::vector<NumberFigures> numberFigures(std::span<const DrawNumbers> draws, int firstColumn, int columns, int top) {
+std::vector<NumberFigures> numberFigures(std::span<const DrawNumbers> draws, int firstColumn, int columns,
+                                         int top) {
   std::vector<NumberFigures> figures(static_cast<std::size_t>(top));
   std::vector<int> lastDraw(static_cast<std::size_t>(top) + 1, 0);  // 0: not yet seen
   int drawNumber = 0;
@@ -53,7 +54,8 @@ std::vector<NumberFigures> numberFigures(std::span<const DrawNumbers> draws, int
   return figures;
 }
 
-std::vector<PairFigures> commonestPairs(const GameProfile& profile, std::span<const DrawNumbers> draws, int limit) {
+std::vector<PairFigures> commonestPairs(const GameProfile& profile, std::span<const DrawNumbers> draws,
+                                        int limit) {
   const int side = profile.mainMax + 1;
   std::vector<int> counts(static_cast<std::size_t>(side * side), 0);
   std::array<int, kColumns> main{};
@@ -67,7 +69,8 @@ std::vector<PairFigures> commonestPairs(const GameProfile& profile, std::span<co
     for (int b = a + 1; b < side; ++b)
       if (const int count = counts[a * side + b]; count > 0) pairs.push_back({a, b, count});
   // Pairs are listed ascending, so a stable sort by count keeps ties by the smaller pair.
-  std::stable_sort(pairs.begin(), pairs.end(), [](const PairFigures& x, const PairFigures& y) { return x.count > y.count; });
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const PairFigures& x, const PairFigures& y) { return x.count > y.count; });
   if (pairs.size() > static_cast<std::size_t>(limit)) pairs.resize(static_cast<std::size_t>(limit));
   return pairs;
 }

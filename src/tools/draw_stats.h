@@ -57,10 +57,12 @@ std::span<const DrawNumbers> latestDraws(std::span<const DrawNumbers> draws, int
 
 // Count, last_seen and longest gap of each number from 1 to top in `columns` columns from
 // `firstColumn` on.
-std::vector<NumberFigures> numberFigures(std::span<const DrawNumbers> draws, int firstColumn, int columns, int top);
+std::vector<NumberFigures> numberFigures(std::span<const DrawNumbers> draws, int firstColumn, int columns,
+                                         int top);
 
 // The commonest pairs of main numbers, most draws first, ties by the smaller pair first.
-std::vector<PairFigures> commonestPairs(const GameProfile& profile, std::span<const DrawNumbers> draws, int limit);
+std::vector<PairFigures> commonestPairs(const GameProfile& profile, std::span<const DrawNumbers> draws,
+                                        int limit);
 
 DrawStats computeDrawStats(const GameProfile& profile, std::span<const DrawNumbers> draws);
 

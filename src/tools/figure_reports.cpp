@@ -25,7 +25,9 @@ std::string painted(std::string_view text, std::string_view colour, const Report
   return std::string(colour).append(text).append(kReset);
 }
 
-std::string heading(std::string_view text, const ReportStyle& style) { return painted(text, kBold, style) + "\n"; }
+std::string heading(std::string_view text, const ReportStyle& style) {
+  return painted(text, kBold, style) + "\n";
+}
 
 std::string right(std::string_view text, int width) {
   std::string out(static_cast<std::size_t>(std::max(0, width - static_cast<int>(text.size()))), ' ');
@@ -54,7 +56,8 @@ std::string chart(std::span<const NumberFigures> numbers, int total, const Repor
 std::string overdueTable(std::span<const NumberFigures> numbers, const ReportStyle& style) {
   std::string out = heading("Longest away", style) + "number  last seen  longest gap  count\n";
   for (const NumberFigures& f : mostOverdue(numbers, kOverdueRows)) {
-    const std::string seen = f.lastSeen ? (*f.lastSeen == 0 ? "latest" : std::to_string(*f.lastSeen) + " ago") : "never";
+    const std::string seen =
+        f.lastSeen ? (*f.lastSeen == 0 ? "latest" : std::to_string(*f.lastSeen) + " ago") : "never";
     out += right(f.number, 6) + right(seen, 11) + right(f.longestGap, 13) + right(f.count, 7) + "\n";
   }
   return out;
@@ -64,7 +67,8 @@ std::string pairsTable(std::span<const PairFigures> pairs, const ReportStyle& st
   std::string out = heading("Commonest pairs", style);
   if (pairs.empty()) return out + "no pair came up\n";
   out += "   pair  draws\n";
-  for (const PairFigures& p : pairs) out += right(p.first, 2) + " - " + right(p.second, 2) + right(p.count, 7) + "\n";
+  for (const PairFigures& p : pairs)
+    out += right(p.first, 2) + " - " + right(p.second, 2) + right(p.count, 7) + "\n";
   return out;
 }
 
@@ -78,7 +82,8 @@ std::string makeUpTable(const GameProfile& profile, const DrawStats& stats, cons
   for (int k = 0; k <= profile.mainCount; ++k) out += right(k, cell);
   out += "\n";
   const std::string lowLabel = "low (1 to " + std::to_string(lowLimit(profile)) + ")";
-  for (const auto& [label, counts] : {std::pair{std::string("odd"), &stats.odd}, std::pair{lowLabel, &stats.low}}) {
+  for (const auto& [label, counts] :
+       {std::pair{std::string("odd"), &stats.odd}, std::pair{lowLabel, &stats.low}}) {
     out += left(label, kLabel);
     for (const int n : *counts) out += right(n, cell);
     out += "\n";
@@ -104,9 +109,11 @@ std::string ticketCell(int value, bool matched, const ReportStyle& style) {
 std::string statsText(Game game, const DrawStats& stats, int historyDraws, const ReportStyle& style) {
   const GameProfile& profile = profileOf(game);
   std::string out(profile.title);
-  out += stats.draws == historyDraws ? ": " + draws(stats.draws)
-                                     : ": the latest " + draws(stats.draws) + " of " + std::to_string(historyDraws);
-  out += "\n\n" + heading("Draws each main number came up in", style) + chart(stats.numbers, stats.draws, style);
+  out += stats.draws == historyDraws
+             ? ": " + draws(stats.draws)
+             : ": the latest " + draws(stats.draws) + " of " + std::to_string(historyDraws);
+  out +=
+      "\n\n" + heading("Draws each main number came up in", style) + chart(stats.numbers, stats.draws, style);
   if (!stats.extra.empty()) {
     out.append("\n").append(heading(kExtraChartTitles[game], style));
     out += chart(stats.extra, stats.draws, style);
@@ -143,7 +150,8 @@ std::string ticketText(Game game, const Ticket& ticket, const TicketSummary& sum
   out.append("\n").append(heading("Best draws", style));
   if (summary.best.empty()) return out + "no draw matched any number\n";
   out += "  draw  numbers";
-  if (hasExtra) out += std::string(static_cast<std::size_t>(4 * profile.mainCount - 5), ' ') + std::string(extra);
+  if (hasExtra)
+    out += std::string(static_cast<std::size_t>(4 * profile.mainCount - 5), ' ') + std::string(extra);
   out += "\n";
   for (const DrawMatch& m : summary.best) {
     const DrawNumbers& d = history[m.draw - 1];

@@ -210,8 +210,8 @@ struct ToolStart {
   int code = kToolSuccess;
 };
 
-ToolStart startTool(std::span<const std::string> args, std::span<const ToolOption> options, std::string_view tool,
-                    std::string_view help, ToolStreams io) {
+ToolStart startTool(std::span<const std::string> args, std::span<const ToolOption> options,
+                    std::string_view tool, std::string_view help, ToolStreams io) {
   ToolStart start{parseToolArguments(args, options), std::nullopt, kToolSuccess};
   const ToolArguments& parsed = start.parsed;
   if (!parsed.error.empty()) {

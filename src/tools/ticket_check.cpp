@@ -12,15 +12,21 @@ constexpr PerGame<ExtraRule> kExtraRules{
     .powerBall = ExtraRule::OwnNumber,
 };
 
-bool contains(std::span<const int> values, int v) { return std::find(values.begin(), values.end(), v) != values.end(); }
+bool contains(std::span<const int> values, int v) {
+  return std::find(values.begin(), values.end(), v) != values.end();
+}
 
 // A plain decimal whole number from 1 to top, or a line saying what is wanted.
-std::optional<int> readNumberWord(std::string_view word, int top, std::string_view what, std::string& problem) {
+std::optional<int> readNumberWord(std::string_view word, int top, std::string_view what,
+                                  std::string& problem) {
   int value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  const bool digitsOnly = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (digitsOnly && error == std::errc{} && end == word.data() + word.size() && value >= 1 && value <= top) return value;
-  problem = std::string(what) + " '" + std::string(word) + "' is not a whole number from 1 to " + std::to_string(top);
+  const bool digitsOnly =
+      !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (digitsOnly && error == std::errc{} && end == word.data() + word.size() && value >= 1 && value <= top)
+    return value;
+  problem = std::string(what) + " '" + std::string(word) + "' is not a whole number from 1 to " +
+            std::to_string(top);
   return std::nullopt;
 }
 
@@ -34,13 +40,15 @@ bool better(const DrawMatch& x, const DrawMatch& y) {
 
 ExtraRule extraRuleOf(Game game) { return kExtraRules[game]; }
 
-TicketReading readTicket(Game game, std::span<const std::string_view> numbers, std::optional<std::string_view> extra) {
+TicketReading readTicket(Game game, std::span<const std::string_view> numbers,
+                         std::optional<std::string_view> extra) {
   const GameProfile& profile = profileOf(game);
   const ExtraRule rule = extraRuleOf(game);
   TicketReading reading;
   std::string& problem = reading.problem;
   if (numbers.size() != static_cast<std::size_t>(profile.mainCount)) {
-    problem = "a ticket has " + std::to_string(profile.mainCount) + " numbers, not " + std::to_string(numbers.size());
+    problem = "a ticket has " + std::to_string(profile.mainCount) + " numbers, not " +
+              std::to_string(numbers.size());
     return reading;
   }
   for (const std::string_view word : numbers) {

@@ -18,9 +18,9 @@ inline constexpr int kBestDraws = 10;
 
 // How a game's extra ball is matched by a ticket.
 enum class ExtraRule : std::uint8_t {
-  None,        // no extra ball
-  AmongMain,   // the draw's bonus is one of the ticket's main numbers
-  OwnNumber,   // the ticket has a ball of its own for it (given with --bonus)
+  None,       // no extra ball
+  AmongMain,  // the draw's bonus is one of the ticket's main numbers
+  OwnNumber,  // the ticket has a ball of its own for it (given with --bonus)
 };
 ExtraRule extraRuleOf(Game game);
 
@@ -36,7 +36,8 @@ struct TicketReading {
 };
 // The words are checked as a draw is entered: plain decimal whole numbers in the range,
 // the main numbers all different (the red ball may equal one of them).
-TicketReading readTicket(Game game, std::span<const std::string_view> numbers, std::optional<std::string_view> extra);
+TicketReading readTicket(Game game, std::span<const std::string_view> numbers,
+                         std::optional<std::string_view> extra);
 
 struct DrawMatch {
   int draw = 0;  // numbered from 1, oldest first

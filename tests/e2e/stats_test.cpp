@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -75,7 +75,8 @@ bool readLines(const RealHistory& h, std::vector<Draw>& draws) {
 
 // Puts the history in the session's folder under the program's name for it.
 void place(const RealHistory& h, const TerminalSession& session) {
-  std::filesystem::copy_file(std::filesystem::path(LOTTOPICK_SHARED_DATA) / h.source, session.directory() / h.name);
+  std::filesystem::copy_file(std::filesystem::path(LOTTOPICK_SHARED_DATA) / h.source,
+                             session.directory() / h.name);
 }
 
 JsonValue jsonOf(const ToolRun& run) {
@@ -102,7 +103,8 @@ class RealHistories : public ::testing::TestWithParam<RealHistory> {
   std::vector<Draw> draws_;
 };
 
-void expectNumbers(const JsonValue& figures, const std::vector<Draw>& draws, int firstColumn, int columns, int top) {
+void expectNumbers(const JsonValue& figures, const std::vector<Draw>& draws, int firstColumn, int columns,
+                   int top) {
   ASSERT_EQ(figures.array().size(), static_cast<std::size_t>(top));
   for (int n = 1; n <= top; ++n) {
     std::vector<int> positions;
@@ -151,7 +153,8 @@ void expectStats(const RealHistory& h, const JsonValue& json, const std::vector<
   ASSERT_EQ(json["pairs"].array().size(), 10u);
   for (std::size_t i = 0; i < 10; ++i) {
     SCOPED_TRACE("pair " + std::to_string(i));
-    EXPECT_EQ(json["pairs"][i]["numbers"].integers(), (std::vector<int>{ranked[i].second.first, ranked[i].second.second}));
+    EXPECT_EQ(json["pairs"][i]["numbers"].integers(),
+              (std::vector<int>{ranked[i].second.first, ranked[i].second.second}));
     EXPECT_EQ(json["pairs"][i]["count"].integer(), -ranked[i].first);
   }
   EXPECT_EQ(json["odd"].integers(), odd);
@@ -185,9 +188,10 @@ TEST_P(RealHistories, TicketJsonAgreesWithMatchesCountedFromTheLines) {
     std::vector<std::tuple<int, int, int>> ranked;  // matched, extra, draw: largest best
     for (std::size_t i = 0; i < draws.size(); ++i) {
       const Draw& d = draws[i];
-      const int matched = static_cast<int>(
-          std::count_if(ticket.begin(), ticket.end(), [&](int t) { return std::count(d.begin(), d.begin() + h.mainCount, t) > 0; }));
-      const int extra = ownBall ? d[h.mainCount] == chosen[h.mainCount]
+      const int matched = static_cast<int>(std::count_if(ticket.begin(), ticket.end(), [&](int t) {
+        return std::count(d.begin(), d.begin() + h.mainCount, t) > 0;
+      }));
+      const int extra = ownBall          ? d[h.mainCount] == chosen[h.mainCount]
                         : bonusAmongMain ? std::count(ticket.begin(), ticket.end(), d[h.mainCount]) > 0
                                          : 0;
       ++matches[matched][extra];
@@ -232,7 +236,8 @@ std::vector<std::string> terminalRows(const TerminalSession& s) {
 }
 
 std::size_t columnsOf(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 struct ChartCase {
@@ -304,8 +309,8 @@ TEST_P(RealHistories, BarsAreColouredOnlyOnATerminalThatWantsColour) {
       c.noColor ? ::setenv("NO_COLOR", c.noColor, 1) : ::unsetenv("NO_COLOR");
     });
     const std::vector<ScrolledRow>& rows = s.scrolledRows();
-    const auto firstBar =
-        std::find_if(rows.begin(), rows.end(), [](const ScrolledRow& r) { return r.text.starts_with(" 1 "); });
+    const auto firstBar = std::find_if(rows.begin(), rows.end(),
+                                       [](const ScrolledRow& r) { return r.text.starts_with(" 1 "); });
     ASSERT_NE(firstBar, rows.end());
     const std::size_t barStart = firstBar->text.find('#');
     ASSERT_NE(barStart, std::string::npos) << firstBar->text;
@@ -320,7 +325,8 @@ TEST_P(RealHistories, ThePersonsTicketReportMarksTheMatchedNumbers) {
   const Draw& first = draws_[0];
   std::vector<std::string> args{"ticket", game()};
   for (int i = 0; i < h.mainCount; ++i) args.push_back(std::to_string(first[i]));
-  if (std::string(h.extraKey) == "red_ball") args.insert(args.end(), {"--bonus", std::to_string(first[h.mainCount])});
+  if (std::string(h.extraKey) == "red_ball")
+    args.insert(args.end(), {"--bonus", std::to_string(first[h.mainCount])});
   TerminalSession s;
   runInTerminal(s, h, args, [] { ::setenv("LC_ALL", "C", 1); });
   std::string marked = "     1 ";
@@ -329,15 +335,19 @@ TEST_P(RealHistories, ThePersonsTicketReportMarksTheMatchedNumbers) {
     marked.append("[").append(2 - n.size(), ' ').append(n).append("]");
   }
   const std::vector<std::string> rows = terminalRows(s);
-  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return r.starts_with(marked); }))
-      << s.describe();
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& r) {
+    return r.starts_with(marked);
+  })) << s.describe();
   const std::regex allMatched(" +" + std::to_string(h.mainCount) + " +[1-9][0-9]*( +[0-9]+)?");
-  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return std::regex_match(r, allMatched); }))
-      << s.describe();
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& r) {
+    return std::regex_match(r, allMatched);
+  })) << s.describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachGame, RealHistories, ::testing::ValuesIn(kHistories),
-                         [](const ::testing::TestParamInfo<RealHistory>& param) { return std::string(param.param.game); });
+                         [](const ::testing::TestParamInfo<RealHistory>& param) {
+                           return std::string(param.param.game);
+                         });
 
 }  // namespace
 }  // namespace e2e

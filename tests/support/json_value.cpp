@@ -21,7 +21,8 @@ class Parser {
   [[noreturn]] void fail() const { throw std::runtime_error("not JSON at " + std::to_string(at_)); }
 
   void blanks() {
-    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t'))
+    while (at_ < text_.size() &&
+           (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t'))
       ++at_;
   }
 
@@ -67,7 +68,9 @@ class Parser {
             c = static_cast<char>(code);
             break;
           }
-          case '"': case '\\': case '/': c = e; break;
+          case '"':
+          case '\\':
+          case '/': c = e; break;
           default: fail();
         }
       }

@@ -44,9 +44,12 @@ struct ColourCase {
 
 TEST(BarChart, ColourOnlyOnATerminalWithoutNoColor) {
   const ColourCase cases[] = {
-      {true, nullptr, "xterm-256color", true}, {false, nullptr, "xterm-256color", false},
-      {true, "", "xterm", false},              {true, "1", "xterm", false},
-      {true, nullptr, "dumb", false},          {true, nullptr, nullptr, false},
+      {true, nullptr, "xterm-256color", true},
+      {false, nullptr, "xterm-256color", false},
+      {true, "", "xterm", false},
+      {true, "1", "xterm", false},
+      {true, nullptr, "dumb", false},
+      {true, nullptr, nullptr, false},
       {true, nullptr, "", false},
   };
   for (const ColourCase& c : cases) {

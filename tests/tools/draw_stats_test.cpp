@@ -36,12 +36,12 @@ TEST(DrawStats, EachNumberCountsLastSeenAndLongestGap) {
   ASSERT_EQ(stats.draws, 4);
   ASSERT_EQ(stats.numbers.size(), 50u);
   const NumberCase cases[] = {
-      {1, 3, 0, 1},             // in the latest draw; one draw away in the middle
-      {3, 2, 2, 2},             // the gap after its last draw counts
-      {5, 1, 3, 3},             // only in the first draw
-      {10, 1, 1, 2},            // the gap before its first draw counts
-      {19, 1, 0, 3},            // only in the latest draw
-      {50, 0, std::nullopt, 4}, // never drawn: the whole history is one gap
+      {1, 3, 0, 1},              // in the latest draw; one draw away in the middle
+      {3, 2, 2, 2},              // the gap after its last draw counts
+      {5, 1, 3, 3},              // only in the first draw
+      {10, 1, 1, 2},             // the gap before its first draw counts
+      {19, 1, 0, 3},             // only in the latest draw
+      {50, 0, std::nullopt, 4},  // never drawn: the whole history is one gap
   };
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.number);
@@ -104,11 +104,12 @@ TEST(DrawStats, OddAndLowMakeUpAndSums) {
 
 struct LowCase {
   Game game;
-  int lowest;   // the greatest low number
+  int lowest;  // the greatest low number
 };
 
 TEST(DrawStats, LowIsAtMostHalfTheTopOfTheRange) {
-  for (const LowCase c : {LowCase{Game::Texas, 25}, LowCase{Game::Canadian, 24}, LowCase{Game::PowerBall, 22}}) {
+  for (const LowCase c :
+       {LowCase{Game::Texas, 25}, LowCase{Game::Canadian, 24}, LowCase{Game::PowerBall, 22}}) {
     const GameProfile& p = profileOf(c.game);
     SCOPED_TRACE(p.title);
     EXPECT_EQ(lowLimit(p), c.lowest);
@@ -131,7 +132,8 @@ TEST(DrawStats, TheRedBallIsCountedApartEvenWhenItEqualsAWhiteBall) {
   EXPECT_EQ(stats.extra[44].lastSeen, 0);
   EXPECT_EQ(stats.numbers[44].count, 0) << "45 came up only as a red ball";
   EXPECT_EQ(stats.sum->least, 16) << "the red ball is not in the sum";
-  EXPECT_EQ(stats.odd, (std::vector<int>{0, 0, 1, 1, 0, 0})) << "three and two odd white balls; the red 45 is not one";
+  EXPECT_EQ(stats.odd, (std::vector<int>{0, 0, 1, 1, 0, 0}))
+      << "three and two odd white balls; the red 45 is not one";
 }
 
 TEST(DrawStats, TheCanadianBonusIsNotAMainNumber) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,14 +20,17 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 // The longest history there can be, with the same draw every time: counts of 32766.
-std::vector<DrawNumbers> widestHistory() { return std::vector<DrawNumbers>(kDrawLimit, {1, 2, 3, 4, 5, 6, 7}); }
+std::vector<DrawNumbers> widestHistory() {
+  return std::vector<DrawNumbers>(kDrawLimit, {1, 2, 3, 4, 5, 6, 7});
+}
 
 TEST(FigureReports, TheWidestFiguresFitInBothCharacterSets) {
   const std::vector<DrawNumbers> draws = widestHistory();
   const DrawStats stats = computeDrawStats(profileOf(Game::Canadian), draws);
   for (const Charset charset : {Charset::Ascii, Charset::Utf8}) {
     SCOPED_TRACE(charset == Charset::Utf8 ? "utf-8" : "ascii");
-    const std::vector<std::string> lines = linesOf(statsText(Game::Canadian, stats, 32766, {charset, false, 79}));
+    const std::vector<std::string> lines =
+        linesOf(statsText(Game::Canadian, stats, 32766, {charset, false, 79}));
     for (const std::string& line : lines) EXPECT_LE(textColumns(line), 79u) << line;
     const auto chart = std::find(lines.begin(), lines.end(), "Draws each main number came up in");
     ASSERT_LT(chart + 49, lines.end());
@@ -38,7 +40,8 @@ TEST(FigureReports, TheWidestFiguresFitInBothCharacterSets) {
     const auto bonus = std::find(lines.begin(), lines.end(), "Draws each bonus number came up in");
     ASSERT_LT(bonus + 49, lines.end());
     EXPECT_EQ(bonus[7].rfind(" 7 32766 100.0% ", 0), 0u) << bonus[7];
-    const auto odd = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("odd "); });
+    const auto odd =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("odd "); });
     ASSERT_NE(odd, lines.end());
     EXPECT_EQ(*odd, "odd                       0      0      0  32766      0      0      0");
     EXPECT_EQ(odd[1], "low (1 to 24)             0      0      0      0      0      0  32766");
@@ -56,8 +59,9 @@ TEST(FigureReports, NeverDrawnNumbersLeadTheLongestAway) {
   EXPECT_EQ(table[2], "     8      never            2      0");
   EXPECT_EQ(table[10], "    16      never            2      0");
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "Draws each bonus number came up in"), lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Sum of the main numbers: least 21, greatest 22, mean 21.50"),
-            lines.end());
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "Sum of the main numbers: least 21, greatest 22, mean 21.50"),
+      lines.end());
 }
 
 TEST(FigureReports, ColourWrapsBarsHeadingsAndMatchesOnly) {
@@ -72,7 +76,8 @@ TEST(FigureReports, ColourWrapsBarsHeadingsAndMatchesOnly) {
   const Ticket ticket{{1, 2, 40, 41, 42, 43}, std::nullopt};
   const std::string matched = ticketText(Game::Texas, ticket, checkTicket(Game::Texas, ticket, draws), draws,
                                          {Charset::Ascii, true, 79});
-  EXPECT_NE(matched.find("     1 \x1b[1;32m[ 1]\x1b[0m\x1b[1;32m[ 2]\x1b[0m  3   4   5   6\n"), std::string::npos)
+  EXPECT_NE(matched.find("     1 \x1b[1;32m[ 1]\x1b[0m\x1b[1;32m[ 2]\x1b[0m  3   4   5   6\n"),
+            std::string::npos)
       << matched;
 }
 

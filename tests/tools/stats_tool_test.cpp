@@ -153,27 +153,52 @@ TEST(StatsTool, RefusalsSayWhyWithTheirExitCodes) {
   const std::string ticketAgain = " (try 'lottopick ticket --help')\n";
   const RefusalCase cases[] = {
       {runStats, {}, kToolUsage, "lottopick stats: a GAME is needed" + again},
-      {runStats, {"keno"}, kToolUsage,
+      {runStats,
+       {"keno"},
+       kToolUsage,
        "lottopick stats: unknown game 'keno': expected canadian, powerball or texas" + again},
       {runStats, {"texas", "texas"}, kToolUsage, "lottopick stats: only one GAME is taken" + again},
-      {runStats, {"texas", "--last", "0"}, kToolUsage,
+      {runStats,
+       {"texas", "--last", "0"},
+       kToolUsage,
        "lottopick stats: --last takes a whole number of draws from 1 up, not '0'" + again},
-      {runStats, {"texas", "--last=-3"}, kToolUsage,
+      {runStats,
+       {"texas", "--last=-3"},
+       kToolUsage,
        "lottopick stats: --last takes a whole number of draws from 1 up, not '-3'" + again},
-      {runStats, {"texas", "--last", "ten"}, kToolUsage,
+      {runStats,
+       {"texas", "--last", "ten"},
+       kToolUsage,
        "lottopick stats: --last takes a whole number of draws from 1 up, not 'ten'" + again},
-      {runStats, {"texas", "--last"}, kToolUsage, "lottopick stats: option '--last' requires a value" + again},
+      {runStats,
+       {"texas", "--last"},
+       kToolUsage,
+       "lottopick stats: option '--last' requires a value" + again},
       {runStats, {"texas", "--csv"}, kToolUsage, "lottopick stats: unrecognized option '--csv'" + again},
-      {runStats, {"canadian"}, kToolUnreadable, "lottopick stats: CanLot.dat: no such history in this folder\n"},
-      {runStats, {"powerball"}, kToolProblems,
+      {runStats,
+       {"canadian"},
+       kToolUnreadable,
+       "lottopick stats: CanLot.dat: no such history in this folder\n"},
+      {runStats,
+       {"powerball"},
+       kToolProblems,
        "PBALL.dat:2:5: 'x' is not a number; the program stops here with code 106\n"},
-      {runTicket, {"texas", "1", "2", "3"}, kToolUsage, "lottopick ticket: a ticket has 6 numbers, not 3" + ticketAgain},
-      {runTicket, {"texas", "1", "2", "3", "4", "5", "0"}, kToolUsage,
+      {runTicket,
+       {"texas", "1", "2", "3"},
+       kToolUsage,
+       "lottopick ticket: a ticket has 6 numbers, not 3" + ticketAgain},
+      {runTicket,
+       {"texas", "1", "2", "3", "4", "5", "0"},
+       kToolUsage,
        "lottopick ticket: number '0' is not a whole number from 1 to 50" + ticketAgain},
       {runTicket, {}, kToolUsage, "lottopick ticket: a GAME is needed" + ticketAgain},
-      {runTicket, {"canadian", "1", "2", "3", "4", "5", "6"}, kToolUnreadable,
+      {runTicket,
+       {"canadian", "1", "2", "3", "4", "5", "6"},
+       kToolUnreadable,
        "lottopick ticket: CanLot.dat: no such history in this folder\n"},
-      {runTicket, {"powerball", "1", "2", "3", "4", "5", "--bonus", "1"}, kToolProblems,
+      {runTicket,
+       {"powerball", "1", "2", "3", "4", "5", "--bonus", "1"},
+       kToolProblems,
        "PBALL.dat:2:5: 'x' is not a number; the program stops here with code 106\n"},
   };
   for (const RefusalCase& c : cases) {
@@ -197,7 +222,8 @@ TEST(StatsTool, EachHasItsHelp) {
 TEST(TicketTool, JsonSplitsTheMatchesByBonus) {
   lp::testing::TempFolder folder;
   folder.write("CanLot.dat", std::string(kCanadian));
-  const JsonValue json = jsonOf(testing::runTool(runTicket, {"canadian", "13", "2", "1", "20", "21", "49", "--json"}));
+  const JsonValue json =
+      jsonOf(testing::runTool(runTicket, {"canadian", "13", "2", "1", "20", "21", "49", "--json"}));
   EXPECT_EQ(json["game"].text(), "canadian");
   EXPECT_EQ(json["ticket"]["numbers"].integers(), (std::vector<int>{13, 2, 1, 20, 21, 49}));
   EXPECT_FALSE(json["ticket"].has("bonus"));
@@ -225,7 +251,8 @@ TEST(TicketTool, TexasMatchesAreBareCountsAndThePowerBallTicketHasItsRedBall) {
   lp::testing::TempFolder folder;
   folder.write("Lottery.dat", "1 2 3 4 5 6\r\n");
   folder.write("PBALL.dat", "1 2 3 4 5 6\r\n");
-  const JsonValue texas = jsonOf(testing::runTool(runTicket, {"texas", "6", "5", "4", "30", "31", "32", "--json"}));
+  const JsonValue texas =
+      jsonOf(testing::runTool(runTicket, {"texas", "6", "5", "4", "30", "31", "32", "--json"}));
   EXPECT_EQ(texas["matches"]["3"].integer(), 1);
   EXPECT_EQ(texas["matches"]["6"].integer(), 0);
   EXPECT_FALSE(texas["best"][0].has("bonus_matched"));
@@ -241,9 +268,11 @@ TEST(TicketTool, TexasMatchesAreBareCountsAndThePowerBallTicketHasItsRedBall) {
 TEST(TicketTool, ThePersonsReportMarksTheMatchedNumbers) {
   lp::testing::TempFolder folder;
   folder.write("PBALL.dat", "1 2 3 4 5 6\r\n10 11 12 13 14 5\r\n");
-  const ToolOutcome run = testing::runTool(runTicket, {"powerball", "5", "2", "40", "41", "42", "--bonus", "5"});
+  const ToolOutcome run =
+      testing::runTool(runTicket, {"powerball", "5", "2", "40", "41", "42", "--bonus", "5"});
   ASSERT_EQ(run.code, kToolSuccess) << run.err;
-  EXPECT_EQ(run.out.rfind("POWERBALL LOTTERY: ticket 5 2 40 41 42, red ball 5, over 2 draws\n", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("POWERBALL LOTTERY: ticket 5 2 40 41 42, red ball 5, over 2 draws\n", 0), 0u)
+      << run.out;
   EXPECT_NE(run.out.find("\n      2      1                  0\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\n      0      1                  1\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\n     1   1 [ 2]  3   4 [ 5]    6\n"), std::string::npos) << run.out;
