@@ -66,8 +66,8 @@ void importOnce(Session& session, Game game, const std::string& before) {
       latest << (column > 1 ? " " : "") << drawTable[drawCount - 1][column];
     if (latest.str() != reported.latest) broken("the loader's latest draw is not the one reported");
   }
-  forget(dataFile);
-  forget(workFile);
+  forgetChannel(dataFile);
+  forgetChannel(workFile);
 }
 
 void checkGame(Session& session, Game game, std::string_view bytes) {

@@ -19,11 +19,6 @@ namespace {
 constexpr std::int16_t kNotOpenForInput = 104;
 constexpr std::int16_t kNotOpenForOutput = 105;
 
-bool fail(std::int16_t code) {
-  if (pendingIoError == 0) pendingIoError = code;
-  return false;
-}
-
 // A missing file is code 2 only when its folder exists; otherwise the path is not found.
 std::int16_t openCode(int err, const std::string& path) {
   if (err == ENOENT) {
@@ -252,6 +247,11 @@ void syncChannel(TextChannel& channel, CodePlace where) {
   checkIo(where);
 }
 
+void forgetChannel(TextChannel& channel) {
+  if (channel.fd >= 0) ::close(channel.fd);
+  channel = TextChannel{};
+}
+
 void eraseFile(TextChannel& channel, CodePlace where) {
   if (pendingIoError == 0 && ::unlink(channel.path.c_str()) != 0) fail(openCode(errno, channel.path));
   checkIo(where);
@@ -259,7 +259,8 @@ void eraseFile(TextChannel& channel, CodePlace where) {
 
 namespace {
 bool sameFile(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
+  struct stat first {};
+  struct stat second {};
   return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 &&
          first.st_ino == second.st_ino && first.st_dev == second.st_dev;
 }

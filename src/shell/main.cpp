@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "console/console.h"
+#include "console/backend.h"
 #include "console/printer.h"
 #include "console/random.h"
 #include "console/terminal.h"
