@@ -68,10 +68,8 @@ void writeNumberFigures(JsonWriter& json, std::span<const NumberFigures> numbers
     json.key("count");
     json.number(f.count);
     json.key("last_seen");
-    if (f.lastSeen)
-      json.number(*f.lastSeen);
-    else
-      json.null();
+    if (f.lastSeen) json.number(*f.lastSeen);
+    else json.null();
     json.key("longest_gap");
     json.number(f.longestGap);
     json.endObject();
@@ -249,10 +247,8 @@ int runStats(std::span<const std::string> args, ToolStreams io) {
   const std::span<const DrawNumbers> all = found.history->records.draws;
   const std::span<const DrawNumbers> draws = last ? latestDraws(all, *last) : all;
   const DrawStats stats = computeDrawStats(profileOf(*start.game), draws);
-  if (parsed.has("--json"))
-    writeStatsJson(io.out, *start.game, stats);
-  else
-    io.out << statsText(*start.game, stats, static_cast<int>(all.size()), styleFor(io));
+  if (parsed.has("--json")) writeStatsJson(io.out, *start.game, stats);
+  else io.out << statsText(*start.game, stats, static_cast<int>(all.size()), styleFor(io));
   return kToolSuccess;
 }
 
@@ -269,10 +265,8 @@ int runTicket(std::span<const std::string> args, ToolStreams io) {
   if (!found.history) return found.code;
   const std::span<const DrawNumbers> draws = found.history->records.draws;
   const TicketSummary summary = checkTicket(*start.game, reading.ticket, draws);
-  if (parsed.has("--json"))
-    writeTicketJson(io.out, *start.game, reading.ticket, summary, draws);
-  else
-    io.out << ticketText(*start.game, reading.ticket, summary, draws, styleFor(io));
+  if (parsed.has("--json")) writeTicketJson(io.out, *start.game, reading.ticket, summary, draws);
+  else io.out << ticketText(*start.game, reading.ticket, summary, draws, styleFor(io));
   return kToolSuccess;
 }
 

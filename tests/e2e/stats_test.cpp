@@ -117,10 +117,8 @@ void expectNumbers(const JsonValue& figures, const std::vector<Draw>& draws, int
     SCOPED_TRACE(n);
     EXPECT_EQ(f["number"].integer(), n);
     EXPECT_EQ(f["count"].integer(), c.count);
-    if (c.lastSeen)
-      EXPECT_EQ(f["last_seen"].integer(), *c.lastSeen);
-    else
-      EXPECT_TRUE(f["last_seen"].isNull());
+    if (c.lastSeen) EXPECT_EQ(f["last_seen"].integer(), *c.lastSeen);
+    else EXPECT_TRUE(f["last_seen"].isNull());
     EXPECT_EQ(f["longest_gap"].integer(), c.longestGap);
   }
 }

@@ -193,7 +193,7 @@ std::string powerBallListing(const Counts& main, std::string_view first, std::st
 class FrequencyListing : public testing::PickerTest {
  protected:
   std::string listing(Game game, int rowCount) {
-    openPrinter();  // empties the file
+    freshPrinter();
     printReport(game, tallyDraws(game, rowCount));
     return printed();
   }
