@@ -146,6 +146,7 @@ void expectStats(const RealHistory& h, const JsonValue& json, const std::vector<
     total += sum;
   }
   std::vector<std::pair<int, std::pair<int, int>>> ranked;
+  ranked.reserve(pairs.size());
   for (const auto& [pair, count] : pairs) ranked.push_back({-count, pair});
   std::sort(ranked.begin(), ranked.end());
   ASSERT_EQ(json["pairs"].array().size(), 10u);

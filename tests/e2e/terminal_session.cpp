@@ -120,6 +120,7 @@ TerminalSession::TerminalSession() {
 
 int ScreenEvents::pushRow(int cols, const VTermScreenCell* cells, void* user) {
   ScrolledRow row;
+  row.foreground.reserve(static_cast<std::size_t>(cols));
   for (int col = 0; col < cols; ++col) {
     const VTermScreenCell& cell = cells[col];
     if (cell.chars[0] == 0) row.text += ' ';
