@@ -74,6 +74,12 @@ bool colourWanted(bool isTerminal, const char* noColor, const char* term) {
   return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
 }
 
+int reportWidth(std::optional<int> terminalColumns) {
+  constexpr int kWidest = 79;
+  if (!terminalColumns || *terminalColumns <= 1) return kWidest;
+  return std::min(kWidest, *terminalColumns - 1);
+}
+
 std::vector<ChartLine> chartLines(std::span<const ChartBar> bars, int total, int width, Charset charset) {
   int labelWidth = 1;
   int valueWidth = 1;

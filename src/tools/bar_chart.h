@@ -2,6 +2,7 @@
 // A horizontal bar chart as lines of text: one bar per number, with the number, its count
 // and the count's share beside it; the longest bar fills what the width leaves.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ Charset charsetFromEnvironment();
 
 // Colour only on a terminal, and never with NO_COLOR set or a dumb terminal.
 bool colourWanted(bool isTerminal, const char* noColor, const char* term);
+
+// Columns a report may take: 79 of an 80-column terminal (the last stays free, so that no
+// terminal wraps early); a narrower terminal, when standard output is one, one less than it has.
+int reportWidth(std::optional<int> terminalColumns);
 
 struct ChartBar {
   int label = 0;

@@ -16,7 +16,7 @@ inline constexpr int kOverdueRows = 10;
 struct ReportStyle {
   Charset charset = Charset::Ascii;
   bool colour = false;
-  int width = 79;  // the last column of an 80-column terminal stays free
+  int width = reportWidth(std::nullopt);
 };
 
 // `historyDraws` is the length of the whole history, of which `stats` may cover the latest.

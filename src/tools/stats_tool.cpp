@@ -1,5 +1,6 @@
 #include "tools/stats_tool.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
@@ -229,6 +230,9 @@ ReportStyle styleFor(ToolStreams io) {
   style.charset = charsetFromEnvironment();
   const bool terminal = &io.out == &std::cout && ::isatty(STDOUT_FILENO) == 1;
   style.colour = colourWanted(terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
+  winsize size{};
+  if (terminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+    style.width = reportWidth(size.ws_col);
   return style;
 }
 }  // namespace

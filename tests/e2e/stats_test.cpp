@@ -1,6 +1,8 @@
 // stats and ticket on the real histories: the JSON agrees with figures counted here from the
 // files' lines, and the chart a person sees fits an 80-column terminal.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -284,6 +286,24 @@ TEST_P(RealHistories, TheChartFitsEightyColumnsOneRowPerNumber) {
     EXPECT_TRUE(heading[h.mainMax + 1].empty());
     for (const std::string& row : rows) EXPECT_LE(columnsOf(row), 79u) << row;
   }
+}
+
+TEST_P(RealHistories, ANarrowerTerminalNarrowsTheChart) {
+  const RealHistory& h = GetParam();
+  TerminalSession s;
+  runInTerminal(s, h, {"stats", game()}, [] {
+    ::setenv("LC_ALL", "C", 1);
+    winsize narrow{};
+    narrow.ws_row = kRows;
+    narrow.ws_col = 60;
+    ::ioctl(STDIN_FILENO, TIOCSWINSZ, &narrow);
+  });
+  const std::vector<std::string> rows = terminalRows(s);
+  const auto heading = std::find(rows.begin(), rows.end(), "Draws each main number came up in");
+  ASSERT_GT(rows.end() - heading, h.mainMax) << s.describe();
+  std::size_t widest = 0;
+  for (int n = 1; n <= h.mainMax; ++n) widest = std::max(widest, columnsOf(heading[n]));
+  EXPECT_EQ(widest, 59u);
 }
 
 struct ColourCase {

@@ -58,6 +58,13 @@ TEST(BarChart, ColourOnlyOnATerminalWithoutNoColor) {
   }
 }
 
+TEST(BarChart, ReportsTakeAtMost79ColumnsAndNoMoreThanANarrowTerminalHas) {
+  const std::pair<std::optional<int>, int> cases[] = {
+      {std::nullopt, 79}, {80, 79}, {200, 79}, {60, 59}, {30, 29}, {1, 79}, {0, 79},
+  };
+  for (const auto& [columns, width] : cases) EXPECT_EQ(reportWidth(columns), width) << columns.value_or(-1);
+}
+
 // The widest figures a history can give: 50 numbers, a count of 32766 in 32766 draws.
 std::vector<ChartBar> widestBars() {
   std::vector<ChartBar> bars;
