@@ -131,12 +131,15 @@ std::string normalizedName(std::string_view name) {
   return normal;
 }
 
-enum class ColumnRole : std::uint8_t { Ignored, Date, Sequence, Main, Bonus, RedBall };
+enum class ColumnRole : std::uint8_t { Ignored, Date, Month, Day, Year, Sequence, Main, Bonus, RedBall };
 
 ColumnRole roleOf(std::string_view header) {
   const std::string name = normalizedName(header);
   const auto has = [&](std::string_view part) { return name.find(part) != std::string::npos; };
   if (has("DATE")) return ColumnRole::Date;
+  if (name == "MONTH" || name == "MM") return ColumnRole::Month;
+  if (name == "DAY" || name == "DD") return ColumnRole::Day;
+  if (name == "YEAR" || name == "YYYY") return ColumnRole::Year;
   if (has("SEQUENCE") || name == "SEQ") return ColumnRole::Sequence;
   if (has("POWERPLAY") || name == "PP" || has("MULTIPLIER")) return ColumnRole::Ignored;
   if (has("BONUS")) return ColumnRole::Bonus;
@@ -177,6 +180,7 @@ std::string quotedField(std::string_view field) {
 
 struct Columns {
   int date = -1;
+  std::array<int, 3> dateParts{-1, -1, -1};  // month, day and year in columns of their own
   int sequence = -1;
   std::vector<int> numbers;  // mains, then the extra ball
   int needed = 0;            // fields a row must have
@@ -214,6 +218,12 @@ class Reader {
       const std::string& text = fields[static_cast<std::size_t>(columns.date)];
       row.date = parseDate(text);
       if (row.date == 0) return bad(line, quotedField(text) + " is not a date");
+    } else if (columns.dateParts[0] >= 0) {
+      std::vector<std::string> parts;
+      for (int column : columns.dateParts) parts.push_back(fields[static_cast<std::size_t>(column)]);
+      row.date = dateOfTriple(parts, 0);
+      if (row.date == 0)
+        return bad(line, quotedField(parts[0] + "/" + parts[1] + "/" + parts[2]) + " is not a date");
     }
     if (columns.sequence >= 0) {
       const std::string& text = fields[static_cast<std::size_t>(columns.sequence)];
@@ -267,6 +277,14 @@ void readHeaderFile(const std::vector<TextLine>& lines, char delimiter, Publishe
       case ColumnRole::Date:
         if (columns.date < 0) columns.date = index;
         break;
+      case ColumnRole::Month:
+      case ColumnRole::Day:
+      case ColumnRole::Year: {
+        int& part = columns.dateParts[static_cast<std::size_t>(roleOf(names[i])) -
+                                      static_cast<std::size_t>(ColumnRole::Month)];
+        if (part < 0) part = index;
+        break;
+      }
       case ColumnRole::Sequence:
         if (columns.sequence < 0) columns.sequence = index;
         break;
@@ -285,13 +303,19 @@ void readHeaderFile(const std::vector<TextLine>& lines, char delimiter, Publishe
     file.refusal = "the header names no number columns";
     return;
   }
+  // A date in three columns counts only when all three are there and no column holds it whole.
+  if (columns.date >= 0 ||
+      std::find(columns.dateParts.begin(), columns.dateParts.end(), -1) != columns.dateParts.end())
+    columns.dateParts = {-1, -1, -1};
+  file.dated = columns.date >= 0 || columns.dateParts[0] >= 0;
   file.mainColumns = static_cast<int>(columns.numbers.size());
   if (extra >= 0)
     columns.numbers.push_back(extra);
   else
     file.extraBall = ExtraBall::None;
-  columns.needed = 1 + std::max({columns.date, columns.sequence,
-                                 *std::max_element(columns.numbers.begin(), columns.numbers.end())});
+  columns.needed =
+      1 + std::max({columns.date, columns.sequence, columns.dateParts[0], columns.dateParts[1],
+                    columns.dateParts[2], *std::max_element(columns.numbers.begin(), columns.numbers.end())});
   Reader reader(file);
   for (std::size_t i = 1; i < lines.size(); ++i)
     reader.headerRow(fieldsOf(lines[i].text, delimiter), columns, lines[i].number);
@@ -362,6 +386,7 @@ PublishedFile readPublished(std::string_view bytes) {
   const std::vector<std::string> first = fieldsOf(lines.front().text, delimiter);
   if (const std::optional<DatedShape> shape = shapeOf(first)) {
     file.layout = shape->dateFields > 0 ? FileLayout::DatedRows : FileLayout::PlainNumbers;
+    file.dated = shape->dateFields > 0;
     readRows(lines, *shape, file);
     return file;
   }

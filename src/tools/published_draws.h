@@ -10,7 +10,7 @@
 namespace lp::tools {
 
 enum class FileLayout : std::uint8_t {
-  HeaderColumns,  // a header line names the date and number columns
+  HeaderColumns,  // a header line names the number columns, the date's (or month, day, year) too
   DatedRows,      // no header: an optional label, a date (one field, or M,D,YYYY), the numbers
   PlainNumbers,   // no header, no dates: the numbers only
 };
@@ -38,6 +38,7 @@ struct PublishedFile {
   // With a header: main number columns and the extra ball's column; 0 and Unknown otherwise.
   int mainColumns = 0;
   ExtraBall extraBall = ExtraBall::Unknown;
+  bool dated = false;  // every row carries its date
   std::string refusal;  // not empty: no layout recognised, and why
 };
 
