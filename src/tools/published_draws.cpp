@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
+#include <span>
 
 namespace lp::tools {
 
@@ -352,9 +354,10 @@ void readRows(const std::vector<TextLine>& lines, DatedShape shape, PublishedFil
 }
 }  // namespace
 
-int parseDate(std::string_view text) {
-  text = text.substr(0, std::min(text.find(' '), text.find('T')));
-  const auto separator = text.find_first_of("-/");
+namespace {
+// 1982-06-12, 1982/06/12, 6/12/1982, 6-12-1982 or 12.06.1982.
+int numericDate(std::string_view text) {
+  const auto separator = text.find_first_of("-/.");
   if (separator == std::string_view::npos) return 0;
   const char mark = text[separator];
   const auto second = text.find(mark, separator + 1);
@@ -363,9 +366,52 @@ int parseDate(std::string_view text) {
   const auto b = integerOf(text.substr(separator + 1, second - separator - 1));
   const auto c = integerOf(text.substr(second + 1));
   if (!a || !b || !c) return 0;
-  if (separator == 4) return dateOf(*a, *b, *c);                 // year first: Y-M-D
-  if (text.size() - second - 1 == 4) return dateOf(*c, *a, *b);  // year last: M-D-Y
-  return 0;
+  if (separator == 4) return dateOf(*a, *b, *c);  // year first: Y-M-D
+  if (text.size() - second - 1 != 4) return 0;
+  return mark == '.' ? dateOf(*c, *b, *a) : dateOf(*c, *a, *b);  // D.M.Y, else M-D-Y
+}
+
+int nameIndex(std::string_view word, std::span<const std::string_view> names) {
+  if (word.size() < 3 || std::any_of(word.begin(), word.end(),
+                                     [](char c) { return !std::isalpha(static_cast<unsigned char>(c)); }))
+    return -1;
+  const std::string head = normalizedName(word.substr(0, 3));
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (head == names[i]) return static_cast<int>(i);
+  return -1;
+}
+
+// "Jun 12, 1982", "12-Jun-1982", "Saturday, June 12, 1982": a month's name, a day and a year.
+int namedMonthDate(std::string_view text) {
+  static constexpr std::array<std::string_view, 12> kMonths{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  static constexpr std::array<std::string_view, 7> kWeekdays{"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
+  int month = 0, day = 0, year = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    while (i < text.size() && std::string_view(" ,-/.").find(text[i]) == std::string_view::npos) ++i;
+    const std::string_view word = text.substr(start, i - start);
+    ++i;
+    if (word.empty() || word.find(':') != std::string_view::npos) continue;  // a time of day
+    if (const auto number = integerOf(word)) {
+      int& slot = word.size() == 4 ? year : day;
+      if (slot != 0) return 0;
+      slot = *number;
+    } else if (const int m = nameIndex(word, kMonths); m >= 0 && month == 0) {
+      month = m + 1;
+    } else if (nameIndex(word, kWeekdays) < 0) {
+      return 0;
+    }
+  }
+  return month == 0 ? 0 : dateOf(year, month, day);
+}
+}  // namespace
+
+int parseDate(std::string_view text) {
+  // A time of day after the date is left out.
+  if (const int date = numericDate(text.substr(0, std::min(text.find(' '), text.find('T'))))) return date;
+  return namedMonthDate(text);
 }
 
 std::string dateText(int date) {
