@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace lp {
@@ -125,34 +126,67 @@ int replacementRefusal(const std::string& path) {
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
+namespace {
+// Fills the new file and gives it the attributes of the one it replaces, on the disk.
+int fillNewFile(int fd, std::span<const FilePiece> pieces, const std::string& replaced) {
+  for (const FilePiece& piece : pieces)
+    if (const int err = appendPiece(fd, piece); err != 0) return err;
+  struct stat old {};
+  if (::stat(replaced.c_str(), &old) == 0) {
+    takeAttributes(fd, old);
+  } else {
+    // A new file gets what a plain create would give it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+  return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+}
+
+// The copy is made without a name where the file system allows, and named only once it is
+// whole, so that a kill during the copy leaves nothing behind. Gives the name in temp.
+int copyWithoutAName(std::span<const FilePiece> pieces, const std::string& folder,
+                     const std::string& replaced, std::string& temp) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  int err = fillNewFile(fd, pieces, replaced);
+  if (err == 0) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    temp = folder + "/." + leafOf(replaced) + "." + std::to_string(::getpid());
+    ::unlink(temp.c_str());  // left by a killed program that had this process id
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) err = errno;
+  }
+  ::close(fd);
+  return err;
+}
+
+int copyWithAName(std::span<const FilePiece> pieces, const std::string& folder, const std::string& replaced,
+                  std::string& temp) {
+  temp = folder + "/." + leafOf(replaced) + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = fillNewFile(fd, pieces, replaced);
+  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+  if (err != 0) ::unlink(temp.c_str());
+  return err;
+}
+}  // namespace
+
 int replaceWithPieces(std::span<const FilePiece> pieces, const std::string& target) {
   const LinkEnd end = followLinks(target);
   if (end.error != 0) return end.error;
   const std::string folder = folderOf(end.path);
-  std::string temp = folder + "/." + leafOf(end.path) + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  int err = 0;
-  for (const FilePiece& piece : pieces) {
-    err = appendPiece(fd, piece);
-    if (err != 0) break;
+  std::string temp;
+  int err = copyWithoutAName(pieces, folder, end.path, temp);
+  // A full disk is a full disk either way; anything else may be a file system without
+  // nameless files or a system without /proc.
+  if (err != 0 && err != ENOSPC && err != EDQUOT && err != EFBIG && err != EIO) {
+    if (!temp.empty()) ::unlink(temp.c_str());
+    err = copyWithAName(pieces, folder, end.path, temp);
   }
-  struct stat old {};
-  if (err == 0) {
-    if (::stat(end.path.c_str(), &old) == 0) {
-      takeAttributes(fd, old);
-    } else {
-      // A new file gets what a plain create would give it.
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      ::fchmod(fd, 0666 & ~mask);
-    }
-    if (::fsync(fd) != 0 && errno != EINVAL) err = errno;
-  }
-  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
   if (err == 0 && ::rename(temp.c_str(), end.path.c_str()) != 0) err = errno;
   if (err != 0) {
-    ::unlink(temp.c_str());
+    if (!temp.empty()) ::unlink(temp.c_str());
     return err;
   }
   syncFolder(folder);

@@ -69,7 +69,7 @@ bool loadDraws(Game game) {
   workValueCount = 0;
   // The history is opened first: when it is missing, the work file is not touched.
   openForReading(dataFile, profile.loadName);
-  visitFiles = VisitFiles{identityOf(dataFile.fd), {}, dataFile.path, 0, 0};
+  visitFiles = VisitFiles{identityOf(dataFile.fd), {}, 0, 0};
   openForWriting(workFile, kWorkFileName);
   visitFiles.work = identityOf(workFile.fd);
   // Records are cut by count, not by line.
@@ -126,23 +126,25 @@ ExitReport replaceDataFile(Game game) {
   const FileIdentity workNow = entryIdentityAt(work);
   if (!sameFile(workNow, visitFiles.work)) failWith(workNow.exists ? kAccessDenied : kFileNotFound);
 
-  ExitReport report{ExitOutcome::Replaced, drawCount - visitFiles.loadedDraws, visitFiles.historyName};
-  const FileIdentity historyNow = identityAt(visitFiles.historyName);
-  check(replacementRefusal(visitFiles.historyName));
+  // Found again by name: a history renamed meanwhile in letter case only is still the one.
+  const std::string history = resolveName(profile.loadName);
+  ExitReport report{ExitOutcome::Replaced, drawCount - visitFiles.loadedDraws, history};
+  const FileIdentity historyNow = identityAt(history);
+  check(replacementRefusal(history));
   if (!historyNow.exists) {
     report.outcome = ExitOutcome::WrittenAgain;
   } else if (!sameContent(historyNow, visitFiles.history)) {
     // Another program's change is kept; what this visit adds goes after it.
     report.outcome = report.enteredDraws > 0 ? ExitOutcome::AddedToTheirs : ExitOutcome::TheirsKept;
     if (report.enteredDraws > 0) {
-      const FilePiece pieces[] = {{visitFiles.historyName, 0}, {work, visitFiles.loadedLength}};
-      check(replaceWithPieces(pieces, visitFiles.historyName));
+      const FilePiece pieces[] = {{history, 0}, {work, visitFiles.loadedLength}};
+      check(replaceWithPieces(pieces, history));
     }
     eraseFile(workFile);
     return report;
   }
-  check(replaceKeepingAttributes(work, visitFiles.historyName));
-  workFile.path = visitFiles.historyName;
+  check(replaceKeepingAttributes(work, history));
+  workFile.path = history;
   // A link keeps its place and only its end is replaced; a plain name takes the game's spelling.
   if (workFile.path != profile.replaceName) renameFile(workFile, profile.replaceName);
   report.historyName = workFile.path;

@@ -43,7 +43,6 @@ bool loadDraws(Game game);
 struct VisitFiles {
   FileIdentity history;           // the history as it was opened
   FileIdentity work;              // the work file as this program created it
-  std::string historyName;        // the history's name in the folder
   std::int64_t loadedLength = 0;  // bytes of the copy before the first draw entered
   int loadedDraws = 0;            // drawCount after the load
 };

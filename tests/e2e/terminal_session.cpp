@@ -99,7 +99,14 @@ TerminalSession::~TerminalSession() {
   if (master_ >= 0) ::close(master_);
   vterm_free(vt_);
   std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
+  if (ownsDir_) std::filesystem::remove_all(dir_, ignored);
+}
+
+void TerminalSession::shareFolderOf(const TerminalSession& other) {
+  std::error_code ignored;
+  if (ownsDir_) std::filesystem::remove_all(dir_, ignored);
+  dir_ = other.dir_;
+  ownsDir_ = false;
 }
 
 void TerminalSession::putFile(const std::string& name, std::string_view bytes) const {

@@ -62,6 +62,11 @@ class TerminalSession {
   std::optional<std::string> readFile(const std::string& name) const;
   bool fileExists(const std::string& name) const;
 
+  // Runs this session's program in other's folder, as a second window in one folder would;
+  // the folder stays other's and is removed with it.
+  void shareFolderOf(const TerminalSession& other);
+  pid_t pid() const { return pid_; }
+
   // Run in the child between fork and exec (limits, signal dispositions, user); it may use
   // only calls that are safe after fork.
   void setChildSetup(std::function<void()> setup) { childSetup_ = std::move(setup); }
@@ -110,6 +115,7 @@ class TerminalSession {
   void reap(bool block);
 
   std::filesystem::path dir_;
+  bool ownsDir_ = true;
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   int master_ = -1;

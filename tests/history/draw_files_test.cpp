@@ -288,6 +288,17 @@ TEST_F(LoadDraws, AHistoryRemovedDuringTheVisitIsWrittenAgainWithEverything) {
   EXPECT_EQ(listing(), "Lottery.dat ");
 }
 
+TEST_F(LoadDraws, AHistoryRenamedInLetterCaseOnlyIsStillTheOneLoaded) {
+  putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
+  ASSERT_TRUE(loadDraws(Game::Texas));
+  enterTexasDraw();
+  std::filesystem::rename("Lottery.dat", "LOTTERY.DAT");
+  const ExitReport report = replaceDataFile(Game::Texas);
+  EXPECT_EQ(report.outcome, ExitOutcome::Replaced);
+  EXPECT_EQ(readFile("Lottery.dat"), kTexasLine + kEnteredLine);
+  EXPECT_EQ(listing(), "Lottery.dat ");
+}
+
 TEST_F(LoadDraws, AWriteProtectedHistoryStopsWith5AndStaysAsItWas) {
   putFile("PBALL.dat", "1 2 3 4 5 6\r\n");
   ::chmod("PBALL.dat", 0444);

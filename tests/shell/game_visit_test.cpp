@@ -127,6 +127,13 @@ TEST_F(GameVisit, HistoriesHeldByAnotherProgramAreRefusedUnreadAndUnchanged) {
   EXPECT_EQ(listing(), kLock + "Lottery.dat ");
   EXPECT_EQ(drawCount, 77) << "nothing loaded";
 
+  // A holder that could not note its process id is refused all the same, unnamed.
+  putFile(std::string(kLockFileName), "");
+  keyboard.type("x");
+  gameVisit(Game::Texas);
+  EXPECT_EQ(line(10), "     Another lottopick is using the histories of this folder.");
+  EXPECT_EQ(readFile("Lottery.dat"), "1 2 3 4 5 6\r\n");
+
   other.release();
   keyboard.type("8");
   gameVisit(Game::Texas);
