@@ -24,6 +24,9 @@ struct TextChannel {
   int bufferPos = 0;     // reading: next byte
   bool exhausted = false;
   bool tokenRead = false;  // the last readNumber took a token (a 0 it gives at the end does not)
+  // A device's own reading of a failed write (a printer command's end, for one); null for
+  // the usual codes.
+  std::int16_t (*deviceFault)(int err) = nullptr;
 };
 
 // The name of an existing file in the current directory that matches without regard to
@@ -32,15 +35,22 @@ std::string resolveName(std::string_view name);
 // Every name in the current directory that matches without regard to letter case, sorted.
 std::vector<std::string> namesMatching(std::string_view name);
 
-// Every operation but openDevice ends with checkIo at the caller's place.
+// Each operation that takes a CodePlace ends with checkIo there, so a failure stops the
+// program with the caller's location; the two device openings leave a failure pending.
 void openForReading(TextChannel& channel, std::string_view name, CodePlace where = CodePlace::current());
 void openForWriting(TextChannel& channel, std::string_view name, CodePlace where = CodePlace::current());
-// Opens a device or a path as given (no case matching) for raw, unbuffered writing;
-// a failure stays pending.
+// Opens a device or a path as given (no case matching) for raw, unbuffered writing; a
+// regular file is appended to, so it keeps what was written before. A failure stays pending.
+// A write to a device that does not take data waits for it, and a break acts meanwhile.
 void openDevice(TextChannel& channel, std::string_view path);
+// Binds a device already open for writing (a pipe, say) under a name.
+void attachDevice(TextChannel& channel, std::string_view name, int fd, std::int16_t (*fault)(int err));
 // The same for a name in the current directory, matched without regard to letter case.
 void openDeviceByName(TextChannel& channel, std::string_view name);
 void closeChannel(TextChannel& channel, CodePlace where = CodePlace::current());
+// Gives up the descriptor without writing what the buffer holds and returns the channel to
+// Closed, as a stop leaves it; no failure is recorded.
+void forgetChannel(TextChannel& channel);
 void eraseFile(TextChannel& channel, CodePlace where = CodePlace::current());
 // Never replaces another file; a change of letter case only is allowed.
 void renameFile(TextChannel& channel, std::string_view newName, CodePlace where = CodePlace::current());

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "console/backend.h"
 #include "console/failure.h"
 #include "console/number_text.h"
+#include "console/test_hooks.h"
 
 namespace lp {
 
@@ -23,8 +25,7 @@ void actOnBreak();
 
 // Shows the model and acts on a pending break, as every screen write does.
 void endScreenWrite() {
-  if (backend != nullptr && !backend->present(model) && pendingIoError == 0)
-    pendingIoError = kDeviceWriteFault;
+  if (backend != nullptr && !backend->present(model)) fail(kDeviceWriteFault);
   if (breakRequest.load()) actOnBreak();
 }
 
@@ -91,11 +92,29 @@ void enterLine() {
     }
   }
 }
+
+// Written at the cursor even while an error is pending: it reports that error.
+void writeStopText(std::string_view text) {
+  putText(text);
+  putLineEnd();
+  if (backend != nullptr) backend->present(model);
+}
+
+void restoreBackend() {
+  if (backend != nullptr) backend->restore();
+}
 }  // namespace
 
-void setConsoleBackend(ConsoleBackend* newBackend) { backend = newBackend; }
+void actOnBreakRequest() {
+  if (breakRequest.load()) actOnBreak();
+}
+
+void setConsoleBackend(ConsoleBackend* newBackend) {
+  backend = newBackend;
+  setStopOutput({writeStopText, restoreBackend});
+}
 ConsoleBackend* consoleBackend() { return backend; }
-console::Screen& screen() { return model; }
+const console::Screen& screen() { return model; }
 
 void clearScreen() {
   console::screenClear(model);
@@ -155,7 +174,7 @@ std::int16_t readNumberLine(CodePlace where) {
     KeyboardReader reader;
     const console::ReadResult result = readNumberFrom(reader);
     if (result.bad) {
-      pendingIoError = kInvalidNumber;
+      fail(kInvalidNumber);
     } else {
       skipLineIn(reader);
       value = result.value;
@@ -172,12 +191,6 @@ void waitForM() {
     const int key = readKey();
     if (key == 'M' || key == 'm') return;
   }
-}
-
-void writeStopText(std::string_view text) {
-  putText(text);
-  putLineEnd();
-  if (backend != nullptr) backend->present(model);
 }
 
 void resetConsole() {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/test_hooks.h"
 
 namespace lp {
 
@@ -13,6 +13,7 @@ std::int16_t pendingIoError = 0;
 
 namespace {
 StopHandler stopHandler = nullptr;
+StopOutput stopOutput;
 
 std::uint32_t fnv1a(std::string_view text, std::uint32_t hash = 2166136261u) {
   for (char c : text) {
@@ -33,23 +34,29 @@ std::string formatLocation(const CodePlace& where) {
   return text;
 }
 
+bool fail(std::int16_t code) {
+  if (pendingIoError == 0) pendingIoError = code;
+  return false;
+}
+
 void checkIo(CodePlace where) {
   if (pendingIoError == 0) return;
   const int code = pendingIoError;
   char text[64];
   std::snprintf(text, sizeof text, "Runtime error %03d at %s.", code, formatLocation(where).c_str());
-  writeStopText(text);
+  if (stopOutput.writeText != nullptr) stopOutput.writeText(text);
   stopProgram(code);
 }
 
 void setStopHandler(StopHandler handler) { stopHandler = handler; }
+void setStopOutput(StopOutput output) { stopOutput = output; }
 
 void stopProgram(int exitCode) {
   if (stopHandler != nullptr) {
     stopHandler(exitCode);
     std::abort();  // a stop handler must not return
   }
-  if (ConsoleBackend* backend = consoleBackend()) backend->restore();
+  if (stopOutput.restore != nullptr) stopOutput.restore();
   // Buffered file output is deliberately not written: a stop runs no further step.
   std::_Exit(exitCode);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lp {
 
@@ -18,6 +19,10 @@ struct CodePlace {
 // Code of the last failed operation; 0 when none. While it is set, reads and writes do nothing.
 extern std::int16_t pendingIoError;
 
+// Records a failed operation. The first failure wins: a later one, before the check that
+// reports it, leaves the code alone. Gives false, for callers that return it.
+bool fail(std::int16_t code);
+
 // Stops the program with the run-time error report when an operation has failed.
 void checkIo(CodePlace where = CodePlace::current());
 
@@ -27,9 +32,13 @@ std::string formatLocation(const CodePlace& where);
 // Ends the program: the terminal is restored, buffered file output is not written.
 [[noreturn]] void stopProgram(int exitCode);
 
-// Tests replace the way the program ends; the handler must not return (it may throw).
-using StopHandler = void (*)(int exitCode);
-void setStopHandler(StopHandler handler);
+// How a stop reaches the screen, handed down by the console: the stop text written at the
+// cursor even while an error is pending, and the terminal given back. Either may be unset.
+struct StopOutput {
+  void (*writeText)(std::string_view text) = nullptr;
+  void (*restore)() = nullptr;
+};
+void setStopOutput(StopOutput output);
 
 // Failure codes.
 inline constexpr std::int16_t kFileNotFound = 2;

@@ -51,7 +51,7 @@ ReadResult readNumberFrom(CharReader& reader) {
   if (c == kEndOfData) return {};
   char token[kTokenLimit];
   std::size_t length = 0;
-  while (c != kEndOfData && c > 32) {
+  while (c > 32) {  // a blank, a control code or the end of the data (below 0) ends it
     if (length < kTokenLimit) token[length++] = static_cast<char>(c);
     reader.advance();
     c = reader.peek();

@@ -4,13 +4,15 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string>
 
-#include "console/console.h"
+#include "console/backend.h"
 #include "console/printer.h"
 #include "console/random.h"
 #include "console/terminal.h"
 #include "shell/main_sequence.h"
 #include "shell/options.h"
+#include "shell/printer_guard.h"
 #include "tools/subcommands.h"
 
 int main(int argc, char** argv) {
@@ -39,12 +41,23 @@ int main(int argc, char** argv) {
     std::cout.flush();
     return code;
   }
+  // Before anything is opened: a printer on a history would write into it.
+  if (const std::string conflict = lp::printerConflict(parsed.options.printerPath); !conflict.empty()) {
+    std::fprintf(stderr, "lottopick: the printer '%s' is %s of this folder; choose another printer\n",
+                 parsed.options.printerPath.c_str(), conflict.c_str());
+    return lp::kUsageExitCode;
+  }
   lp::setFixedSeed(parsed.options.seed);
   lp::setPrinterPath(parsed.options.printerPath);
 
   lp::TerminalBackend terminal;
   lp::setConsoleBackend(&terminal);
   const int code = lp::runMainSequence();
+  const int printerStatus = lp::finishPrinter();
   terminal.restore();
+  if (printerStatus != 0)
+    std::fprintf(stderr,
+                 "lottopick: the printer command '%s' ended with status %d; its printout may be incomplete\n",
+                 parsed.options.printerPath.c_str() + 1, printerStatus);
   return code;
 }

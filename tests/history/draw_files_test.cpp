@@ -11,7 +11,9 @@
 
 #include "console/failure.h"
 #include "support/history_folder.h"
+#include "support/history_text.h"
 #include "support/immutable_file.h"
+#include "support/stop_report.h"
 
 namespace lp {
 namespace {
@@ -27,7 +29,7 @@ struct LoadCase {
   std::string work;       // the normalized copy
 };
 
-const std::string kTexasLine = "   1     2     3     4     5     6  \r\n";
+using testing::kTexasLine;
 
 const LoadCase kLoadCases[] = {
     {"one draw, line break", Game::Texas, "1 2 3 4 5 6\r\n", 2, {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}}, kTexasLine},
@@ -102,7 +104,7 @@ TEST_F(LoadDraws, AMissingHistoryStopsWithCode2BeforeTheWorkFileIsTouched) {
   putFile("Dummy", "left over");
   EXPECT_EQ(stopCode([] { loadDraws(Game::PowerBall); }), kFileNotFound);
   EXPECT_EQ(readFile("Dummy"), "left over");
-  EXPECT_EQ(line(1).substr(0, 18), "Runtime error 002 ");
+  EXPECT_TRUE(testing::isStopReport(line(1), 2)) << line(1);
   EXPECT_EQ(line(2), "");
 }
 

@@ -9,6 +9,7 @@
 #include "console/folder_lock.h"
 #include "history/draw_files.h"
 #include "support/history_folder.h"
+#include "support/stop_report.h"
 
 namespace lp {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(GameVisit, OtherKeysRedrawTheMenuAndAVisitWithNoEntryStillNormalizesTheHi
 
 TEST_F(GameVisit, AMissingHistoryStopsWithCode2AloneAtTheTop) {
   EXPECT_EQ(stopCode([] { gameVisit(Game::Texas); }), kFileNotFound);
-  EXPECT_EQ(line(1).substr(0, 21), "Runtime error 002 at ");
+  EXPECT_TRUE(testing::isStopReport(line(1), 2)) << line(1);
   EXPECT_EQ(screenText().find_first_not_of(" \n", line(1).size()), std::string::npos);
   EXPECT_EQ(listing(), kLock);
 }

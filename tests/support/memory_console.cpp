@@ -1,11 +1,13 @@
 #include "support/memory_console.h"
 
 #include "console/failure.h"
+#include "shell/program_state.h"
 
 namespace lp::testing {
 
 void ConsoleTest::SetUp() {
-  resetConsole();
+  resetProgramState();
+  keyboard = MemoryConsole{};
   setConsoleBackend(&keyboard);
   setStopHandler(throwStop);
 }
@@ -13,7 +15,7 @@ void ConsoleTest::SetUp() {
 void ConsoleTest::TearDown() {
   setConsoleBackend(nullptr);
   setStopHandler(nullptr);
-  resetConsole();
+  resetProgramState();
 }
 
 std::string ConsoleTest::line(int n) {

@@ -15,10 +15,11 @@ namespace lp::testing {
 class PickerTest : public ConsoleTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // What the printer has received so far.
   std::string printed() const;
+  // A new, empty printer file in place of the one so far (the printer appends to a file).
+  void freshPrinter() const;
   // Fills row r from column 1 with the given values.
   static void setRow(int r, const std::vector<std::int16_t>& values);
 
