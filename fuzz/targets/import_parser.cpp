@@ -66,10 +66,9 @@ void importOnce(Session& session, Game game, const std::string& before) {
       latest << (column > 1 ? " " : "") << drawTable[drawCount - 1][column];
     if (latest.str() != reported.latest) broken("the loader's latest draw is not the one reported");
   }
-  forgetChannel(dataFile);
-  forgetChannel(workFile);
 }
 
+// The session's reset closes the channels the load left open.
 void checkGame(Session& session, Game game, std::string_view bytes) {
   putFile(kResults, bytes);
   importOnce(session, game, "");

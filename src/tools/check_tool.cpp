@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "console/channel.h"
 #include "console/number_text.h"
 #include "history/draw_files.h"
 
@@ -297,7 +298,14 @@ int runCheck(std::span<const std::string> args, ToolStreams io) {
     }
     ++checked;
     const GameHistory& history = lookup.history;
-    const std::vector<HistoryProblem> problems = historyProblems(history.text, game);
+    std::vector<HistoryProblem> problems = historyProblems(history.text, game);
+    if (const std::vector<std::string> twins = namesMatching(profileOf(game).loadName); twins.size() > 1) {
+      std::string names;
+      for (const std::string& name : twins) names += (names.empty() ? "" : ", ") + name;
+      problems.insert(problems.begin(), {0, 0,
+                                         "more than one file has this name in some letter case (" + names +
+                                             "): a game visit refuses them all"});
+    }
     const std::size_t draws = history.records.draws.size();
     if (json)
       writeJsonReport(writer, history.path, draws, problems);

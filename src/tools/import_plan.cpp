@@ -120,7 +120,7 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
     const NamedFile& file = files[f];
     if (selection.refusal = columnRefusal(file, game); !selection.refusal.empty()) return selection;
     for (const BadRow& bad : file.content.badRows) badRow(f, bad.line, bad.why);
-    (file.content.layout == FileLayout::PlainNumbers ? undated : dated) = true;
+    (file.content.dated ? dated : undated) = true;
   }
   if (dated && undated) {
     selection.refusal = "some files give dates and some do not, so their draws cannot be put in order";

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
+#include <span>
 
 namespace lp::tools {
 
@@ -131,12 +133,15 @@ std::string normalizedName(std::string_view name) {
   return normal;
 }
 
-enum class ColumnRole : std::uint8_t { Ignored, Date, Sequence, Main, Bonus, RedBall };
+enum class ColumnRole : std::uint8_t { Ignored, Date, Month, Day, Year, Sequence, Main, Bonus, RedBall };
 
 ColumnRole roleOf(std::string_view header) {
   const std::string name = normalizedName(header);
   const auto has = [&](std::string_view part) { return name.find(part) != std::string::npos; };
   if (has("DATE")) return ColumnRole::Date;
+  if (name == "MONTH" || name == "MM") return ColumnRole::Month;
+  if (name == "DAY" || name == "DD") return ColumnRole::Day;
+  if (name == "YEAR" || name == "YYYY") return ColumnRole::Year;
   if (has("SEQUENCE") || name == "SEQ") return ColumnRole::Sequence;
   if (has("POWERPLAY") || name == "PP" || has("MULTIPLIER")) return ColumnRole::Ignored;
   if (has("BONUS")) return ColumnRole::Bonus;
@@ -177,6 +182,7 @@ std::string quotedField(std::string_view field) {
 
 struct Columns {
   int date = -1;
+  std::array<int, 3> dateParts{-1, -1, -1};  // month, day and year in columns of their own
   int sequence = -1;
   std::vector<int> numbers;  // mains, then the extra ball
   int needed = 0;            // fields a row must have
@@ -214,6 +220,12 @@ class Reader {
       const std::string& text = fields[static_cast<std::size_t>(columns.date)];
       row.date = parseDate(text);
       if (row.date == 0) return bad(line, quotedField(text) + " is not a date");
+    } else if (columns.dateParts[0] >= 0) {
+      std::vector<std::string> parts;
+      for (int column : columns.dateParts) parts.push_back(fields[static_cast<std::size_t>(column)]);
+      row.date = dateOfTriple(parts, 0);
+      if (row.date == 0)
+        return bad(line, quotedField(parts[0] + "/" + parts[1] + "/" + parts[2]) + " is not a date");
     }
     if (columns.sequence >= 0) {
       const std::string& text = fields[static_cast<std::size_t>(columns.sequence)];
@@ -267,6 +279,14 @@ void readHeaderFile(const std::vector<TextLine>& lines, char delimiter, Publishe
       case ColumnRole::Date:
         if (columns.date < 0) columns.date = index;
         break;
+      case ColumnRole::Month:
+      case ColumnRole::Day:
+      case ColumnRole::Year: {
+        int& part = columns.dateParts[static_cast<std::size_t>(roleOf(names[i])) -
+                                      static_cast<std::size_t>(ColumnRole::Month)];
+        if (part < 0) part = index;
+        break;
+      }
       case ColumnRole::Sequence:
         if (columns.sequence < 0) columns.sequence = index;
         break;
@@ -285,13 +305,19 @@ void readHeaderFile(const std::vector<TextLine>& lines, char delimiter, Publishe
     file.refusal = "the header names no number columns";
     return;
   }
+  // A date in three columns counts only when all three are there and no column holds it whole.
+  if (columns.date >= 0 ||
+      std::find(columns.dateParts.begin(), columns.dateParts.end(), -1) != columns.dateParts.end())
+    columns.dateParts = {-1, -1, -1};
+  file.dated = columns.date >= 0 || columns.dateParts[0] >= 0;
   file.mainColumns = static_cast<int>(columns.numbers.size());
   if (extra >= 0)
     columns.numbers.push_back(extra);
   else
     file.extraBall = ExtraBall::None;
-  columns.needed = 1 + std::max({columns.date, columns.sequence,
-                                 *std::max_element(columns.numbers.begin(), columns.numbers.end())});
+  columns.needed =
+      1 + std::max({columns.date, columns.sequence, columns.dateParts[0], columns.dateParts[1],
+                    columns.dateParts[2], *std::max_element(columns.numbers.begin(), columns.numbers.end())});
   Reader reader(file);
   for (std::size_t i = 1; i < lines.size(); ++i)
     reader.headerRow(fieldsOf(lines[i].text, delimiter), columns, lines[i].number);
@@ -328,9 +354,10 @@ void readRows(const std::vector<TextLine>& lines, DatedShape shape, PublishedFil
 }
 }  // namespace
 
-int parseDate(std::string_view text) {
-  text = text.substr(0, std::min(text.find(' '), text.find('T')));
-  const auto separator = text.find_first_of("-/");
+namespace {
+// 1982-06-12, 1982/06/12, 6/12/1982, 6-12-1982 or 12.06.1982.
+int numericDate(std::string_view text) {
+  const auto separator = text.find_first_of("-/.");
   if (separator == std::string_view::npos) return 0;
   const char mark = text[separator];
   const auto second = text.find(mark, separator + 1);
@@ -339,9 +366,52 @@ int parseDate(std::string_view text) {
   const auto b = integerOf(text.substr(separator + 1, second - separator - 1));
   const auto c = integerOf(text.substr(second + 1));
   if (!a || !b || !c) return 0;
-  if (separator == 4) return dateOf(*a, *b, *c);                 // year first: Y-M-D
-  if (text.size() - second - 1 == 4) return dateOf(*c, *a, *b);  // year last: M-D-Y
-  return 0;
+  if (separator == 4) return dateOf(*a, *b, *c);  // year first: Y-M-D
+  if (text.size() - second - 1 != 4) return 0;
+  return mark == '.' ? dateOf(*c, *b, *a) : dateOf(*c, *a, *b);  // D.M.Y, else M-D-Y
+}
+
+int nameIndex(std::string_view word, std::span<const std::string_view> names) {
+  if (word.size() < 3 || std::any_of(word.begin(), word.end(),
+                                     [](char c) { return !std::isalpha(static_cast<unsigned char>(c)); }))
+    return -1;
+  const std::string head = normalizedName(word.substr(0, 3));
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (head == names[i]) return static_cast<int>(i);
+  return -1;
+}
+
+// "Jun 12, 1982", "12-Jun-1982", "Saturday, June 12, 1982": a month's name, a day and a year.
+int namedMonthDate(std::string_view text) {
+  static constexpr std::array<std::string_view, 12> kMonths{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  static constexpr std::array<std::string_view, 7> kWeekdays{"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
+  int month = 0, day = 0, year = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    while (i < text.size() && std::string_view(" ,-/.").find(text[i]) == std::string_view::npos) ++i;
+    const std::string_view word = text.substr(start, i - start);
+    ++i;
+    if (word.empty() || word.find(':') != std::string_view::npos) continue;  // a time of day
+    if (const auto number = integerOf(word)) {
+      int& slot = word.size() == 4 ? year : day;
+      if (slot != 0) return 0;
+      slot = *number;
+    } else if (const int m = nameIndex(word, kMonths); m >= 0 && month == 0) {
+      month = m + 1;
+    } else if (nameIndex(word, kWeekdays) < 0) {
+      return 0;
+    }
+  }
+  return month == 0 ? 0 : dateOf(year, month, day);
+}
+}  // namespace
+
+int parseDate(std::string_view text) {
+  // A time of day after the date is left out.
+  if (const int date = numericDate(text.substr(0, std::min(text.find(' '), text.find('T'))))) return date;
+  return namedMonthDate(text);
 }
 
 std::string dateText(int date) {
@@ -362,6 +432,7 @@ PublishedFile readPublished(std::string_view bytes) {
   const std::vector<std::string> first = fieldsOf(lines.front().text, delimiter);
   if (const std::optional<DatedShape> shape = shapeOf(first)) {
     file.layout = shape->dateFields > 0 ? FileLayout::DatedRows : FileLayout::PlainNumbers;
+    file.dated = shape->dateFields > 0;
     readRows(lines, *shape, file);
     return file;
   }

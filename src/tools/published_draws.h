@@ -10,7 +10,7 @@
 namespace lp::tools {
 
 enum class FileLayout : std::uint8_t {
-  HeaderColumns,  // a header line names the date and number columns
+  HeaderColumns,  // a header line names the number columns, the date's (or month, day, year) too
   DatedRows,      // no header: an optional label, a date (one field, or M,D,YYYY), the numbers
   PlainNumbers,   // no header, no dates: the numbers only
 };
@@ -38,12 +38,15 @@ struct PublishedFile {
   // With a header: main number columns and the extra ball's column; 0 and Unknown otherwise.
   int mainColumns = 0;
   ExtraBall extraBall = ExtraBall::Unknown;
+  bool dated = false;   // every row carries its date
   std::string refusal;  // not empty: no layout recognised, and why
 };
 
 PublishedFile readPublished(std::string_view bytes);
 
-// YYYY-MM-DD, YYYY/MM/DD or M/D/YYYY (also with '-' or '.'), a time after it ignored; 0 when not a date.
+// YYYY-MM-DD, YYYY/MM/DD, M/D/YYYY, M-D-YYYY, D.M.YYYY, or a month's name with a day and a
+// year ("Jun 12, 1982", "12-Jun-1982", a weekday before it); a time after it is ignored.
+// 0 when not a date.
 int parseDate(std::string_view text);
 std::string dateText(int date);  // YYYY-MM-DD
 

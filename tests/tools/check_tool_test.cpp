@@ -114,6 +114,18 @@ TEST(Check, ReportsEachFileWithItsSummaryAndExitCode) {
       << "nothing is written";
 }
 
+TEST(Check, NamesThatDifferInLetterCaseOnly) {
+  lp::testing::TempFolder folder;
+  folder.write("Lottery.dat", "1 2 3 4 5 6\r\n");
+  folder.write("LOTTERY.DAT", "1 2 3 4 5 6\r\n");
+  const testing::ToolOutcome run = testing::runTool(runCheck, {"texas"});
+  EXPECT_EQ(run.code, kToolProblems);
+  EXPECT_EQ(
+      run.out,
+      "Lottery.dat: more than one file has this name in some letter case (LOTTERY.DAT, Lottery.dat): a game "
+      "visit refuses them all\nLottery.dat: 1 draw, 1 problem\n");
+}
+
 TEST(Check, AFolderWithoutHistories) {
   lp::testing::TempFolder folder;
   const testing::ToolOutcome run = testing::runTool(runCheck, {});

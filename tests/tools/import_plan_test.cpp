@@ -77,6 +77,11 @@ TEST(ImportPlan, OrderAndRowsOfOneDate) {
   EXPECT_EQ(leftOutOf(dated),
             "the same draw given twice 1\na.txt:5: another row of 1997-10-25 gives other numbers\n"
             "a.txt:6: another row of 1997-10-25 gives other numbers\n");
+  // A header without a date column is taken in file order, like plain lines.
+  EXPECT_EQ(drawsOf(selectDraws({named("h", "b1,b2,b3,b4,b5,b6\n7,8,9,10,11,12\n1,2,3,4,5,6\n")}, Game::Texas,
+                                false),
+                    Game::Texas),
+            "0: 7 8 9 10 11 12\n0: 1 2 3 4 5 6\n");
   const std::string plain = "1 2 3 4 5 6\n7 8 9 10 11 12\n";
   EXPECT_EQ(drawsOf(selectDraws({named("p", plain)}, Game::Texas, false), Game::Texas),
             "0: 1 2 3 4 5 6\n0: 7 8 9 10 11 12\n");

@@ -59,6 +59,13 @@ TEST(PublishedDraws, EachLayoutFamily) {
        "Date\tBall 1\tBall 2\tBall 3\tBall 4\tBall 5\tBall 6\rx\t1\t2\t3\t4\t5\t6\r"
        "2000-01-05\t1\t2\t3\t4\t5\t6\r",
        FileLayout::HeaderColumns, 6, ExtraBall::None, "3 20000105 1 2 3 4 5 6\n2: 'x' is not a date\n"},
+      {"month, day and year in columns",
+       "Game Name,Month,Day,Year,Num1,Num2,Num3,Num4,Num5,Num6\n"
+       "Lotto Texas,11,14,1992,13,16,22,29,32,36\nLotto Texas,2,30,1993,1,2,3,4,5,6\n",
+       FileLayout::HeaderColumns, 6, ExtraBall::None,
+       "2 19921114 13 16 22 29 32 36\n3: '2/30/1993' is not a date\n"},
+      {"a header without dates", "Ball1;Ball2;Ball3;Ball4;Ball5;Ball6\n1;2;3;4;5;6\n",
+       FileLayout::HeaderColumns, 6, ExtraBall::None, "2 0 1 2 3 4 5 6\n"},
       {"dated rows without a header", "1997-11-01;37;28;33;22;25;20\n1997-10-29;1;2;3;4;5;6\n",
        FileLayout::DatedRows, 0, ExtraBall::Unknown,
        "1 19971101 37 28 33 22 25 20\n2 19971029 1 2 3 4 5 6\n"},
@@ -84,6 +91,10 @@ TEST(PublishedDraws, EachLayoutFamily) {
     EXPECT_EQ(file.layout, c.layout) << c.name;
     EXPECT_EQ(file.mainColumns, c.mainColumns) << c.name;
     EXPECT_EQ(file.extraBall, c.extra) << c.name;
+    // Dated exactly when the rows carry dates.
+    if (!file.rows.empty()) {
+      EXPECT_EQ(file.dated, file.rows.front().date != 0) << c.name;
+    }
   }
 }
 
@@ -97,6 +108,16 @@ TEST(PublishedDraws, Dates) {
       {"2019-05-08T20:00", 20190508},
       {"02/29/1900", 0},
       {"2019-13-01", 0},
+      {"12.06.1982", 19820612},
+      {"Jun 12, 1982", 19820612},
+      {"12-Jun-1982", 19820612},
+      {"Saturday, June 12, 1982", 19820612},
+      {"12 June 1982 20:00", 19820612},
+      {"Lotto Texas", 0},
+      {"June 1982", 0},
+      {"Jun 12, 1982, Jul", 0},
+      {"Sat 12 1982", 0},
+      {"Ju 12 1982", 0},
       {"12/16/17", 0},
       {"2019-05", 0},
       {"20190508", 0},
