@@ -1,6 +1,8 @@
 #include "tools/draw_stats.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace lp::tools {
 
@@ -8,18 +10,13 @@ namespace {
 bool inRange(int value, int top) { return value >= 1 && value <= top; }
 
 // The main numbers of one draw inside the range, each once, ascending; returns how many.
+// A set of bits sorts them and drops repeats at once (every game's numbers fit in 64 bits).
 int distinctMain(const GameProfile& profile, const DrawNumbers& draw, std::array<int, kColumns>& out) {
+  std::uint64_t present = 0;
+  for (int c = 0; c < profile.mainCount; ++c)
+    if (inRange(draw[c], profile.mainMax)) present |= std::uint64_t{1} << draw[c];
   int n = 0;
-  for (int c = 0; c < profile.mainCount; ++c) {
-    const int v = draw[c];
-    if (!inRange(v, profile.mainMax)) continue;
-    int at = n;
-    while (at > 0 && out[at - 1] > v) --at;
-    if (at > 0 && out[at - 1] == v) continue;
-    for (int i = n; i > at; --i) out[i] = out[i - 1];
-    out[at] = v;
-    ++n;
-  }
+  for (; present != 0; present &= present - 1) out[n++] = std::countr_zero(present);
   return n;
 }
 }  // namespace

@@ -47,6 +47,9 @@ struct DrawStats {
   std::optional<SumFigures> sum;       // none without draws
 };
 
+// The highest number a set of 64 bits holds, which the pairs count in.
+inline constexpr int kLargestNumber = 63;
+
 // Main numbers up to this are low: half the top of the range.
 constexpr int lowLimit(const GameProfile& profile) { return profile.mainMax / 2; }
 // The bonus and the red ball run over the same range as the main numbers.

@@ -122,6 +122,11 @@ TEST(DrawStats, LowIsAtMostHalfTheTopOfTheRange) {
   }
 }
 
+TEST(DrawStats, EveryGamesNumbersFitTheSetOfBitsPairsAreCountedIn) {
+  for (const Game game : kAllGames)
+    EXPECT_LE(profileOf(game).mainMax, kLargestNumber) << profileOf(game).title;
+}
+
 TEST(DrawStats, TheRedBallIsCountedApartEvenWhenItEqualsAWhiteBall) {
   const Draws draws{draw({5, 10, 15, 20, 25, 10}), draw({1, 2, 3, 4, 6, 45})};
   const DrawStats stats = computeDrawStats(profileOf(Game::PowerBall), draws);
