@@ -91,10 +91,8 @@ int runExport(std::span<const std::string> args, ToolStreams io) {
     return kToolProblems;
   }
   const std::vector<std::string> columns = drawColumnNames(*game);
-  if (format == "json")
-    writeJson(io.out, history.records, columns);
-  else
-    writeCsv(io.out, history.records, columns);
+  if (format == "json") writeJson(io.out, history.records, columns);
+  else writeCsv(io.out, history.records, columns);
   return kToolSuccess;
 }
 

@@ -216,6 +216,28 @@ TailMatch matchTail(const std::vector<DrawNumbers>& history, const std::vector<D
   return match;
 }
 
+Combined combineDraws(const HistoryDraws& old, const Selection& selection, Game game, bool replace) {
+  Combined combined;
+  const bool readable = old.badToken < 0 && old.shortValues == 0;
+  const TailMatch match = readable ? matchTail(old.draws, selection.draws, game) : TailMatch{};
+  if (match.found) {
+    combined.draws = old.draws;
+    combined.draws.insert(combined.draws.end(),
+                          selection.draws.begin() + static_cast<std::ptrdiff_t>(match.next),
+                          selection.draws.end());
+    combined.added = selection.draws.size() - match.next;
+  } else if (replace) {
+    combined.rebuilt = true;
+    combined.draws = selection.draws;
+    combined.added = selection.draws.size();
+  } else {
+    combined.refused = true;
+    combined.missing = match.missing;
+    combined.draws = old.draws;
+  }
+  return combined;
+}
+
 std::string historyText(const std::vector<DrawNumbers>& draws, Game game) {
   const int width = profileOf(game).recordWidth;
   std::string text;

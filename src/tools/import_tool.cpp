@@ -103,10 +103,8 @@ int writeNewFile(const std::string& path, std::string_view text) {
   int err = writeAll(fd, text);
   if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
   if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
-  if (err != 0)
-    ::unlink(path.c_str());
-  else
-    syncFolder();
+  if (err != 0) ::unlink(path.c_str());
+  else syncFolder();
   return err;
 }
 
@@ -193,30 +191,21 @@ int Import::run() {
                   std::string(gameName(game)) +
                   "' says why); nothing changed (--replace rebuilds it from the files)");
 
-  std::vector<DrawNumbers> draws = old.draws;
-  std::string kept;
-  const bool readable = old.badToken < 0 && old.shortValues == 0;
-  const TailMatch match = readable ? matchTail(old.draws, selection.draws, game) : TailMatch{};
-  std::size_t added = 0;
-  if (match.found) {
-    draws.insert(draws.end(), selection.draws.begin() + static_cast<std::ptrdiff_t>(match.next),
-                 selection.draws.end());
-    added = selection.draws.size() - match.next;
-  } else if (!request_.replace) {
+  const Combined combined = combineDraws(old, selection, game, request_.replace);
+  if (combined.refused)
     return refuse(
-        path + ": its draw " + std::to_string(match.missing) + " (" +
-        drawText(old.draws[match.missing - 1], game) +
+        path + ": its draw " + std::to_string(combined.missing) + " (" +
+        drawText(old.draws[combined.missing - 1], game) +
         ") is not among the files' draws, so the new draws cannot be told; nothing changed (--replace "
         "rebuilds the history from the files, keeping the old one)");
-  } else {
-    draws = selection.draws;
-    added = draws.size();
-  }
+  const std::vector<DrawNumbers>& draws = combined.draws;
+  const std::size_t added = combined.added;
+  const bool rebuilt = combined.rebuilt;
   if (draws.size() > static_cast<std::size_t>(kDrawLimit))
     return refuse(path + " would hold " + std::to_string(draws.size()) + " draws, more than the " +
                   std::to_string(kDrawLimit) + " the program can keep; nothing changed");
 
-  const bool rebuilt = !match.found;
+  std::string kept;
   if (!request_.dryRun && (added > 0 || rebuilt)) {
     if (rebuilt && exists) {
       const FileContent bytes = readWholeFile(path);
@@ -231,8 +220,7 @@ int Import::run() {
   }
 
   const std::string verb = request_.dryRun ? "would add" : "added";
-  if (rebuilt)
-    io_.out << (request_.dryRun ? "would rebuild: " : "rebuilt: ") << path << " from the files";
+  if (rebuilt) io_.out << (request_.dryRun ? "would rebuild: " : "rebuilt: ") << path << " from the files";
   else
     io_.out << verb << ": " << (added == 0 ? std::string("nothing new") : countText(added, "draw", "draws"));
   if (!kept.empty()) io_.out << ", the old history kept as " << kept;

@@ -132,11 +132,45 @@ TEST(ImportPlan, TheHistorysLatestDrawsInTheFile) {
   for (const Case& t : cases) {
     const TailMatch match = matchTail(t.history, t.file, Game::Canadian);
     EXPECT_EQ(match.found, t.found) << t.name;
-    if (t.found)
-      EXPECT_EQ(match.next, t.next) << t.name;
-    else
-      EXPECT_EQ(match.missing, t.missing) << t.name;
+    if (t.found) EXPECT_EQ(match.next, t.next) << t.name;
+    else EXPECT_EQ(match.missing, t.missing) << t.name;
   }
+}
+
+TEST(ImportPlan, WhatTheHistoryBecomes) {
+  Selection selection;
+  const DrawNumbers a{1, 2, 3, 4, 5, 6, 0}, b{7, 8, 9, 10, 11, 12, 0}, c{13, 14, 15, 16, 17, 18, 0};
+  selection.draws = {a, b, c};
+  HistoryDraws holdsA, holdsC, holdsOther, unread;
+  holdsA.draws = {a};
+  holdsC.draws = {a, b, c};
+  holdsOther.draws = {c, b};  // b is in the files, but after a, not c
+  unread.draws = {a};
+  unread.shortValues = 3;
+  struct Case {
+    const char* name;
+    const HistoryDraws& old;
+    bool replace;
+    bool refused;
+    bool rebuilt;
+    std::vector<DrawNumbers> draws;
+    std::size_t added;
+  };
+  const Case cases[] = {
+      {"appended", holdsA, false, false, false, {a, b, c}, 2},
+      {"nothing new", holdsC, false, false, false, {a, b, c}, 0},
+      {"the tail missing", holdsOther, false, true, false, {c, b}, 0},
+      {"rebuilt", holdsOther, true, false, true, {a, b, c}, 3},
+      {"a history not read in full is rebuilt", unread, true, false, true, {a, b, c}, 3},
+  };
+  for (const Case& t : cases) {
+    const Combined combined = combineDraws(t.old, selection, Game::Texas, t.replace);
+    EXPECT_EQ(combined.refused, t.refused) << t.name;
+    EXPECT_EQ(combined.rebuilt, t.rebuilt) << t.name;
+    EXPECT_EQ(combined.draws, t.draws) << t.name;
+    EXPECT_EQ(combined.added, t.added) << t.name;
+  }
+  EXPECT_EQ(combineDraws(holdsOther, selection, Game::Texas, false).missing, 1u);
 }
 
 TEST(ImportPlan, TheWrittenHistoryReadsBackAsTheDraws) {
