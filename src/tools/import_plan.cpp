@@ -24,7 +24,7 @@ constexpr PerGame<std::array<std::string_view, 2>> kLabelWords{
 
 constexpr std::array<std::string_view, kLeftOutReasons> kLeftOutTexts{
     "extra draws (not main draws)", "dated before the form began", "dated after the form ended",
-    "numbers out of range",         "a number repeated",           "the same draw given twice",
+    "with numbers out of range",    "with a number repeated",      "repeating a draw of the same date",
 };
 
 constexpr PerGame<ExtraBall> kExtraBalls{
