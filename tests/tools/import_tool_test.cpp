@@ -130,6 +130,19 @@ TEST_F(ImportTool, SeveralFilesMergedByDate) {
       (std::vector<DrawNumbers>{{1, 2, 3, 4, 5, 6}, {6, 11, 13, 26, 32, 37}, {37, 28, 33, 22, 25, 20}}));
 }
 
+TEST_F(ImportTool, TheReportAsJson) {
+  folder_.write("results.csv", kResults);
+  folder_.write("Lottery.dat", "13 16 22 29 32 36\r\n");
+  const ToolOutcome run = import({"texas", "results.csv", "--json"});
+  EXPECT_EQ(run.code, kToolSuccess) << run.err;
+  EXPECT_EQ(
+      run.out,
+      "{\"rows\":4,\"first_date\":\"1992-11-14\",\"last_date\":\"2000-07-19\",\"draws_of_the_form\":3,"
+      "\"left_out\":{\"extra_draws\":0,\"before_form\":0,\"after_form\":1,\"out_of_range\":0,"
+      "\"repeated_number\":0,\"repeated_draw\":0,\"bad_rows\":0},\"added\":2,\"rebuilt\":false,"
+      "\"dry_run\":false,\"history\":\"Lottery.dat\",\"history_draws\":3,\"latest\":[11,21,24,28,31,46]}\n");
+}
+
 TEST_F(ImportTool, DryRunWritesNothing) {
   folder_.write("results.csv", kResults);
   const ToolOutcome run = import({"texas", "results.csv", "--dry-run"});
