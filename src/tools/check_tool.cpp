@@ -142,10 +142,8 @@ void checkLineCounts(const HistoryText& text, std::size_t width, ProblemList& pr
     const std::size_t before = line.first % width;
     const std::size_t after = (line.first + line.count) % width;
     std::string what = "this line holds " + numbersWord(line.count) + ", a draw " + std::to_string(width);
-    if (after != 0)
-      what += ": records are cut by count, not by line, so every later draw is shifted";
-    else if (before != 0)
-      what += ": records are cut by count, so from here the draws are in place again";
+    if (after != 0) what += ": records are cut by count, not by line, so every later draw is shifted";
+    else if (before != 0) what += ": records are cut by count, so from here the draws are in place again";
     else
       what += ": records are cut by count, so it is read as " + std::to_string(line.count / width) + " draws";
     problems.add(text.tokens[line.first], std::move(what));
@@ -307,10 +305,8 @@ int runCheck(std::span<const std::string> args, ToolStreams io) {
                                              "): a game visit refuses them all"});
     }
     const std::size_t draws = history.records.draws.size();
-    if (json)
-      writeJsonReport(writer, history.path, draws, problems);
-    else
-      writeReport(io.out, history.path, draws, problems);
+    if (json) writeJsonReport(writer, history.path, draws, problems);
+    else writeReport(io.out, history.path, draws, problems);
     if (!problems.empty() && code == kToolSuccess) code = kToolProblems;
   }
   if (json) {

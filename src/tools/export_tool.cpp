@@ -76,10 +76,8 @@ int runExport(std::span<const std::string> args, ToolStreams io) {
   if (!found.history) return found.code;
   const GameHistory& history = *found.history;
   const std::vector<std::string> columns = drawColumnNames(*game);
-  if (format == "json")
-    writeJson(io.out, history.records, columns);
-  else
-    writeCsv(io.out, history.records, columns);
+  if (format == "json") writeJson(io.out, history.records, columns);
+  else writeCsv(io.out, history.records, columns);
   return kToolSuccess;
 }
 

@@ -24,7 +24,7 @@ constexpr PerGame<std::array<std::string_view, 2>> kLabelWords{
 
 constexpr std::array<std::string_view, kLeftOutReasons> kLeftOutTexts{
     "extra draws (not main draws)", "dated before the form began", "dated after the form ended",
-    "numbers out of range",         "a number repeated",           "the same draw given twice",
+    "with numbers out of range",    "with a number repeated",      "repeating a draw of the same date",
 };
 
 constexpr PerGame<ExtraBall> kExtraBalls{
@@ -214,6 +214,28 @@ TailMatch matchTail(const std::vector<DrawNumbers>& history, const std::vector<D
     match.missing = std::min(match.missing, history.size() - i);
   }
   return match;
+}
+
+Combined combineDraws(const HistoryDraws& old, const Selection& selection, Game game, bool replace) {
+  Combined combined;
+  const bool readable = old.badToken < 0 && old.shortValues == 0;
+  const TailMatch match = readable ? matchTail(old.draws, selection.draws, game) : TailMatch{};
+  if (match.found) {
+    combined.draws = old.draws;
+    combined.draws.insert(combined.draws.end(),
+                          selection.draws.begin() + static_cast<std::ptrdiff_t>(match.next),
+                          selection.draws.end());
+    combined.added = selection.draws.size() - match.next;
+  } else if (replace) {
+    combined.rebuilt = true;
+    combined.draws = selection.draws;
+    combined.added = selection.draws.size();
+  } else {
+    combined.refused = true;
+    combined.missing = match.missing;
+    combined.draws = old.draws;
+  }
+  return combined;
 }
 
 std::string historyText(const std::vector<DrawNumbers>& draws, Game game) {

@@ -72,6 +72,18 @@ struct TailMatch {
 TailMatch matchTail(const std::vector<DrawNumbers>& history, const std::vector<DrawNumbers>& files,
                     Game game);
 
+// The history an import leaves: the old draws and the files' draws after the old latest
+// ones; with replace, the files' draws alone when the latest are not found there.
+struct Combined {
+  bool refused = false;     // the latest draws are not in the files, and no replace
+  std::size_t missing = 0;  // then: the history's draw (from 1) that the files lack; 0 for an unread history
+  bool rebuilt = false;     // the files' draws took the old ones' place
+  std::vector<DrawNumbers> draws;
+  std::size_t added = 0;
+};
+// A history that the program does not read in full (a bad token, a short record) is only rebuilt.
+Combined combineDraws(const HistoryDraws& old, const Selection& selection, Game game, bool replace);
+
 // The history file's text for these draws, in the form the program itself writes.
 std::string historyText(const std::vector<DrawNumbers>& draws, Game game);
 

@@ -21,6 +21,7 @@ namespace lp::tools {
 namespace {
 constexpr std::string_view kHelp =
     "Usage: lottopick import GAME FILE... [--newest-first] [--replace] [--skip-bad] [--dry-run]\n"
+    "                        [--json]\n"
     "Add to GAME's history (canadian, powerball or texas) the draws of published result\n"
     "files that it lacks, and nothing else. The layout of each file is recognised from its\n"
     "content: CSV files with a header naming a date and the numbers (the 649.csv form, a\n"
@@ -37,20 +38,28 @@ constexpr std::string_view kHelp =
     "                   history from the files, keeping the old one under a name given\n"
     "  --skip-bad       leave out the rows that cannot be read instead of refusing\n"
     "  --dry-run        report what would be done and write nothing\n"
+    "  --json           give the report as one JSON object\n"
     "  --help           show this help and exit\n"
     "\n"
     "Exit status: 0 when it worked (also when nothing was new), 1 when it refused,\n"
     "64 for a bad command line.\n";
 
-constexpr std::array<ToolOption, 4> kOptions{
-    {{"--newest-first", false}, {"--replace", false}, {"--skip-bad", false}, {"--dry-run", false}}};
+constexpr std::array<ToolOption, 5> kOptions{{{"--newest-first", false},
+                                              {"--replace", false},
+                                              {"--skip-bad", false},
+                                              {"--dry-run", false},
+                                              {"--json", false}}};
+
+// The reasons' keys in the JSON report, in the order of LeftOut.
+constexpr std::array<std::string_view, kLeftOutReasons> kLeftOutKeys{
+    "extra_draws", "before_form", "after_form", "out_of_range", "repeated_number", "repeated_draw"};
 
 std::string countText(std::size_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-// Rows read and the dates they span, over every file.
-std::string readLine(const std::vector<NamedFile>& files, const Selection& selection) {
+// The first and last date of the rows read, over every file; 0 and 0 without dates.
+std::pair<int, int> dateSpan(const std::vector<NamedFile>& files) {
   int first = 0, last = 0;
   for (const NamedFile& file : files)
     for (const PublishedRow& row : file.content.rows) {
@@ -58,6 +67,12 @@ std::string readLine(const std::vector<NamedFile>& files, const Selection& selec
       if (first == 0 || row.date < first) first = row.date;
       last = std::max(last, row.date);
     }
+  return {first, last};
+}
+
+// Rows read and the dates they span.
+std::string readLine(const std::vector<NamedFile>& files, const Selection& selection) {
+  const auto [first, last] = dateSpan(files);
   std::string text = "read: " + countText(static_cast<std::size_t>(selection.rowsRead), "row", "rows");
   if (first != 0) text += " dated " + dateText(first) + " to " + dateText(last);
   text += ", " + countText(selection.draws.size(), "draw", "draws") + " of the form";
@@ -103,10 +118,8 @@ int writeNewFile(const std::string& path, std::string_view text) {
   int err = writeAll(fd, text);
   if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
   if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
-  if (err != 0)
-    ::unlink(path.c_str());
-  else
-    syncFolder();
+  if (err != 0) ::unlink(path.c_str());
+  else syncFolder();
   return err;
 }
 
@@ -124,8 +137,59 @@ std::string keepOldHistory(const std::string& path, std::string_view bytes, int&
 struct Request {
   Game game;
   std::vector<std::string> files;
-  bool newestFirst, replace, skipBad, dryRun;
+  bool newestFirst, replace, skipBad, dryRun, json;
 };
+
+// What the JSON report says beside the rows read.
+struct Outcome {
+  const Combined& combined;
+  const std::string& path;
+  const std::string& kept;
+};
+
+void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, const Selection& selection,
+                     const Outcome& outcome, const Request& request) {
+  JsonWriter json(out);
+  const auto text = [&](std::string_view key, std::string_view value) {
+    json.key(key);
+    json.text(value);
+  };
+  const auto number = [&](std::string_view key, std::size_t value) {
+    json.key(key);
+    json.number(static_cast<long long>(value));
+  };
+  json.beginObject();
+  number("rows", static_cast<std::size_t>(selection.rowsRead));
+  if (const auto [first, last] = dateSpan(files); first != 0) {
+    text("first_date", dateText(first));
+    text("last_date", dateText(last));
+  }
+  number("draws_of_the_form", selection.draws.size());
+  json.key("left_out");
+  json.beginObject();
+  for (std::size_t reason = 0; reason < kLeftOutReasons; ++reason)
+    number(kLeftOutKeys[reason], static_cast<std::size_t>(selection.leftOut[reason]));
+  number("bad_rows", selection.badRows.size());
+  json.endObject();
+  number("added", outcome.combined.added);
+  json.key("rebuilt");
+  json.flag(outcome.combined.rebuilt);
+  if (!outcome.kept.empty()) text("old_history_kept_as", outcome.kept);
+  json.key("dry_run");
+  json.flag(request.dryRun);
+  text("history", outcome.path);
+  number("history_draws", outcome.combined.draws.size());
+  if (!outcome.combined.draws.empty()) {
+    json.key("latest");
+    json.beginArray();
+    const DrawNumbers& latest = outcome.combined.draws.back();
+    for (int column = 0; column < profileOf(request.game).recordWidth; ++column)
+      json.number(latest[static_cast<std::size_t>(column)]);
+    json.endArray();
+  }
+  json.endObject();
+  out << "\n";
+}
 
 class Import {
  public:
@@ -161,7 +225,8 @@ int Import::run() {
   if (!selection.badRows.empty() && !request_.skipBad)
     return refuse(countText(selection.badRows.size(), "row", "rows") +
                   " could not be read; nothing changed (--skip-bad leaves them out)");
-  io_.out << readLine(files, selection) << leftOutLine(selection, selection.badRows.size());
+  if (!request_.json)
+    io_.out << readLine(files, selection) << leftOutLine(selection, selection.badRows.size());
   if (selection.draws.empty())
     return refuse("no draw of the " + std::string(gameName(game)) + " form (" +
                   std::string(formOf(game).text) + ") in the files; nothing changed");
@@ -193,30 +258,21 @@ int Import::run() {
                   std::string(gameName(game)) +
                   "' says why); nothing changed (--replace rebuilds it from the files)");
 
-  std::vector<DrawNumbers> draws = old.draws;
-  std::string kept;
-  const bool readable = old.badToken < 0 && old.shortValues == 0;
-  const TailMatch match = readable ? matchTail(old.draws, selection.draws, game) : TailMatch{};
-  std::size_t added = 0;
-  if (match.found) {
-    draws.insert(draws.end(), selection.draws.begin() + static_cast<std::ptrdiff_t>(match.next),
-                 selection.draws.end());
-    added = selection.draws.size() - match.next;
-  } else if (!request_.replace) {
+  const Combined combined = combineDraws(old, selection, game, request_.replace);
+  if (combined.refused)
     return refuse(
-        path + ": its draw " + std::to_string(match.missing) + " (" +
-        drawText(old.draws[match.missing - 1], game) +
+        path + ": its draw " + std::to_string(combined.missing) + " (" +
+        drawText(old.draws[combined.missing - 1], game) +
         ") is not among the files' draws, so the new draws cannot be told; nothing changed (--replace "
         "rebuilds the history from the files, keeping the old one)");
-  } else {
-    draws = selection.draws;
-    added = draws.size();
-  }
+  const std::vector<DrawNumbers>& draws = combined.draws;
+  const std::size_t added = combined.added;
+  const bool rebuilt = combined.rebuilt;
   if (draws.size() > static_cast<std::size_t>(kDrawLimit))
     return refuse(path + " would hold " + std::to_string(draws.size()) + " draws, more than the " +
                   std::to_string(kDrawLimit) + " the program can keep; nothing changed");
 
-  const bool rebuilt = !match.found;
+  std::string kept;
   if (!request_.dryRun && (added > 0 || rebuilt)) {
     if (rebuilt && exists) {
       const FileContent bytes = readWholeFile(path);
@@ -230,9 +286,12 @@ int Import::run() {
       return refuse(path + ": " + std::strerror(err) + "; nothing changed");
   }
 
+  if (request_.json) {
+    writeJsonReport(io_.out, files, selection, {combined, path, kept}, request_);
+    return kToolSuccess;
+  }
   const std::string verb = request_.dryRun ? "would add" : "added";
-  if (rebuilt)
-    io_.out << (request_.dryRun ? "would rebuild: " : "rebuilt: ") << path << " from the files";
+  if (rebuilt) io_.out << (request_.dryRun ? "would rebuild: " : "rebuilt: ") << path << " from the files";
   else
     io_.out << verb << ": " << (added == 0 ? std::string("nothing new") : countText(added, "draw", "draws"));
   if (!kept.empty()) io_.out << ", the old history kept as " << kept;
@@ -281,7 +340,8 @@ int runImport(std::span<const std::string> args, ToolStreams io) {
                         parsed.has("--newest-first"),
                         parsed.has("--replace"),
                         parsed.has("--skip-bad"),
-                        parsed.has("--dry-run")};
+                        parsed.has("--dry-run"),
+                        parsed.has("--json")};
   return Import(request, io).run();
 }
 

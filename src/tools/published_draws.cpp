@@ -125,10 +125,8 @@ bool isLabel(std::string_view field) { return !field.empty() && !integerOf(field
 std::string normalizedName(std::string_view name) {
   std::string normal;
   for (char c : name) {
-    if (c >= 'a' && c <= 'z')
-      normal += static_cast<char>(c - 'a' + 'A');
-    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-      normal += c;
+    if (c >= 'a' && c <= 'z') normal += static_cast<char>(c - 'a' + 'A');
+    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) normal += c;
   }
   return normal;
 }
@@ -258,12 +256,9 @@ std::optional<DatedShape> shapeOf(const std::vector<std::string>& fields) {
   DatedShape shape;
   while (shape.labels < fields.size() && isLabel(fields[shape.labels])) ++shape.labels;
   if (shape.labels == fields.size()) return std::nullopt;
-  if (parseDate(fields[shape.labels]) != 0)
-    shape.dateFields = 1;
-  else if (dateOfTriple(fields, shape.labels) != 0)
-    shape.dateFields = 3;
-  else if (shape.labels > 0)
-    return std::nullopt;
+  if (parseDate(fields[shape.labels]) != 0) shape.dateFields = 1;
+  else if (dateOfTriple(fields, shape.labels) != 0) shape.dateFields = 3;
+  else if (shape.labels > 0) return std::nullopt;
   for (std::size_t i = shape.labels + shape.dateFields; i < fields.size(); ++i)
     if (!fields[i].empty() && !integerOf(fields[i])) return std::nullopt;
   return shape;
@@ -311,10 +306,8 @@ void readHeaderFile(const std::vector<TextLine>& lines, char delimiter, Publishe
     columns.dateParts = {-1, -1, -1};
   file.dated = columns.date >= 0 || columns.dateParts[0] >= 0;
   file.mainColumns = static_cast<int>(columns.numbers.size());
-  if (extra >= 0)
-    columns.numbers.push_back(extra);
-  else
-    file.extraBall = ExtraBall::None;
+  if (extra >= 0) columns.numbers.push_back(extra);
+  else file.extraBall = ExtraBall::None;
   columns.needed =
       1 + std::max({columns.date, columns.sequence, columns.dateParts[0], columns.dateParts[1],
                     columns.dateParts[2], *std::max_element(columns.numbers.begin(), columns.numbers.end())});

@@ -36,6 +36,26 @@ TEST(Tools, DirectoryOptionRunsTheMenusInThatFolder) {
   EXPECT_FALSE(session.fileExists("LPT1"));
 }
 
+TEST(Tools, TheRealHistoriesCheckCleanAndExportWhole) {
+  const std::filesystem::path shared = LOTTOPICK_SHARED_DATA;
+  if (!std::filesystem::exists(shared / "canlot-real.dat"))
+    GTEST_SKIP() << "needs the real histories in " << shared.string() << ", which are not here";
+  TerminalSession session;
+  const std::pair<const char*, const char*> files[] = {
+      {"canlot-real.dat", "CanLot.dat"}, {"pball-real.dat", "PBALL.dat"}, {"texas-real.dat", "Lottery.dat"}};
+  for (const auto& [real, history] : files)
+    std::filesystem::copy_file(shared / real, session.directory() / history);
+  const ToolRun check = runTool(session, "check");
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  EXPECT_EQ(check.out,
+            "CanLot.dat: 4256 draws, 0 problems\nPBALL.dat: 578 draws, 0 problems\n"
+            "Lottery.dat: 801 draws, 0 problems\n");
+  const ToolRun csv = runTool(session, "export powerball");
+  EXPECT_EQ(csv.exitCode, 0) << csv.err;
+  EXPECT_EQ(csv.out.rfind("draw,n1,n2,n3,n4,n5,red_ball\n1,2,25,35,41,42,15\n", 0), 0u);
+  EXPECT_TRUE(csv.out.ends_with("\n578,22,25,28,33,37,20\n"));
+}
+
 TEST(Tools, BadCommandLinesExitWith64) {
   TerminalSession session;
   const std::pair<const char*, const char*> cases[] = {

@@ -41,13 +41,14 @@ TEST(ImportPlan, TheFormFilterOfEachGame) {
        "Texas,7,1,2000,1,2,3,4,5,51\n"
        "Lotto Texas,7,5,2000,1,2,3,4,5,5\n",
        "19921114: 13 16 22 29 32 50\n20000715: 1 2 3 4 5 6\n",
-       "dated before the form began 1\ndated after the form ended 1\nnumbers out of range 1\na number "
+       "dated before the form began 1\ndated after the form ended 1\nwith numbers out of range 1\nwith a "
+       "number "
        "repeated 1\n"},
       {"powerball: 5 of 45 and 1 of 45 to 1997-11-01", Game::PowerBall,
        "date,n1,n2,n3,n4,n5,powerball\n1992-04-22,2,25,35,41,42,15\n1997-11-01,22,25,28,33,37,45\n"
        "1997-11-05,2,19,35,24,28,26\n1997-10-29,1,2,3,4,5,0\n1997-10-25,1,2,3,4,5,5\n",
        "19920422: 2 25 35 41 42 15\n19971025: 1 2 3 4 5 5\n19971101: 22 25 28 33 37 45\n",
-       "dated after the form ended 1\nnumbers out of range 1\n"},
+       "dated after the form ended 1\nwith numbers out of range 1\n"},
       {"canadian: main draws of 6 of 49, a bonus not among the six", Game::Canadian,
        "PRODUCT,DRAW NUMBER,SEQUENCE NUMBER,DRAW DATE,NUMBER DRAWN 1,NUMBER DRAWN 2,NUMBER DRAWN 3,NUMBER "
        "DRAWN 4,"
@@ -55,7 +56,7 @@ TEST(ImportPlan, TheFormFilterOfEachGame) {
        "649,2,1,1982-06-12,1,2,3,4,5,6,0\n649,3,0,1982-06-19,1,2,3,4,5,6,6\n649,4,0,2024-11-02,7,13,37,42,46,"
        "47,48\n",
        "19820612: 3 11 12 14 41 43 13\n20241102: 7 13 37 42 46 47 48\n",
-       "extra draws (not main draws) 1\na number repeated 1\n"},
+       "extra draws (not main draws) 1\nwith a number repeated 1\n"},
   };
   for (const Case& c : cases) {
     const Selection selection = selectDraws({named("f", c.bytes)}, c.game, false);
@@ -75,7 +76,7 @@ TEST(ImportPlan, OrderAndRowsOfOneDate) {
                   Game::PowerBall, true);
   EXPECT_EQ(drawsOf(dated, Game::PowerBall), "19971029: 1 2 3 4 5 6\n19971101: 37 28 33 22 25 20\n");
   EXPECT_EQ(leftOutOf(dated),
-            "the same draw given twice 1\na.txt:5: another row of 1997-10-25 gives other numbers\n"
+            "repeating a draw of the same date 1\na.txt:5: another row of 1997-10-25 gives other numbers\n"
             "a.txt:6: another row of 1997-10-25 gives other numbers\n");
   // A header without a date column is taken in file order, like plain lines.
   EXPECT_EQ(drawsOf(selectDraws({named("h", "b1,b2,b3,b4,b5,b6\n7,8,9,10,11,12\n1,2,3,4,5,6\n")}, Game::Texas,
@@ -132,11 +133,45 @@ TEST(ImportPlan, TheHistorysLatestDrawsInTheFile) {
   for (const Case& t : cases) {
     const TailMatch match = matchTail(t.history, t.file, Game::Canadian);
     EXPECT_EQ(match.found, t.found) << t.name;
-    if (t.found)
-      EXPECT_EQ(match.next, t.next) << t.name;
-    else
-      EXPECT_EQ(match.missing, t.missing) << t.name;
+    if (t.found) EXPECT_EQ(match.next, t.next) << t.name;
+    else EXPECT_EQ(match.missing, t.missing) << t.name;
   }
+}
+
+TEST(ImportPlan, WhatTheHistoryBecomes) {
+  Selection selection;
+  const DrawNumbers a{1, 2, 3, 4, 5, 6, 0}, b{7, 8, 9, 10, 11, 12, 0}, c{13, 14, 15, 16, 17, 18, 0};
+  selection.draws = {a, b, c};
+  HistoryDraws holdsA, holdsC, holdsOther, unread;
+  holdsA.draws = {a};
+  holdsC.draws = {a, b, c};
+  holdsOther.draws = {c, b};  // b is in the files, but after a, not c
+  unread.draws = {a};
+  unread.shortValues = 3;
+  struct Case {
+    const char* name;
+    const HistoryDraws& old;
+    bool replace;
+    bool refused;
+    bool rebuilt;
+    std::vector<DrawNumbers> draws;
+    std::size_t added;
+  };
+  const Case cases[] = {
+      {"appended", holdsA, false, false, false, {a, b, c}, 2},
+      {"nothing new", holdsC, false, false, false, {a, b, c}, 0},
+      {"the tail missing", holdsOther, false, true, false, {c, b}, 0},
+      {"rebuilt", holdsOther, true, false, true, {a, b, c}, 3},
+      {"a history not read in full is rebuilt", unread, true, false, true, {a, b, c}, 3},
+  };
+  for (const Case& t : cases) {
+    const Combined combined = combineDraws(t.old, selection, Game::Texas, t.replace);
+    EXPECT_EQ(combined.refused, t.refused) << t.name;
+    EXPECT_EQ(combined.rebuilt, t.rebuilt) << t.name;
+    EXPECT_EQ(combined.draws, t.draws) << t.name;
+    EXPECT_EQ(combined.added, t.added) << t.name;
+  }
+  EXPECT_EQ(combineDraws(holdsOther, selection, Game::Texas, false).missing, 1u);
 }
 
 TEST(ImportPlan, TheWrittenHistoryReadsBackAsTheDraws) {

@@ -115,6 +115,34 @@ TEST_F(ImportTool, SkipBadAndReplaceKeepTheOldHistory) {
             (std::vector<DrawNumbers>{{13, 16, 22, 29, 32, 36}}));
 }
 
+TEST_F(ImportTool, SeveralFilesMergedByDate) {
+  // An older file and a newer one that overlap by a draw, given newest first.
+  folder_.write("new.txt",
+                "Draw Date   WB1 WB2 WB3 WB4 WB5 PB  PP\r\n11/01/1997  37  28  33  22  25  20  \r\n"
+                "10/29/1997  06  11  13  26  32  37  \r\n");
+  folder_.write("old.csv",
+                "date,n1,n2,n3,n4,n5,powerball\n1997-10-25,1,2,3,4,5,6\n1997-10-29,6,11,13,26,32,37\n");
+  const ToolOutcome run = import({"powerball", "new.txt", "old.csv"});
+  EXPECT_EQ(run.code, kToolSuccess) << run.err;
+  EXPECT_NE(run.out.find("left out: 1 repeating a draw of the same date\n"), std::string::npos) << run.out;
+  EXPECT_EQ(
+      draws(folder_.read("PBALL.dat"), Game::PowerBall),
+      (std::vector<DrawNumbers>{{1, 2, 3, 4, 5, 6}, {6, 11, 13, 26, 32, 37}, {37, 28, 33, 22, 25, 20}}));
+}
+
+TEST_F(ImportTool, TheReportAsJson) {
+  folder_.write("results.csv", kResults);
+  folder_.write("Lottery.dat", "13 16 22 29 32 36\r\n");
+  const ToolOutcome run = import({"texas", "results.csv", "--json"});
+  EXPECT_EQ(run.code, kToolSuccess) << run.err;
+  EXPECT_EQ(
+      run.out,
+      "{\"rows\":4,\"first_date\":\"1992-11-14\",\"last_date\":\"2000-07-19\",\"draws_of_the_form\":3,"
+      "\"left_out\":{\"extra_draws\":0,\"before_form\":0,\"after_form\":1,\"out_of_range\":0,"
+      "\"repeated_number\":0,\"repeated_draw\":0,\"bad_rows\":0},\"added\":2,\"rebuilt\":false,"
+      "\"dry_run\":false,\"history\":\"Lottery.dat\",\"history_draws\":3,\"latest\":[11,21,24,28,31,46]}\n");
+}
+
 TEST_F(ImportTool, DryRunWritesNothing) {
   folder_.write("results.csv", kResults);
   const ToolOutcome run = import({"texas", "results.csv", "--dry-run"});
