@@ -110,7 +110,7 @@ bool fileExists(const std::string& name) { return ::access(name.c_str(), F_OK) =
 
 void forget(TextChannel& channel) {
   if (channel.fd >= 0) ::close(channel.fd);
-  channel = TextChannel{};
+  channel = channelAbout(channel.subject);  // what it concerns stays
 }
 
 }  // namespace lp::fuzz

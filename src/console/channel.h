@@ -16,6 +16,7 @@ struct TextChannel {
   std::string name;  // as the program named it
   std::string path;  // what it resolved to in the current directory
   ChannelMode mode = ChannelMode::Closed;
+  SubjectKind subject = SubjectKind::File;  // what a failure of this channel is said to concern
   bool device = false;  // output is passed on at the end of every write operation
   int fd = -1;
   std::array<char, 128> buffer{};
@@ -24,6 +25,13 @@ struct TextChannel {
   bool exhausted = false;
   bool tokenRead = false;  // the last readNumber took a token (a 0 it gives at the end does not)
 };
+
+// A closed channel whose failures are said to concern kind.
+inline TextChannel channelAbout(SubjectKind kind) {
+  TextChannel channel;
+  channel.subject = kind;
+  return channel;
+}
 
 // The name of an existing file in the current directory that matches without regard to
 // letter case (an exact match first); the name itself when none matches.

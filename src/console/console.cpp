@@ -23,8 +23,7 @@ void actOnBreak();
 
 // Shows the model and acts on a pending break, as every screen write does.
 void endScreenWrite() {
-  if (backend != nullptr && !backend->present(model) && pendingIoError == 0)
-    pendingIoError = kDeviceWriteFault;
+  if (backend != nullptr && !backend->present(model)) recordFailure(kDeviceWriteFault, SubjectKind::Screen);
   if (breakRequest.load()) actOnBreak();
 }
 
@@ -155,7 +154,7 @@ std::int16_t readNumberLine(CodePlace where) {
     KeyboardReader reader;
     const console::ReadResult result = readNumberFrom(reader);
     if (result.bad) {
-      pendingIoError = kInvalidNumber;
+      recordFailure(kInvalidNumber, SubjectKind::Keyboard);
     } else {
       skipLineIn(reader);
       value = result.value;
@@ -163,6 +162,18 @@ std::int16_t readNumberLine(CodePlace where) {
   }
   checkIo(where);
   return value;
+}
+
+std::string readTokenLine(CodePlace where) {
+  std::string token;
+  if (pendingIoError == 0) {
+    KeyboardReader reader;
+    char text[kLineLimit];
+    token.assign(text, console::takeToken(reader, text, sizeof text));
+    skipLineIn(reader);
+  }
+  checkIo(where);
+  return token;
 }
 
 void waitForAnyKey() { readKey(); }
@@ -186,7 +197,7 @@ void resetConsole() {
   typedLine.clear();
   typedPos = 0;
   breakRequest.store(false);
-  pendingIoError = 0;
+  clearFailure();
 }
 
 }  // namespace lp

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lp {
 
@@ -17,6 +18,24 @@ struct CodePlace {
 
 // Code of the last failed operation; 0 when none. While it is set, reads and writes do nothing.
 extern std::int16_t pendingIoError;
+
+// What a failing operation was working on, so that the stop can say it in plain words.
+enum class SubjectKind : std::uint8_t { File, History, WorkFile, Printer, Screen, Keyboard };
+
+struct FailureSubject {
+  SubjectKind kind = SubjectKind::File;
+  std::string name;  // the file or device as the program named it; empty for screen and keyboard
+};
+
+// Records a failure with its subject unless one is already pending: the first failure wins,
+// the later ones are its consequences. Always gives false, for `return recordFailure(...)`.
+bool recordFailure(std::int16_t code, SubjectKind kind, std::string_view name = {});
+const FailureSubject& pendingFailureSubject();
+// Forgets the pending failure and its subject.
+void clearFailure();
+
+// One line under the run-time error report: the file or device, the cause, what to do.
+std::string plainWords(std::int16_t code, const FailureSubject& subject);
 
 // Stops the program with the run-time error report when an operation has failed.
 void checkIo(CodePlace where = CodePlace::current());

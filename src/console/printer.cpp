@@ -2,7 +2,7 @@
 
 namespace lp {
 
-TextChannel printer;
+TextChannel printer = channelAbout(SubjectKind::Printer);
 
 namespace {
 std::string printerPath;  // empty: "LPT1" in the current directory

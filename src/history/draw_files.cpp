@@ -6,8 +6,8 @@
 
 namespace lp {
 
-TextChannel dataFile;
-TextChannel workFile;
+TextChannel dataFile = channelAbout(SubjectKind::History);
+TextChannel workFile = channelAbout(SubjectKind::WorkFile);
 int workValueCount = 0;
 
 namespace {

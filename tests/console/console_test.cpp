@@ -151,10 +151,11 @@ TEST_F(ConsoleServices, TheEndOfTheInputActsAsCtrlBreak) {
 
 TEST_F(ConsoleServices, APendingErrorStopsAtTheNextCheckedWrite) {
   clearScreen();
-  pendingIoError = 3;
+  recordFailure(kPathNotFound, SubjectKind::File, "notes.txt");
   EXPECT_EQ(stopCode([] { writeLine("not written"); }), 3);
   EXPECT_TRUE(std::regex_match(line(1), std::regex("Runtime error 003 at [0-9A-F]{4}:[0-9A-F]{4}\\.")));
-  EXPECT_EQ(line(2), "");
+  EXPECT_EQ(line(2), "The folder of notes.txt is gone or cannot be searched; check the path.");
+  EXPECT_EQ(line(3), "");
 }
 
 TEST_F(ConsoleServices, AScreenThatRefusesWritesStopsWithADeviceCode) {

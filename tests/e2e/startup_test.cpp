@@ -335,7 +335,8 @@ TEST_F(StartupTest, UnopenablePrinterStopsBeforeTheDisclaimer) {
 
   static const std::regex message(R"(Runtime error 003 at [0-9A-Fa-f]{4}:[0-9A-Fa-f]{4}\.)");
   EXPECT_TRUE(std::regex_match(s.trimmedLine(1), message)) << s.describe();
-  for (int row = 2; row <= kRows; ++row) EXPECT_EQ(s.trimmedLine(row), "") << "line " << row;
+  EXPECT_EQ(s.trimmedLine(2), "The folder of /nonexistent-dir/x is gone or cannot be searched; check the path.");
+  for (int row = 3; row <= kRows; ++row) EXPECT_EQ(s.trimmedLine(row), "") << "line " << row;
   expectKeyboardModesRestored(s);
 }
 

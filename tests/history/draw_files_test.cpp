@@ -55,6 +55,11 @@ const LoadCase kLoadCases[] = {
      {{1, 2, 3, 4, 5, 0}, {0, 0, 0, 0, 0, 0}}, "   1     2     3     4     5     0  \r\n"},
     {"negative, hexadecimal and large values", Game::Texas, "-5 $10 99 +7 -12 300\r\n", 2,
      {{-5, 16, 99, 7, -12, 300}, {0, 0, 0, 0, 0, 0}}, "   -5    16    99     7     -12    300 \r\n"},
+    {"a byte-order mark first", Game::Canadian, "\xEF\xBB\xBF" "5 12 19 33 41 49 8\r\n", 2,
+     {{5, 12, 19, 33, 41, 49, 8}, {0, 0, 0, 0, 0, 0, 0}}, "   5    12    19    33    41    49     8  \r\n"},
+    {"a byte-order mark alone", Game::PowerBall, "\xEF\xBB\xBF", 1, {{0, 0, 0, 0, 0, 0}}, ""},
+    {"a byte-order mark, then a line break", Game::Texas, "\xEF\xBB\xBF\r\n1 2 3 4 5 6\r\n", 2,
+     {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}}, kTexasLine},
 };
 
 using LoadDraws = testing::HistoryFolderTest;
@@ -99,13 +104,28 @@ TEST_F(LoadDraws, AMissingHistoryStopsWithCode2BeforeTheWorkFileIsTouched) {
   EXPECT_EQ(stopCode([] { loadDraws(Game::PowerBall); }), kFileNotFound);
   EXPECT_EQ(readFile("Dummy"), "left over");
   EXPECT_EQ(line(1).substr(0, 18), "Runtime error 002 ");
-  EXPECT_EQ(line(2), "");
+  EXPECT_EQ(line(2), "PBALL.dat is not in this folder. An empty PBALL.dat starts a new history.");
+  EXPECT_EQ(line(3), "");
 }
 
 TEST_F(LoadDraws, ATokenThatIsNotANumberStopsWithCode106) {
-  putFile("CanLot.dat", "1 2 3 4 5 6 7\r\n8 x9 10\r\n");
-  EXPECT_EQ(stopCode([] { loadDraws(Game::Canadian); }), kInvalidNumber);
-  EXPECT_EQ(readFile("CanLot.dat"), "1 2 3 4 5 6 7\r\n8 x9 10\r\n");
+  // A byte-order mark counts only as the file's first three bytes.
+  const std::string histories[] = {
+      "1 2 3 4 5 6 7\r\n8 x9 10\r\n",
+      "1 2 3 4 5 6 7\r\n\xEF\xBB\xBF" "8 9 10\r\n",
+      "\xEF\xBB\xBF\xEF\xBB\xBF" "1 2 3 4 5 6 7\r\n",
+      " \xEF\xBB\xBF" "1 2 3 4 5 6 7\r\n",
+      "\xEF\xBB" "1 2 3 4 5 6 7\r\n",
+  };
+  for (const std::string& history : histories) {
+    SCOPED_TRACE(history);
+    putFile("CanLot.dat", history);
+    EXPECT_EQ(stopCode([] { loadDraws(Game::Canadian); }), kInvalidNumber);
+    EXPECT_EQ(readFile("CanLot.dat"), history);
+    EXPECT_EQ(line(2), "CanLot.dat holds text that is not a number; correct it with an editor.");
+    testing::HistoryFolderTest::TearDown();
+    testing::HistoryFolderTest::SetUp();
+  }
 }
 
 TEST_F(LoadDraws, FindsTheHistoryWithoutRegardToLetterCaseAndReplacesItUnderItsOwnName) {

@@ -71,10 +71,12 @@ TEST_F(GameVisit, OtherKeysRedrawTheMenuAndAVisitWithNoEntryStillNormalizesTheHi
             "   1     2     3     4     5     6     7  \r\n   8     9    10    11    12    13    14 \r\n");
 }
 
-TEST_F(GameVisit, AMissingHistoryStopsWithCode2AloneAtTheTop) {
+TEST_F(GameVisit, AMissingHistoryStopsWithCode2AtTheTopAndSaysHowToStartOne) {
   EXPECT_EQ(stopCode([] { gameVisit(Game::Texas); }), kFileNotFound);
   EXPECT_EQ(line(1).substr(0, 21), "Runtime error 002 at ");
-  EXPECT_EQ(screenText().find_first_not_of(" \n", line(1).size()), std::string::npos);
+  const std::string words = "Lottery.dat is not in this folder. An empty Lottery.dat starts a new history.";
+  EXPECT_EQ(line(2), words);
+  EXPECT_EQ(screenText().find_first_not_of(" \n", screenText().find(words) + words.size()), std::string::npos);
   EXPECT_EQ(listing(), "");
 }
 

@@ -12,7 +12,7 @@ namespace {
 // A stop may leave a channel open; the next test starts with both closed.
 void forget(TextChannel& channel) {
   if (channel.fd >= 0) ::close(channel.fd);
-  channel = TextChannel{};
+  channel = channelAbout(channel.subject);  // what it concerns stays
 }
 }  // namespace
 

@@ -17,7 +17,7 @@ void PickerTest::SetUp() {
 
 void PickerTest::TearDown() {
   if (printer.fd >= 0) ::close(printer.fd);
-  printer = TextChannel{};
+  printer = channelAbout(SubjectKind::Printer);
   setPrinterPath({});
   ConsoleTest::TearDown();
 }
