@@ -127,6 +127,7 @@ TEST_F(EntryKeysTest, BackspaceAndEscMendTheLineBeforeItIsJudged) {
 TEST_F(EntryKeysTest, CtrlBreakAtThePromptAskedAgainEndsWithTheHistoryUntouched) {
   s.sendKeys("3\rfour\r");
   ASSERT_TRUE(s.waitFor(lineIs(8, "\"four\" is not a whole number; type a number from 1 to 50.")));
+  ASSERT_TRUE(s.waitFor(lineIs(9, "         Number 2 was -")));
   s.sendKeys("\x1c");
   EXPECT_EQ(s.waitExit(), 255);
   EXPECT_EQ(s.trimmedLine(9), "         Number 2 was - ^C");

@@ -2,7 +2,9 @@
 // write, a disk that fills, and kills at any moment of a visit. Every stop must show its
 // report, give the terminal back and leave the history whole.
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <strings.h>
 #include <sys/mount.h>
@@ -213,6 +215,25 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"FolderWithoutWritePermission", {"--printer", "/dev/null"}, {}, false, true, kOpenTexas, 5, 1,
                   kWorkCopyWords, DummyAfter::Absent}),
     [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
+
+// ---- a printer that goes away: a terminal line whose other end is closed
+
+TEST(PrinterGoneTest, StopsWith160AndSaysThePrinterDidNotTakeTheData) {
+  TerminalSession s;
+  s.putFile("Lottery.dat", kOld);
+  const int line = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);  // the program must not hold it
+  ASSERT_GE(line, 0);
+  ASSERT_EQ(::grantpt(line), 0);
+  ASSERT_EQ(::unlockpt(line), 0);
+  const std::string printerPath = ::ptsname(line);
+  ASSERT_TRUE(startToSelection(s, {"--printer", printerPath}));
+  ::close(line);  // from now on every write to the printer fails
+  s.sendKeys("4");
+  ASSERT_TRUE(s.waitFor("Choice -"));
+  s.sendKeys("1");
+  expectStop(s, 160, 7, "The printer " + printerPath + " did not take the data; check it, then print again.");
+  EXPECT_TRUE(historyIsOneOf(s, {kOld}));
+}
 
 // ---- a disk that fills while the work file is written
 

@@ -102,6 +102,7 @@ TEST_F(PrintoutTest, AMissingFileStopsWith002BelowThePrompt) {
   EXPECT_EQ(s.waitExit(), 2);
   EXPECT_TRUE(s.screenText().starts_with(kPrintMenu));
   EXPECT_TRUE(s.trimmedLine(7).starts_with("Runtime error 002 at ")) << s.describe();
+  EXPECT_EQ(s.trimmedLine(8), "pball.dat is not in this folder. An empty pball.dat starts a new history.");
   EXPECT_EQ(printed(), "");
 }
 

@@ -38,12 +38,12 @@ class VisitTest : public ::testing::Test {
 
   // The stop report on the first line, its plain words on the second, the screen otherwise empty.
   void expectStopAlone(int code, const std::string& words) {
+    EXPECT_EQ(s.waitExit(), code);  // all written by then
     const std::regex report("Runtime error " + std::to_string(1000 + code).substr(1) +
                             " at [0-9A-F]{4}:[0-9A-F]{4}\\.");
     EXPECT_TRUE(std::regex_match(s.trimmedLine(1), report)) << s.describe();
     EXPECT_EQ(s.trimmedLine(2), words);
     for (int row = 3; row <= kRows; ++row) EXPECT_EQ(s.trimmedLine(row), "") << "row " << row;
-    EXPECT_EQ(s.waitExit(), code);
   }
 
   TerminalSession s;
