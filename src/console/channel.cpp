@@ -170,7 +170,8 @@ void openForReading(TextChannel& channel, std::string_view name, CodePlace where
     } else {
       // Some editors put a byte-order mark first; it is no part of the data.
       char mark[3];
-      if (::pread(fd, mark, sizeof mark, 0) == 3 && std::memcmp(mark, "\xEF\xBB\xBF", 3) == 0) ::lseek(fd, 3, SEEK_SET);
+      if (::pread(fd, mark, sizeof mark, 0) == 3 && std::memcmp(mark, "\xEF\xBB\xBF", 3) == 0)
+        ::lseek(fd, 3, SEEK_SET);
       channel.fd = fd;
       channel.mode = ChannelMode::Reading;
     }
@@ -222,7 +223,8 @@ void closeChannel(TextChannel& channel, CodePlace where) {
       fail(channel, kFileNotOpen);
     } else {
       if (channel.mode == ChannelMode::Writing) flushBuffer(channel);
-      if (::close(channel.fd) != 0 && errno != EINTR) fail(channel, channel.device ? kDeviceWriteFault : kDiskWriteError);
+      if (::close(channel.fd) != 0 && errno != EINTR)
+        fail(channel, channel.device ? kDeviceWriteFault : kDiskWriteError);
       channel.fd = -1;
       closeFd(channel);
     }

@@ -25,13 +25,17 @@ struct Explanation {
 };
 
 constexpr Explanation kExplanations[] = {
-    {kFileNotFound, false, SubjectKind::History, "{name} is not in this folder. An empty {name} starts a new history."},
+    {kFileNotFound, false, SubjectKind::History,
+     "{name} is not in this folder. An empty {name} starts a new history."},
     {kFileNotFound, true, {}, "{name} is not in this folder; check its name and the folder."},
     {kPathNotFound, true, {}, "The folder of {name} is gone or cannot be searched; check the path."},
     {kTooManyOpenFiles, true, {}, "Too many files are open to open {name}; close some programs, try again."},
-    {kAccessDenied, false, SubjectKind::WorkFile, "The work copy {name} may not be written or renamed; check the folder."},
-    {kAccessDenied, false, SubjectKind::Printer, "The printer {name} may not be written; name another with --printer."},
-    {kAccessDenied, false, SubjectKind::History, "{name} may not be read (no permission, or not a plain file); check it."},
+    {kAccessDenied, false, SubjectKind::WorkFile,
+     "The work copy {name} may not be written or renamed; check the folder."},
+    {kAccessDenied, false, SubjectKind::Printer,
+     "The printer {name} may not be written; name another with --printer."},
+    {kAccessDenied, false, SubjectKind::History,
+     "{name} may not be read (no permission, or not a plain file); check it."},
     {kAccessDenied, true, {}, "{name} may not be used (no permission, or not a plain file); check it."},
     {kDiskReadError, true, {}, "{name} could not be read (a disk error); copy it to a sound disk."},
     {kDiskWriteError, false, SubjectKind::WorkFile,
@@ -40,15 +44,21 @@ constexpr Explanation kExplanations[] = {
     {kFileNotOpen, true, {}, "{name} was used while not open, a fault of lottopick; please report it."},
     {kInvalidNumber, false, SubjectKind::Keyboard, "What was typed is not a number; type digits only."},
     {kInvalidNumber, true, {}, "{name} holds text that is not a number; correct it with an editor."},
-    {kDeviceNotReady, false, SubjectKind::Printer, "The printer {name} is not ready; start it, or name another with --printer."},
-    {kDeviceOutOfPaper, false, SubjectKind::Printer, "The printer {name} is out of paper (no room left); make room, print again."},
-    {kDeviceWriteFault, false, SubjectKind::Printer, "The printer {name} did not take the data; check it, then print again."},
-    {kDeviceWriteFault, false, SubjectKind::Screen, "The screen could not be written; run lottopick in an open terminal."},
+    {kDeviceNotReady, false, SubjectKind::Printer,
+     "The printer {name} is not ready; start it, or name another with --printer."},
+    {kDeviceOutOfPaper, false, SubjectKind::Printer,
+     "The printer {name} is out of paper (no room left); make room, print again."},
+    {kDeviceWriteFault, false, SubjectKind::Printer,
+     "The printer {name} did not take the data; check it, then print again."},
+    {kDeviceWriteFault, false, SubjectKind::Screen,
+     "The screen could not be written; run lottopick in an open terminal."},
     {kDeviceReadFault, true, {}, "{name} could not be read (a device fault); check the device."},
-    {kDeviceGeneralFailure, false, SubjectKind::Printer, "The printer {name} failed; check it, or name another with --printer."},
+    {kDeviceGeneralFailure, false, SubjectKind::Printer,
+     "The printer {name} failed; check it, or name another with --printer."},
 };
 
-constexpr std::string_view kUnexplained = "The work on {name} failed; note the error number above and report it.";
+constexpr std::string_view kUnexplained =
+    "The work on {name} failed; note the error number above and report it.";
 
 // What a subject without a name is called.
 std::string_view nounOf(SubjectKind kind) {
@@ -107,7 +117,7 @@ std::string plainWords(std::int16_t code, const FailureSubject& subject) {
   std::string text(explanationOf(code, subject.kind));
   for (auto at = text.find("{name}"); at != std::string::npos; at = text.find("{name}", at + name.size()))
     text.replace(at, 6, name);
-  // A sentence starts with a capital even when the name does not.
+  // A noun that stands first, for a subject without a name, takes a capital.
   if (subject.name.empty() && !text.empty() && text[0] >= 'a' && text[0] <= 'z')
     text[0] = static_cast<char>(text[0] - 'a' + 'A');
   return text;

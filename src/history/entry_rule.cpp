@@ -7,7 +7,8 @@
 namespace lp {
 
 namespace {
-constexpr PerGame<std::string_view> kExtraNames{.texas = "", .canadian = "bonus number", .powerBall = "red ball"};
+constexpr PerGame<std::string_view> kExtraNames{
+    .texas = "", .canadian = "bonus number", .powerBall = "red ball"};
 
 // Enough of a token to recognise it; the refusal stays on one screen line.
 constexpr std::size_t kShownLength = 12;
@@ -29,7 +30,8 @@ std::optional<int> plainDecimal(std::string_view token, int limit) {
 }
 }  // namespace
 
-EntryVerdict judgeEntry(Game game, int column, std::span<const std::int16_t> earlier, std::string_view token) {
+EntryVerdict judgeEntry(Game game, int column, std::span<const std::int16_t> earlier,
+                        std::string_view token) {
   const GameProfile& profile = profileOf(game);
   const bool extra = column == profile.extraColumn;
   const int highest = extra ? profile.extraMax : profile.mainMax;
@@ -45,7 +47,9 @@ EntryVerdict judgeEntry(Game game, int column, std::span<const std::int16_t> ear
     // Main numbers differ from each other; the extra ball from them only in some games.
     const auto same = std::find(earlier.begin(), earlier.end(), *value);
     if (same != earlier.end()) {
-      refusal.append(std::to_string(*value)).append(" is number ").append(std::to_string(same - earlier.begin() + 1));
+      refusal.append(std::to_string(*value))
+          .append(" is number ")
+          .append(std::to_string(same - earlier.begin() + 1));
       refusal.append(" of this draw already; type another ");
     }
   }

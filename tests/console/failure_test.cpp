@@ -24,14 +24,16 @@ TEST_F(StopWords, EachMainFailureNamesItsSubjectTheCauseAndWhatToDo) {
   const WordsCase cases[] = {
       {kFileNotFound, SubjectKind::History, "Lottery.dat",
        "Lottery.dat is not in this folder. An empty Lottery.dat starts a new history."},
-      {kFileNotFound, SubjectKind::File, "notes.txt", "notes.txt is not in this folder; check its name and the folder."},
+      {kFileNotFound, SubjectKind::File, "notes.txt",
+       "notes.txt is not in this folder; check its name and the folder."},
       {kPathNotFound, SubjectKind::Printer, "/no/such/LPT1",
        "The folder of /no/such/LPT1 is gone or cannot be searched; check the path."},
       {kAccessDenied, SubjectKind::History, "CanLot.dat",
        "CanLot.dat may not be read (no permission, or not a plain file); check it."},
       {kAccessDenied, SubjectKind::WorkFile, "Dummy",
        "The work copy Dummy may not be written or renamed; check the folder."},
-      {kAccessDenied, SubjectKind::Printer, "LPT1", "The printer LPT1 may not be written; name another with --printer."},
+      {kAccessDenied, SubjectKind::Printer, "LPT1",
+       "The printer LPT1 may not be written; name another with --printer."},
       {kDiskWriteError, SubjectKind::WorkFile, "Dummy",
        "The disk is full: the work copy Dummy was not written; free some space."},
       {kInvalidNumber, SubjectKind::History, "PBALL.dat",
@@ -46,7 +48,8 @@ TEST_F(StopWords, EachMainFailureNamesItsSubjectTheCauseAndWhatToDo) {
        "The screen could not be written; run lottopick in an open terminal."},
       {kDiskReadError, SubjectKind::History, "Lottery.dat",
        "Lottery.dat could not be read (a disk error); copy it to a sound disk."},
-      {999, SubjectKind::Keyboard, "", "The work on the keyboard failed; note the error number above and report it."},
+      {999, SubjectKind::Keyboard, "",
+       "The work on the keyboard failed; note the error number above and report it."},
   };
   for (const WordsCase& c : cases) {
     SCOPED_TRACE(c.words);
@@ -87,7 +90,8 @@ TEST_F(StopWords, StandUnderTheReportWhichStaysAsItWas) {
   writeText("         Number 1 was - ");
   recordFailure(kDeviceOutOfPaper, SubjectKind::Printer, "/dev/full");
   EXPECT_EQ(stopCode([] { checkIo(); }), kDeviceOutOfPaper);
-  EXPECT_TRUE(std::regex_match(line(1), std::regex("         Number 1 was - Runtime error 159 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+  EXPECT_TRUE(std::regex_match(
+      line(1), std::regex("         Number 1 was - Runtime error 159 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
       << line(1);
   EXPECT_EQ(line(2), "The printer /dev/full is out of paper (no room left); make room, print again.");
   EXPECT_EQ(line(3), "");

@@ -14,9 +14,9 @@ struct RefusedCase {
   const char* name;
   std::string selectKey;
   std::string file;
-  std::string before;    // accepted lines typed before the refused one
-  std::string refused;   // Enter follows
-  int refusalRow;        // the refusal's row; the prompt comes again under it
+  std::string before;   // accepted lines typed before the refused one
+  std::string refused;  // Enter follows
+  int refusalRow;       // the refusal's row; the prompt comes again under it
   std::string refusal;
   std::string after;     // the rest of the draw
   std::string drawLine;  // the banner's latest-draw line afterwards
@@ -83,13 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                     kCanadianLabel + "49  1  2  3  4  5", "  49     1     2     3     4     5     6  \r\n"},
         RefusedCase{"CanadianBonusEqualToAMainNumber", "1", "Canlot.dat", "5\r12\r19\r33\r41\r49\r", "12", 16,
                     "12 is number 2 of this draw already; type another bonus number from 1 to 49.", "8\r",
-                    kCanadianLabel + "5  12  19  33  41  49", "   5    12    19    33    41    49     8  \r\n"},
+                    kCanadianLabel + "5  12  19  33  41  49",
+                    "   5    12    19    33    41    49     8  \r\n"},
         RefusedCase{"PowerBallRepeat", "2", "PBALL.dat", "1\r2\r3\r", "2", 13,
                     "2 is number 2 of this draw already; type another number from 1 to 45.", "4\r5\r2\r",
                     kPowerBallLabel + "1 2 3 4 5", "   1     2     3     4     5     2  \r\n"},
         RefusedCase{"PowerBallRedBallOutOfRange", "2", "PBALL.dat", "1\r2\r3\r4\r5\r", "46", 15,
-                    "46 is out of range; type a red ball from 1 to 45.", "45\r", kPowerBallLabel + "1 2 3 4 5",
-                    "   1     2     3     4     5    45  \r\n"}),
+                    "46 is out of range; type a red ball from 1 to 45.", "45\r",
+                    kPowerBallLabel + "1 2 3 4 5", "   1     2     3     4     5    45  \r\n"}),
     [](const ::testing::TestParamInfo<RefusedCase>& row) { return std::string(row.param.name); });
 
 class EntryKeysTest : public ::testing::Test {
@@ -107,7 +108,9 @@ class EntryKeysTest : public ::testing::Test {
 TEST_F(EntryKeysTest, BackspaceAndEscMendTheLineBeforeItIsJudged) {
   s.sendKeys("x");
   ASSERT_TRUE(s.waitFor(lineIs(6, "         Number 1 was - x")));
-  s.sendKeys("\x7f" "5\r");  // Backspace
+  s.sendKeys(
+      "\x7f"
+      "5\r");  // Backspace
   ASSERT_TRUE(s.waitFor(lineIs(7, "         Number 2 was -")));
   s.sendKeys("99");
   ASSERT_TRUE(s.waitFor(lineIs(7, "         Number 2 was - 99")));
