@@ -125,6 +125,34 @@ TEST_F(ConsoleServices, ABadTokenStopsWithCode106) {
   setConsoleBackend(&keyboard);
 }
 
+TEST_F(ConsoleServices, ATokenLineGivesTheFirstTokenAsTypedAndDropsTheRest) {
+  struct TokenCase {
+    std::string typed;
+    std::string token;
+  };
+  const TokenCase cases[] = {
+      {"  42 x\r", "42"},
+      {"\r\r7\r", "7"},  // lines without a token are passed over
+      {"$1F\r", "$1F"},
+      {"-3 4\r", "-3"},
+      {"1\t2\r", "12"},  // a Tab, like other control keys, stores nothing
+      {"ab\bc\r", "ac"},  // Backspace
+      {"65541 2\r", "65541"},
+      {std::string(130, '7') + "\r", std::string(126, '7')},  // what the line keeps
+  };
+  for (const TokenCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    resetConsole();
+    testing::MemoryConsole fresh;
+    setConsoleBackend(&fresh);
+    fresh.type(c.typed + "next\r");
+    EXPECT_EQ(readTokenLine(), c.token);
+    EXPECT_EQ(readTokenLine(), "next");
+    EXPECT_TRUE(fresh.allTyped());
+  }
+  setConsoleBackend(&keyboard);
+}
+
 TEST_F(ConsoleServices, CtrlBreakEndsTheProgramAtTheNextKeyRead) {
   keyboard.type("ab\x1c" "cd");
   clearScreen();
