@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "console/console.h"
-#include "console/printer.h"
-#include "history/draw_files.h"
+#include "console/backend.h"
+#include "console/test_hooks.h"
+#include "shell/program_state.h"
 
 namespace lp::fuzz {
 
@@ -71,10 +71,7 @@ Session::~Session() {
 }
 
 void Session::reset() {
-  forget(dataFile);
-  forget(workFile);
-  forget(printer);
-  resetConsole();
+  resetProgramState();
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(scratchFolder(), ignored))
     std::filesystem::remove(entry.path(), ignored);
@@ -107,10 +104,5 @@ std::string fileText(const std::string& name) {
 }
 
 bool fileExists(const std::string& name) { return ::access(name.c_str(), F_OK) == 0; }
-
-void forget(TextChannel& channel) {
-  if (channel.fd >= 0) ::close(channel.fd);
-  channel = channelAbout(channel.subject);  // what it concerns stays
-}
 
 }  // namespace lp::fuzz

@@ -10,7 +10,7 @@
 
 #include "console/channel.h"
 #include "history/games.h"
-#include "tests/support/program_stop.h"
+#include "console/test_hooks.h"
 
 namespace lp::fuzz {
 
@@ -47,8 +47,5 @@ void forEachGame(const std::uint8_t* data, std::size_t size, GameCheck check);
 void putFile(const std::string& name, std::string_view bytes);
 std::string fileText(const std::string& name);
 bool fileExists(const std::string& name);
-
-// Closes what a stop left open and forgets the channel.
-void forget(TextChannel& channel);
 
 }  // namespace lp::fuzz

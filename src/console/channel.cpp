@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -155,6 +156,18 @@ std::string resolveName(std::string_view name) {
   return found;
 }
 
+std::vector<std::string> namesMatching(std::string_view name) {
+  const std::string wanted(name);
+  std::vector<std::string> found;
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return found;
+  while (const dirent* entry = readdir(dir))
+    if (strcasecmp(entry->d_name, wanted.c_str()) == 0) found.emplace_back(entry->d_name);
+  closedir(dir);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 void openForReading(TextChannel& channel, std::string_view name, CodePlace where) {
   if (pendingIoError == 0) {
     bind(channel, name, resolveName(name), false);
@@ -232,10 +245,21 @@ void closeChannel(TextChannel& channel, CodePlace where) {
   checkIo(where);
 }
 
+std::int64_t writtenLength(const TextChannel& channel) {
+  if (channel.mode != ChannelMode::Writing) return 0;
+  const off_t at = ::lseek(channel.fd, 0, SEEK_CUR);
+  return (at < 0 ? 0 : static_cast<std::int64_t>(at)) + channel.bufferLength;
+}
+
 void syncChannel(TextChannel& channel, CodePlace where) {
   if (writable(channel) && flushBuffer(channel) && ::fsync(channel.fd) != 0 && errno != EINVAL)
     fail(channel, kDiskWriteError);
   checkIo(where);
+}
+
+void forgetChannel(TextChannel& channel) {
+  if (channel.fd >= 0) ::close(channel.fd);
+  channel = channelAbout(channel.subject);
 }
 
 void eraseFile(TextChannel& channel, CodePlace where) {
@@ -245,7 +269,8 @@ void eraseFile(TextChannel& channel, CodePlace where) {
 
 namespace {
 bool sameFile(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
+  struct stat first {};
+  struct stat second {};
   return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 &&
          first.st_ino == second.st_ino && first.st_dev == second.st_dev;
 }

@@ -7,6 +7,7 @@
 #include "console/failure.h"
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lp {
 
@@ -36,8 +37,11 @@ inline TextChannel channelAbout(SubjectKind kind) {
 // The name of an existing file in the current directory that matches without regard to
 // letter case (an exact match first); the name itself when none matches.
 std::string resolveName(std::string_view name);
+// Every name in the current directory that matches without regard to letter case, sorted.
+std::vector<std::string> namesMatching(std::string_view name);
 
-// Every operation but openDevice ends with checkIo at the caller's place.
+// Each operation that takes a CodePlace ends with checkIo there, so a failure stops the
+// program with the caller's location; the two device openings leave a failure pending.
 void openForReading(TextChannel& channel, std::string_view name, CodePlace where = CodePlace::current());
 void openForWriting(TextChannel& channel, std::string_view name, CodePlace where = CodePlace::current());
 // Opens a device or a path as given (no case matching) for raw, unbuffered writing;
@@ -46,10 +50,15 @@ void openDevice(TextChannel& channel, std::string_view path);
 // The same for a name in the current directory, matched without regard to letter case.
 void openDeviceByName(TextChannel& channel, std::string_view name);
 void closeChannel(TextChannel& channel, CodePlace where = CodePlace::current());
+// Gives up the descriptor without writing what the buffer holds and returns the channel to
+// Closed, as a stop leaves it, still about the same subject; no failure is recorded.
+void forgetChannel(TextChannel& channel);
 void eraseFile(TextChannel& channel, CodePlace where = CodePlace::current());
 // Never replaces another file; a change of letter case only is allowed.
 void renameFile(TextChannel& channel, std::string_view newName, CodePlace where = CodePlace::current());
 // Writes out buffered output and forces it to the disk.
+// The bytes written to a writing channel so far, those still in its buffer included.
+std::int64_t writtenLength(const TextChannel& channel);
 void syncChannel(TextChannel& channel, CodePlace where = CodePlace::current());
 // Renames the channel's (closed) file over the existing file target in one step, so the
 // folder holds the old or the new file at every moment; the channel then carries target.

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "console/backend.h"
 #include "console/failure.h"
 #include "console/number_text.h"
+#include "console/test_hooks.h"
 
 namespace lp {
 
@@ -90,11 +92,25 @@ void enterLine() {
     }
   }
 }
+
+// Written at the cursor even while an error is pending: it reports that error.
+void writeStopText(std::string_view text) {
+  putText(text);
+  putLineEnd();
+  if (backend != nullptr) backend->present(model);
+}
+
+void restoreBackend() {
+  if (backend != nullptr) backend->restore();
+}
 }  // namespace
 
-void setConsoleBackend(ConsoleBackend* newBackend) { backend = newBackend; }
+void setConsoleBackend(ConsoleBackend* newBackend) {
+  backend = newBackend;
+  setStopOutput({writeStopText, restoreBackend});
+}
 ConsoleBackend* consoleBackend() { return backend; }
-console::Screen& screen() { return model; }
+const console::Screen& screen() { return model; }
 
 void clearScreen() {
   console::screenClear(model);
@@ -183,12 +199,6 @@ void waitForM() {
     const int key = readKey();
     if (key == 'M' || key == 'm') return;
   }
-}
-
-void writeStopText(std::string_view text) {
-  putText(text);
-  putLineEnd();
-  if (backend != nullptr) backend->present(model);
 }
 
 void resetConsole() {

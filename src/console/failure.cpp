@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/test_hooks.h"
 
 namespace lp {
 
@@ -13,6 +13,7 @@ std::int16_t pendingIoError = 0;
 
 namespace {
 StopHandler stopHandler = nullptr;
+StopOutput stopOutput;
 FailureSubject pendingSubject;
 
 // The plain-words line of each failure; a row for a kind comes before the row for any kind.
@@ -27,21 +28,31 @@ struct Explanation {
 constexpr Explanation kExplanations[] = {
     {kFileNotFound, false, SubjectKind::History,
      "{name} is not in this folder. An empty {name} starts a new history."},
+    {kFileNotFound, false, SubjectKind::WorkFileAtExit,
+     "The work copy {name} was removed meanwhile; the history is unchanged."},
     {kFileNotFound, true, {}, "{name} is not in this folder; check its name and the folder."},
+    {kPathNotFound, false, SubjectKind::LockFile,
+     "The lock file {name} is a link; it must be a plain file here."},
     {kPathNotFound, true, {}, "The folder of {name} is gone or cannot be searched; check the path."},
-    {kTooManyOpenFiles, true, {}, "Too many files are open to open {name}; close some programs, try again."},
+    {kTooManyOpenFiles, true, {}, "Too many files are open for {name}; close some programs, try again."},
     {kAccessDenied, false, SubjectKind::WorkFile,
      "The work copy {name} may not be written or renamed; check the folder."},
     {kAccessDenied, false, SubjectKind::Printer,
      "The printer {name} may not be written; name another with --printer."},
     {kAccessDenied, false, SubjectKind::History,
      "{name} may not be read (no permission, or not a plain file); check it."},
+    {kAccessDenied, false, SubjectKind::LockFile,
+     "The lock file {name} could not be made or opened; check the folder."},
+    {kAccessDenied, false, SubjectKind::HistoryAtExit,
+     "{name} is write-protected and was kept; the work copy keeps the new draws."},
+    {kAccessDenied, false, SubjectKind::WorkFileAtExit,
+     "The work copy {name} was replaced meanwhile; the history is unchanged."},
     {kAccessDenied, true, {}, "{name} may not be used (no permission, or not a plain file); check it."},
     {kDiskReadError, true, {}, "{name} could not be read (a disk error); copy it to a sound disk."},
     {kDiskWriteError, false, SubjectKind::WorkFile,
      "The disk is full: the work copy {name} was not written; free some space."},
     {kDiskWriteError, true, {}, "The disk is full: {name} could not be written; free some space."},
-    {kFileNotOpen, true, {}, "{name} was used while not open, a fault of lottopick; please report it."},
+    {kFileNotOpen, true, {}, "{name} was used unopened, a fault of lottopick; please report it."},
     {kInvalidNumber, false, SubjectKind::Keyboard, "What was typed is not a number; type digits only."},
     {kInvalidNumber, true, {}, "{name} holds text that is not a number; correct it with an editor."},
     {kDeviceNotReady, false, SubjectKind::Printer,
@@ -128,19 +139,22 @@ void checkIo(CodePlace where) {
   const std::int16_t code = pendingIoError;
   char text[64];
   std::snprintf(text, sizeof text, "Runtime error %03d at %s.", code, formatLocation(where).c_str());
-  writeStopText(text);
-  writeStopText(plainWords(code, pendingSubject));
+  if (stopOutput.writeText != nullptr) {
+    stopOutput.writeText(text);
+    stopOutput.writeText(plainWords(code, pendingSubject));
+  }
   stopProgram(code);
 }
 
 void setStopHandler(StopHandler handler) { stopHandler = handler; }
+void setStopOutput(StopOutput output) { stopOutput = output; }
 
 void stopProgram(int exitCode) {
   if (stopHandler != nullptr) {
     stopHandler(exitCode);
     std::abort();  // a stop handler must not return
   }
-  if (ConsoleBackend* backend = consoleBackend()) backend->restore();
+  if (stopOutput.restore != nullptr) stopOutput.restore();
   // Buffered file output is deliberately not written: a stop runs no further step.
   std::_Exit(exitCode);
 }

@@ -20,15 +20,27 @@ struct CodePlace {
 extern std::int16_t pendingIoError;
 
 // What a failing operation was working on, so that the stop can say it in plain words.
-enum class SubjectKind : std::uint8_t { File, History, WorkFile, Printer, Screen, Keyboard };
+// The two kinds at EXIT are the history being replaced and the work copy checked before it.
+enum class SubjectKind : std::uint8_t {
+  File,
+  History,
+  WorkFile,
+  Printer,
+  Screen,
+  Keyboard,
+  LockFile,
+  HistoryAtExit,
+  WorkFileAtExit,
+};
 
 struct FailureSubject {
   SubjectKind kind = SubjectKind::File;
   std::string name;  // the file or device as the program named it; empty for screen and keyboard
 };
 
-// Records a failure with its subject unless one is already pending: the first failure wins,
-// the later ones are its consequences. Always gives false, for `return recordFailure(...)`.
+// Records a failed operation and what it was working on; the one place a failure is set.
+// The first failure wins: a later one, before the check that reports it, is its consequence
+// and leaves code and subject alone. Gives false, for callers that return it.
 bool recordFailure(std::int16_t code, SubjectKind kind, std::string_view name = {});
 const FailureSubject& pendingFailureSubject();
 // Forgets the pending failure and its subject.
@@ -46,9 +58,13 @@ std::string formatLocation(const CodePlace& where);
 // Ends the program: the terminal is restored, buffered file output is not written.
 [[noreturn]] void stopProgram(int exitCode);
 
-// Tests replace the way the program ends; the handler must not return (it may throw).
-using StopHandler = void (*)(int exitCode);
-void setStopHandler(StopHandler handler);
+// How a stop reaches the screen, handed down by the console: the stop text written at the
+// cursor even while an error is pending, and the terminal given back. Either may be unset.
+struct StopOutput {
+  void (*writeText)(std::string_view text) = nullptr;
+  void (*restore)() = nullptr;
+};
+void setStopOutput(StopOutput output);
 
 // Failure codes.
 inline constexpr std::int16_t kFileNotFound = 2;

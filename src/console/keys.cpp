@@ -16,6 +16,8 @@ struct ScanCodes {
 
 enum NamedKey { kUp, kDown, kRight, kLeft, kHome, kEnd, kCenter, kPgUp, kPgDn, kIns, kDel, kF1 };
 
+// One row of the table per group of keys.
+// clang-format off
 constexpr std::array<ScanCodes, kF1 + 12> kScanCodes{{
     {72, 72, 141, 152}, {80, 80, 145, 160}, {77, 77, 116, 157}, {75, 75, 115, 155},
     {71, 71, 119, 151}, {79, 79, 117, 159}, {76, 76, 143, 76},  {73, 73, 132, 153},
@@ -24,6 +26,7 @@ constexpr std::array<ScanCodes, kF1 + 12> kScanCodes{{
     {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110}, {66, 91, 101, 111},
     {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
 }};
+// clang-format on
 
 int keyForFinal(int final) {
   switch (final) {
@@ -42,6 +45,8 @@ int keyForFinal(int final) {
   }
 }
 
+// The numbers of one key share a line.
+// clang-format off
 int keyForTilde(int number) {
   switch (number) {
     case 1: case 7: return kHome;
@@ -57,6 +62,7 @@ int keyForTilde(int number) {
     default: return -1;
   }
 }
+// clang-format on
 
 // The xterm modifier parameter: 1 + (Shift 1, Alt 2, Ctrl 4).
 int scanCode(int key, int modifier) {
@@ -78,6 +84,8 @@ int altScanCode(int c) {
       return kRowStart[row] + static_cast<int>(pos);
   }
   if (c >= '1' && c <= '9') return 120 + (c - '1');
+  // Backspace and Delete share a line.
+  // clang-format off
   switch (c) {
     case '0': return 129;
     case '-': return 130;
@@ -86,6 +94,7 @@ int altScanCode(int c) {
     case 13: return 28;
     default: return -1;
   }
+  // clang-format on
 }
 
 KeyEvent code(int c) { return {KeyEvent::Kind::Code, c}; }

@@ -4,7 +4,17 @@
 
 #include <cstdint>
 
-#include "console/console.h"
+namespace lp {
+
+// A key as the keyboard delivers it: a character code, a key without one (its scan code),
+// Ctrl-Break, or the end of the input.
+struct KeyEvent {
+  enum class Kind : std::uint8_t { Code, Extended, Break, End };
+  Kind kind = Kind::End;
+  int code = 0;
+};
+
+}  // namespace lp
 
 namespace lp::console {
 

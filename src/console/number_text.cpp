@@ -49,7 +49,7 @@ std::size_t takeToken(CharReader& reader, char* out, std::size_t limit) {
     c = reader.peek();
   }
   std::size_t length = 0;
-  while (c != kEndOfData && c > 32) {
+  while (c > 32) {  // a blank, a control code or the end of the data (below 0) ends it
     if (length < limit) out[length++] = static_cast<char>(c);
     reader.advance();
     c = reader.peek();

@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace lp {
 
@@ -39,16 +42,41 @@ void onInterrupt(int) {
   errno = saved;
 }
 
-// After a resize, or a stop and continue, the terminal's contents and modes are unknown.
-void onTerminalChanged(int sig) {
-  if (sig == SIGCONT && modesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &rawModes);
-  redrawNeeded = 1;
+void wake() {
+  if (wakePipe[1] >= 0) {
+    [[maybe_unused]] ssize_t n = ::write(wakePipe[1], "x", 1);
+  }
 }
 
-void onCrash(int sig) {
+// After a resize, or a stop and continue, the terminal's contents, size and modes are unknown.
+void onTerminalChanged(int sig) {
+  const int saved = errno;
+  if (sig == SIGCONT && modesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &rawModes);
+  redrawNeeded = 1;
+  wake();
+  errno = saved;
+}
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction crashActionsBefore[std::size(kCrashSignals)];
+
+// Gives the terminal back, then hands the signal to whoever handled it before (a sanitizer's
+// report, a debugger's hook) or to the default action, so a core dump is not lost.
+void onCrash(int sig, siginfo_t* info, void* context) {
   restoreAsyncSafe();
-  signal(sig, SIG_DFL);
-  raise(sig);
+  std::size_t i = 0;
+  while (i + 1 < std::size(kCrashSignals) && kCrashSignals[i] != sig) ++i;
+  const struct sigaction& before = crashActionsBefore[i];
+  sigaction(sig, &before, nullptr);
+  if ((before.sa_flags & SA_SIGINFO) != 0 && before.sa_sigaction != nullptr) {
+    before.sa_sigaction(sig, info, context);
+  } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+    before.sa_handler(sig);
+  } else {
+    // Delivered when this handler returns; a fault re-run meets the same action.
+    signal(sig, SIG_DFL);
+    raise(sig);
+  }
 }
 
 void installSignals() {
@@ -60,10 +88,38 @@ void installSignals() {
   action.sa_handler = onTerminalChanged;
   action.sa_flags = SA_RESTART;
   for (int sig : {SIGWINCH, SIGCONT}) sigaction(sig, &action, nullptr);
-  action.sa_handler = onCrash;
-  action.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &action, nullptr);
+  struct sigaction crash {};
+  sigemptyset(&crash.sa_mask);
+  crash.sa_sigaction = onCrash;
+  crash.sa_flags = SA_SIGINFO;
+  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    // Installed once: a second terminal must not chain to the first one's handler.
+    struct sigaction current {};
+    sigaction(kCrashSignals[i], nullptr, &current);
+    if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == onCrash) continue;
+    sigaction(kCrashSignals[i], &crash, &crashActionsBefore[i]);
+  }
   signal(SIGPIPE, SIG_IGN);
+}
+
+// A standard stream that is closed reads and writes as /dev/null, so that no file opened
+// later takes its number, and a closed input is simply the end of the input.
+void bindClosedStreams() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
+
+// A terminal the program cannot drive gets the plain stream, as a pipe does.
+bool drivableTerminal(const char* term) {
+  if (term == nullptr) return false;
+  const std::string_view name = term;
+  return !name.empty() && name != "dumb" && name != "unknown";
 }
 
 bool writeAll(int fd, const char* data, std::size_t length) {
@@ -77,25 +133,24 @@ bool writeAll(int fd, const char* data, std::size_t length) {
   return true;
 }
 
-void appendColor(std::string& out, std::uint8_t color) {
-  if (color == console::kDefaultColor) out += "\x1b[39m";
-  else if (color >= 8) out += "\x1b[" + std::to_string(90 + (color - 8)) + "m";
-  else out += "\x1b[" + std::to_string(30 + color) + "m";
+// The screen's output; the first failure is also told on standard error, in case that still
+// reaches the user, since the screen cannot show the stop.
+bool writeScreen(const char* data, std::size_t length) {
+  static bool told = false;
+  if (writeAll(STDOUT_FILENO, data, length)) return true;
+  if (!told) {
+    told = true;
+    const std::string message = std::string("lottopick: the screen cannot be written: ") + std::strerror(errno) + "\n";
+    writeAll(STDERR_FILENO, message.data(), message.size());
+  }
+  return false;
 }
 
-// Screen cells hold single-byte codes; codes from 128 are shown as their Latin-1 character.
-void appendChar(std::string& out, unsigned char ch) {
-  if (ch < 32 || ch == 127) out += ' ';
-  else if (ch < 128) out += static_cast<char>(ch);
-  else {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
 }  // namespace
 
 TerminalBackend::TerminalBackend()
-    : inputIsTerminal_(isatty(STDIN_FILENO) != 0), outputIsTerminal_(isatty(STDOUT_FILENO) != 0) {
+    : inputIsTerminal_((bindClosedStreams(), isatty(STDIN_FILENO) != 0)),
+      outputIsTerminal_(isatty(STDOUT_FILENO) != 0 && drivableTerminal(std::getenv("TERM"))) {
   outputIsTty = outputIsTerminal_ ? 1 : 0;
   if (inputIsTerminal_ && tcgetattr(STDIN_FILENO, &savedModes) == 0) {
     modesSaved = 1;
@@ -112,7 +167,30 @@ TerminalBackend::TerminalBackend()
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   }
   installSignals();
-  if (outputIsTerminal_) writeAll(STDOUT_FILENO, "\x1b[?7l", 5);  // the model wraps, not the terminal
+  if (outputIsTerminal_) {
+    writeAll(STDOUT_FILENO, "\x1b[?7l", 5);  // the model wraps, not the terminal
+    measure();
+  }
+}
+
+void TerminalBackend::measure() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    tooSmall_ = false;  // a terminal that does not say its size is taken as large enough
+    return;
+  }
+  rows_ = size.ws_row;
+  cols_ = size.ws_col;
+  tooSmall_ = rows_ < console::kScreenRows || cols_ < console::kScreenCols;
+}
+
+// Shown instead of the screen while the terminal is smaller than it; autowrap is off, so a
+// terminal narrower than a line cuts it.
+bool TerminalBackend::showSizeNotice() {
+  out_ = "\x1b[0m\x1b[H\x1b[2JTerminal too small\r\nneeds ";
+  out_ += std::to_string(console::kScreenCols) + " x " + std::to_string(console::kScreenRows);
+  out_ += "\r\nnow " + std::to_string(cols_) + " x " + std::to_string(rows_) + "\r\n";
+  return writeScreen(out_.data(), out_.size());
 }
 
 TerminalBackend::~TerminalBackend() { restore(); }
@@ -126,18 +204,18 @@ void TerminalBackend::restore() {
 int TerminalBackend::nextByte(int timeoutMs) {
   for (;;) {
     if (breakRequest.load()) return console::kInterrupt;
+    if (redrawNeeded && lastScreen_ != nullptr) present(*lastScreen_);
     if (inputPos_ < inputLength_) {
       const unsigned char b = input_[inputPos_++];
       // A pipe's line ends are the Enter key.
       return (!inputIsTerminal_ && b == '\n') ? '\r' : b;
     }
     if (inputEnded_) return console::kInputEnd;
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-    const int ready = poll(fds, wakePipe[0] >= 0 ? 2 : 1, timeoutMs);
-    if (ready < 0 && errno == EINTR) {
-      if (redrawNeeded && lastScreen_ != nullptr) present(*lastScreen_);
-      continue;
-    }
+    // While the terminal is too small the keys wait unread, to be answered on the real screen.
+    const bool waitForRoom = outputIsTerminal_ && tooSmall_ && wakePipe[0] >= 0;
+    pollfd fds[2] = {{waitForRoom ? -1 : STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    const int ready = poll(fds, wakePipe[0] >= 0 ? 2 : 1, waitForRoom ? -1 : timeoutMs);
+    if (ready < 0 && errno == EINTR) continue;
     if (ready == 0) return console::kNoByte;
     if (ready < 0) {
       inputEnded_ = true;
@@ -167,55 +245,34 @@ KeyEvent TerminalBackend::nextKey() {
 
 bool TerminalBackend::present(const console::Screen& screen) {
   lastScreen_ = &screen;
-  if (!outputIsTerminal_) return true;
-  std::string out = "\x1b[?25l";
-  std::uint8_t color = console::kDefaultColor;
-  out += "\x1b[0m";
+  if (!outputIsTerminal_) return !streamFailed_;
   if (redrawNeeded) {
     redrawNeeded = 0;
-    shownValid_ = false;
+    view_.known = false;
+    noticeShown_ = false;
+    measure();
   }
-  if (!shownValid_) {
-    out += "\x1b[H\x1b[2J";
-    shown_ = console::Screen{};
-    shownValid_ = true;
+  if (tooSmall_) {
+    if (noticeShown_) return true;
+    noticeShown_ = true;
+    return showSizeNotice();
   }
-  for (int row = 0; row < console::kScreenRows; ++row) {
-    int col = 0;
-    while (col < console::kScreenCols) {
-      if (screen.cells[row][col] == shown_.cells[row][col]) {
-        ++col;
-        continue;
-      }
-      out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
-      while (col < console::kScreenCols && !(screen.cells[row][col] == shown_.cells[row][col])) {
-        const console::Cell& cell = screen.cells[row][col];
-        if (cell.color != color) {
-          appendColor(out, cell.color);
-          color = cell.color;
-        }
-        appendChar(out, cell.ch);
-        shown_.cells[row][col] = cell;
-        ++col;
-      }
-    }
-  }
-  if (color != console::kDefaultColor) out += "\x1b[39m";
-  out += "\x1b[" + std::to_string(screen.row + 1) + ";" + std::to_string(screen.col + 1) + "H\x1b[?25h";
-  return writeAll(STDOUT_FILENO, out.data(), out.size());
+  // One write per present, from a buffer kept between presents.
+  out_.clear();
+  console::encodePresent(view_, screen, out_);
+  return writeScreen(out_.data(), out_.size());
 }
 
-void TerminalBackend::streamText(std::string_view text) {
-  if (!outputIsTerminal_) writeAll(STDOUT_FILENO, text.data(), text.size());
+// A stream that cannot be written (a full disk, a reader gone) fails the next present.
+void TerminalBackend::writeStream(std::string_view bytes) {
+  if (!outputIsTerminal_ && !writeScreen(bytes.data(), bytes.size())) streamFailed_ = true;
 }
 
-void TerminalBackend::streamLineEnd() {
-  if (!outputIsTerminal_) writeAll(STDOUT_FILENO, "\n", 1);
-}
+void TerminalBackend::streamText(std::string_view text) { writeStream(text); }
 
-void TerminalBackend::streamBackspace() {
-  if (!outputIsTerminal_) writeAll(STDOUT_FILENO, "\b \b", 3);
-}
+void TerminalBackend::streamLineEnd() { writeStream("\n"); }
+
+void TerminalBackend::streamBackspace() { writeStream("\b \b"); }
 
 void TerminalBackend::discardTypeAhead() {
   if (inputIsTerminal_) tcflush(STDIN_FILENO, TCIFLUSH);

@@ -2,8 +2,11 @@
 // The real terminal: raw keyboard, the model drawn with ANSI sequences, signals, and the
 // terminal given back as it was found on every way out.
 
-#include "console/console.h"
+#include <string>
+
+#include "console/backend.h"
 #include "console/keys.h"
+#include "console/screen_encoder.h"
 
 namespace lp {
 
@@ -24,10 +27,13 @@ class TerminalBackend final : public ConsoleBackend, private console::ByteSource
 
  private:
   int nextByte(int timeoutMs) override;
+  void measure();
+  bool showSizeNotice();
+  void writeStream(std::string_view bytes);
 
   console::KeyDecoder decoder_;
-  console::Screen shown_;
-  bool shownValid_ = false;
+  console::TerminalView view_;
+  std::string out_;
   const console::Screen* lastScreen_ = nullptr;  // redrawn after a resize or a continue
   bool inputIsTerminal_;
   bool outputIsTerminal_;
@@ -35,6 +41,11 @@ class TerminalBackend final : public ConsoleBackend, private console::ByteSource
   int inputLength_ = 0;
   int inputPos_ = 0;
   bool inputEnded_ = false;
+  bool streamFailed_ = false;
+  bool tooSmall_ = false;
+  bool noticeShown_ = false;
+  int rows_ = console::kScreenRows;
+  int cols_ = console::kScreenCols;
 };
 
 }  // namespace lp

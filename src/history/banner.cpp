@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/text_lines.h"
 
 namespace lp {
 
@@ -26,7 +27,7 @@ void showBanner(Game game) {
   const bool hasDraw = latest >= 1 && latest <= kTableRows;
 
   setTextColor(console::kWhite);
-  writeLine(std::string(32, ' ') + std::string(profile.title));
+  writeLine(indented(32, profile.title));
   writeLine();
   writeText(indent + "Previous numbers drawn - ");
   if (hasDraw) {

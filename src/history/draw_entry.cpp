@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/text_lines.h"
 #include "history/banner.h"
 #include "history/draw_files.h"
 #include "history/entry_rule.h"
@@ -18,10 +19,6 @@ struct EntryLayout {
 
 constexpr PerGame<EntryLayout> kLayouts{
     .texas = {2, ""}, .canadian = {3, "   Bonus Number was - "}, .powerBall = {3, "        Red Ball was - "}};
-
-void writeEmptyLines(int count) {
-  for (int i = 0; i < count; ++i) writeLine();
-}
 
 void writePrompt(const GameProfile& profile, const EntryLayout& layout, int column) {
   if (column == profile.extraColumn) {

@@ -1,14 +1,18 @@
 #include "history/draw_files.h"
 
+#include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
+#include "console/failure.h"
 
 namespace lp {
 
 TextChannel dataFile = channelAbout(SubjectKind::History);
 TextChannel workFile = channelAbout(SubjectKind::WorkFile);
 int workValueCount = 0;
+VisitFiles visitFiles;
 
 namespace {
 void writeValue(std::int16_t value, std::string_view after) {
@@ -61,7 +65,9 @@ bool loadDraws(Game game) {
   workValueCount = 0;
   // The history is opened first: when it is missing, the work file is not touched.
   openForReading(dataFile, profile.loadName);
+  visitFiles = VisitFiles{identityOf(dataFile.fd), {}, 0, 0};
   openForWriting(workFile, kWorkFileName);
+  visitFiles.work = identityOf(workFile.fd);
   // Records are cut by count, not by line.
   do {
     drawCount = static_cast<std::int16_t>(drawCount + 1);
@@ -77,18 +83,71 @@ bool loadDraws(Game game) {
       writeFieldText(value, column == profile.recordWidth);
     }
   } while (!endOfRecords());
+  visitFiles.loadedLength = writtenLength(workFile);
+  visitFiles.loadedDraws = drawCount;
   return true;
 }
 
-void replaceDataFile(Game game) {
+namespace {
+std::int16_t replaceFailureCode(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO: return kDiskWriteError;
+    default: return openFailureCode(err);
+  }
+}
+
+void failWith(std::int16_t code, SubjectKind kind, std::string_view name,
+              CodePlace where = CodePlace::current()) {
+  recordFailure(code, kind, name);
+  checkIo(where);
+}
+
+// A step of putting the copy in the history's place.
+void check(int err, const std::string& history, CodePlace where = CodePlace::current()) {
+  if (err != 0) failWith(replaceFailureCode(err), SubjectKind::HistoryAtExit, history, where);
+}
+}  // namespace
+
+ExitReport replaceDataFile(Game game) {
   const GameProfile& profile = profileOf(game);
   closeChannel(dataFile);
   // The copy is on the disk before it takes the history's place, so a crash at any
   // moment leaves either the whole old or the whole new history.
   syncChannel(workFile);
   closeChannel(workFile);
-  replaceFile(workFile, profile.loadName);
+  const std::string work = workFile.path;
+  // Only the file this program wrote may become the history: another program may have
+  // put its own work file at that name meanwhile.
+  const FileIdentity workNow = entryIdentityAt(work);
+  if (!sameFile(workNow, visitFiles.work))
+    failWith(workNow.exists ? kAccessDenied : kFileNotFound, SubjectKind::WorkFileAtExit, work);
+
+  // Found again by name: a history renamed meanwhile in letter case only is still the one.
+  const std::string history = resolveName(profile.loadName);
+  ExitReport report{ExitOutcome::Replaced, drawCount - visitFiles.loadedDraws, history};
+  const FileIdentity historyNow = identityAt(history);
+  check(replacementRefusal(history), history);
+  if (!historyNow.exists) {
+    report.outcome = ExitOutcome::WrittenAgain;
+  } else if (!sameContent(historyNow, visitFiles.history)) {
+    // Another program's change is kept; what this visit adds goes after it.
+    report.outcome = report.enteredDraws > 0 ? ExitOutcome::AddedToTheirs : ExitOutcome::TheirsKept;
+    if (report.enteredDraws > 0) {
+      const FilePiece pieces[] = {{history, 0}, {work, visitFiles.loadedLength}};
+      check(replaceWithPieces(pieces, history), history);
+    }
+    eraseFile(workFile);
+    return report;
+  }
+  check(replaceKeepingAttributes(work, history), history);
+  workFile.path = history;
+  // A link keeps its place and only its end is replaced; a plain name takes the game's spelling.
   if (workFile.path != profile.replaceName) renameFile(workFile, profile.replaceName);
+  report.historyName = workFile.path;
+  return report;
 }
 
 }  // namespace lp

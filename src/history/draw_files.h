@@ -3,9 +3,11 @@
 // putting the copy in its place at the end of a visit.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "console/channel.h"
+#include "console/file_replace.h"
 #include "history/games.h"
 
 namespace lp {
@@ -36,7 +38,34 @@ void showDrawLimit(Game game, std::string_view holds, std::string_view outcome);
 // Reads the game's history into the table and writes the work copy. False, with both
 // channels closed and no work file left, when the history has more draws than kDrawLimit.
 bool loadDraws(Game game);
-// Closes both channels and puts the work copy in the history file's place in one step.
-void replaceDataFile(Game game);
+// What a visit loaded, so that EXIT can tell whether the files are still the ones it had.
+struct VisitFiles {
+  FileIdentity history;           // the history as it was opened
+  FileIdentity work;              // the work file as this program created it
+  std::int64_t loadedLength = 0;  // bytes of the copy before the first draw entered
+  int loadedDraws = 0;            // drawCount after the load
+};
+extern VisitFiles visitFiles;
+
+// What EXIT did with the history.
+enum class ExitOutcome : std::uint8_t {
+  Replaced,       // the work copy took the history's place
+  TheirsKept,     // changed by another program and nothing entered: left as it is
+  AddedToTheirs,  // changed by another program: the draws entered were added at its end
+  WrittenAgain,   // removed by another program: the work copy took its name again
+};
+
+struct ExitReport {
+  ExitOutcome outcome = ExitOutcome::Replaced;
+  int enteredDraws = 0;
+  std::string historyName;
+};
+
+// Closes both channels and puts the work copy in the history file's place in one step,
+// through a link to its end, with the history's mode and owner. A history changed by
+// another program during the visit is not overwritten (see ExitOutcome). Stops with the
+// history unchanged when the work file is no longer the one written, or the history is
+// write-protected.
+ExitReport replaceDataFile(Game game);
 
 }  // namespace lp

@@ -55,6 +55,9 @@ using DrawTable = std::array<DrawRow, kTableRows + 1>;
 extern DrawTable drawTable;
 extern std::int16_t drawCount;  // row drawCount - 1 is the latest draw
 
+// Whether the history holds a draw to compare with, row drawCount - 1.
+inline bool hasLatestDraw() { return drawCount >= 2; }
+
 // Seven slots, counted from 1, in which random sets are built.
 using PickSet = std::array<std::int16_t, kColumns + 1>;
 extern PickSet pickSet;

@@ -5,7 +5,9 @@
 
 #include "console/console.h"
 #include "console/printer.h"
+#include "console/text_lines.h"
 #include "history/draw_files.h"
+#include "history/visit_guard.h"
 
 namespace lp {
 
@@ -84,7 +86,7 @@ void printHistory(TextChannel& channel, Game game) {
     }
     writeLine(printer);
     if (number % kLinesPerBlock == 0) {
-      for (int i = 0; i < kEmptyLinesAfterBlock; ++i) writeLine(printer);
+      writeEmptyLines(printer, kEmptyLinesAfterBlock);
     }
   } while (!atFileEnd(channel));
   closeChannel(channel);
@@ -95,8 +97,9 @@ void printHistoryMenu() {
   do {
     clearScreen();
     // The prompt ends its line too: the cursor waits on the line below.
-    for (std::string_view line : kMenu) writeLine(line);
+    writeLines(kMenu);
   } while (!chosenGame(readKey(), game));
+  if (refuseCaseTwins(profileOf(game).printName)) return;
   // Between visits the data-file channel is free.
   openForReading(dataFile, profileOf(game).printName);
   printHistory(dataFile, game);

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/printer.h"
-#include "pickers/picker_text.h"
+#include "console/text_lines.h"
 
 namespace lp {
 

@@ -9,9 +9,6 @@ namespace lp {
 // Clears the screen, writes the lines and waits for any key.
 void showNotice(std::initializer_list<std::string_view> lines);
 
-// Whether the history holds a draw to compare with, row drawCount - 1.
-bool hasLatestDraw();
-
 // The notice shown in place of a comparison while the history is empty.
 void showNoDrawNotice();
 

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/text_lines.h"
 #include "history/banner.h"
 #include "pickers/notice.h"
-#include "pickers/picker_text.h"
 
 namespace lp {
 
@@ -40,9 +40,12 @@ void writeDrawing(const PatternLayout& layout, std::string_view label, int row) 
     writeLine();
   }
 }
+
+// 64 KiB, so not on the stack; each call rewrites every row it reads.
+RowScores rowScore{};
 }  // namespace
 
-RowScores rowScore{};
+const RowScores& lastRowScores() { return rowScore; }
 
 PatternMatch findPattern(Game game, int latestRow) {
   const DrawRow& latest = drawTable[latestRow];

@@ -5,8 +5,8 @@
 
 #include "console/console.h"
 #include "console/random.h"
+#include "console/text_lines.h"
 #include "history/banner.h"
-#include "pickers/picker_text.h"
 
 namespace lp {
 

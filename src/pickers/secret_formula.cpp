@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/text_lines.h"
 #include "pickers/notice.h"
-#include "pickers/picker_text.h"
 #include "pickers/random_pick.h"
 
 namespace lp {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/text_lines.h"
 #include "history/banner.h"
 #include "history/draw_entry.h"
 #include "pickers/frequency_report.h"
@@ -47,9 +48,8 @@ void drawMenu(Game game) {
   const MenuLayout& layout = kLayouts[game];
   clearScreen();
   showBanner(game);
-  for (int i = 0; i < layout.emptyLines; ++i) writeLine();
-  const std::string indent(static_cast<std::size_t>(layout.indent), ' ');
-  for (std::string_view item : layout.items) writeLine(indent + std::string(item));
+  writeEmptyLines(layout.emptyLines);
+  for (std::string_view item : layout.items) writeLine(indented(layout.indent, item));
   writeLine();
   writeLine();
   writeLine("                Please Press Number of Choice");

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/text_lines.h"
 
 namespace lp {
 
@@ -114,8 +115,8 @@ constexpr HelpPage kPages[] = {
 void showHelp() {
   clearScreen();
   for (const HelpPage& page : kPages) {
-    for (std::string_view line : page.lines) writeLine(line);
-    for (int i = 0; i < page.emptyLines; ++i) writeLine();
+    writeLines(page.lines);
+    writeEmptyLines(page.emptyLines);
     writeLine("          Press Any Key To Continue");
     waitForAnyKey();
     clearScreen();

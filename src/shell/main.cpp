@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "console/console.h"
+#include "console/backend.h"
 #include "console/printer.h"
 #include "console/random.h"
 #include "console/terminal.h"

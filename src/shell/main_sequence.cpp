@@ -1,11 +1,11 @@
 #include "shell/main_sequence.h"
 
-#include <span>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/printer.h"
 #include "console/random.h"
+#include "console/text_lines.h"
 #include "history/history_printout.h"
 #include "shell/game_visit.h"
 
@@ -33,6 +33,8 @@ constexpr std::string_view kDisclaimer[] = {
     "          Press Any Key For Menu",
 };
 
+// The ten empty lines above the heading on one line.
+// clang-format off
 constexpr std::string_view kGameSelection[] = {
     "", "", "", "", "", "", "", "", "", "",
     "Which Lottery game do you wish to Play? (Choose number beside game)",
@@ -44,6 +46,7 @@ constexpr std::string_view kGameSelection[] = {
     "             5 - Quit Program",
     "",
 };
+// clang-format on
 
 constexpr std::string_view kFarewell[] = {
     "I hope you win the big one.  If you enjoy this program,",
@@ -71,10 +74,6 @@ constexpr std::string_view kFarewell[] = {
     "",
     "          Press Any Key For BYE-BYE",
 };
-
-void writeLines(std::span<const std::string_view> lines) {
-  for (std::string_view line : lines) writeLine(line);
-}
 }  // namespace
 
 void showDisclaimer() {

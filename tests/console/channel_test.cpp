@@ -18,7 +18,7 @@ class Channels : public testing::ConsoleTest {
   testing::TempFolder folder;
   TextChannel channel;
   void TearDown() override {
-    if (channel.fd >= 0) ::close(channel.fd);
+    forgetChannel(channel);
     testing::ConsoleTest::TearDown();
   }
 };
@@ -148,7 +148,7 @@ TEST_F(Channels, FailuresStopWithTheirCodes) {
     TextChannel fresh;
     pendingIoError = 0;
     EXPECT_EQ(stopCode([&] { c.operation(fresh); }), c.code) << c.name;
-    if (fresh.fd >= 0) ::close(fresh.fd);
+    forgetChannel(fresh);
   }
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "console/failure.h"
 #include "support/memory_console.h"
+#include "support/stop_report.h"
 
 namespace lp {
 namespace {
@@ -48,38 +51,31 @@ TEST_F(ConsoleServices, WaitForMIgnoresOtherKeys) {
 
 struct LineCase {
   const char* name;
-  std::string keys;
+  std::vector<std::string> keys;  // bursts; the keyboard pauses between them
   int value;
   std::string echoed;  // what stands on the entry line afterwards
 };
 
 TEST_F(ConsoleServices, ReadNumberLineTakesOneNumberPerTypedLine) {
   const LineCase cases[] = {
-      {"between blanks", " 42 \r", 42, " 42"},
-      {"second number discarded", "12 34\r", 12, "12 34"},
-      {"plus sign", "+7\r", 7, "+7"},
-      {"hexadecimal", "$1F\r", 31, "$1F"},
-      {"backspace", "19\x7f" "8\r", 18, "18"},
-      {"escape clears the line", "55\x1b|3\r", 3, "3"},
-      {"control codes and function keys store nothing", "\x01\x1a" "4\x1bOP\x1b[A" "5\r", 45, "45"},
-      {"overflowing 16 bits keeps the low bits", "65541\r", 5, "65541"},
+      {"between blanks", {" 42 \r"}, 42, " 42"},
+      {"second number discarded", {"12 34\r"}, 12, "12 34"},
+      {"plus sign", {"+7\r"}, 7, "+7"},
+      {"hexadecimal", {"$1F\r"}, 31, "$1F"},
+      {"backspace", {"19\x7f" "8\r"}, 18, "18"},
+      {"escape clears the line", {"55\x1b", "3\r"}, 3, "3"},  // a lone Esc, then a pause
+      {"control codes and function keys store nothing", {"\x01\x1a" "4\x1bOP\x1b[A" "5\r"}, 45, "45"},
+      {"overflowing 16 bits keeps the low bits", {"65541\r"}, 5, "65541"},
   };
   for (const LineCase& c : cases) {
-    resetConsole();
-    testing::MemoryConsole fresh;
-    setConsoleBackend(&fresh);
-    // '|' stands for a pause, so that a lone Esc is not taken for a sequence.
-    std::size_t start = 0;
-    for (std::size_t bar; (bar = c.keys.find('|', start)) != std::string::npos; start = bar + 1)
-      fresh.type(c.keys.substr(start, bar - start));
-    fresh.type(c.keys.substr(start));
+    restartConsole();
+    for (const std::string& burst : c.keys) keyboard.type(burst);
     clearScreen();
     EXPECT_EQ(readNumberLine(), c.value) << c.name;
     EXPECT_EQ(line(1), c.echoed) << c.name;
     EXPECT_EQ(screen().row, 1) << c.name;
-    EXPECT_TRUE(fresh.allTyped()) << c.name;
+    EXPECT_TRUE(keyboard.allTyped()) << c.name;
   }
-  setConsoleBackend(&keyboard);
 }
 
 TEST_F(ConsoleServices, AScanCodeLeftPendingIsNotStoredByTheNextLine) {
@@ -113,16 +109,12 @@ TEST_F(ConsoleServices, TheTypedLineHoldsAtMost126Characters) {
 
 TEST_F(ConsoleServices, ABadTokenStopsWithCode106) {
   for (const char* typed : {"abc\r", "-\r", "12a\r"}) {
-    resetConsole();
-    testing::MemoryConsole fresh;
-    setConsoleBackend(&fresh);
-    fresh.type(typed);
+    restartConsole();
+    keyboard.type(typed);
     clearScreen();
     EXPECT_EQ(stopCode([] { readNumberLine(); }), 106) << typed;
-    EXPECT_TRUE(std::regex_match(line(2), std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
-        << line(2);
+    EXPECT_TRUE(testing::isStopReport(line(2), 106)) << line(2);
   }
-  setConsoleBackend(&keyboard);
 }
 
 TEST_F(ConsoleServices, ATokenLineGivesTheFirstTokenAsTypedAndDropsTheRest) {
@@ -142,15 +134,12 @@ TEST_F(ConsoleServices, ATokenLineGivesTheFirstTokenAsTypedAndDropsTheRest) {
   };
   for (const TokenCase& c : cases) {
     SCOPED_TRACE(c.typed);
-    resetConsole();
-    testing::MemoryConsole fresh;
-    setConsoleBackend(&fresh);
-    fresh.type(c.typed + "next\r");
+    restartConsole();
+    keyboard.type(c.typed + "next\r");
     EXPECT_EQ(readTokenLine(), c.token);
     EXPECT_EQ(readTokenLine(), "next");
-    EXPECT_TRUE(fresh.allTyped());
+    EXPECT_TRUE(keyboard.allTyped());
   }
-  setConsoleBackend(&keyboard);
 }
 
 TEST_F(ConsoleServices, CtrlBreakEndsTheProgramAtTheNextKeyRead) {
@@ -181,7 +170,7 @@ TEST_F(ConsoleServices, APendingErrorStopsAtTheNextCheckedWrite) {
   clearScreen();
   recordFailure(kPathNotFound, SubjectKind::File, "notes.txt");
   EXPECT_EQ(stopCode([] { writeLine("not written"); }), 3);
-  EXPECT_TRUE(std::regex_match(line(1), std::regex("Runtime error 003 at [0-9A-F]{4}:[0-9A-F]{4}\\.")));
+  EXPECT_TRUE(testing::isStopReport(line(1), 3)) << line(1);
   EXPECT_EQ(line(2), "The folder of notes.txt is gone or cannot be searched; check the path.");
   EXPECT_EQ(line(3), "");
 }
@@ -189,6 +178,18 @@ TEST_F(ConsoleServices, APendingErrorStopsAtTheNextCheckedWrite) {
 TEST_F(ConsoleServices, AScreenThatRefusesWritesStopsWithADeviceCode) {
   keyboard.failWrites(true);
   EXPECT_EQ(stopCode([] { writeLine("x"); }), kDeviceWriteFault);
+}
+
+TEST_F(ConsoleServices, TheFirstFailureWinsUntilItIsReported) {
+  EXPECT_FALSE(recordFailure(kFileNotFound, SubjectKind::History, "Lottery.dat"));
+  EXPECT_FALSE(recordFailure(kDiskReadError, SubjectKind::WorkFile, "Dummy"));
+  EXPECT_EQ(pendingIoError, kFileNotFound);
+  keyboard.failWrites(true);
+  clearScreen();  // a refused screen write after it does not replace it
+  EXPECT_EQ(pendingIoError, kFileNotFound);
+  EXPECT_EQ(pendingFailureSubject().kind, SubjectKind::History);
+  EXPECT_EQ(pendingFailureSubject().name, "Lottery.dat");
+  EXPECT_EQ(stopCode([] { checkIo(); }), kFileNotFound);
 }
 
 TEST(StopLocation, IsStableForOnePlaceAndDiffersBetweenPlaces) {

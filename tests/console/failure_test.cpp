@@ -48,6 +48,20 @@ TEST_F(StopWords, EachMainFailureNamesItsSubjectTheCauseAndWhatToDo) {
        "The screen could not be written; run lottopick in an open terminal."},
       {kDiskReadError, SubjectKind::History, "Lottery.dat",
        "Lottery.dat could not be read (a disk error); copy it to a sound disk."},
+      {kAccessDenied, SubjectKind::LockFile, ".lottopick.lock",
+       "The lock file .lottopick.lock could not be made or opened; check the folder."},
+      {kPathNotFound, SubjectKind::LockFile, ".lottopick.lock",
+       "The lock file .lottopick.lock is a link; it must be a plain file here."},
+      {kTooManyOpenFiles, SubjectKind::LockFile, ".lottopick.lock",
+       "Too many files are open for .lottopick.lock; close some programs, try again."},
+      {kAccessDenied, SubjectKind::HistoryAtExit, "PBALL.dat",
+       "PBALL.dat is write-protected and was kept; the work copy keeps the new draws."},
+      {kDiskWriteError, SubjectKind::HistoryAtExit, "Lottery.dat",
+       "The disk is full: Lottery.dat could not be written; free some space."},
+      {kFileNotFound, SubjectKind::WorkFileAtExit, "Dummy",
+       "The work copy Dummy was removed meanwhile; the history is unchanged."},
+      {kAccessDenied, SubjectKind::WorkFileAtExit, "Dummy",
+       "The work copy Dummy was replaced meanwhile; the history is unchanged."},
       {999, SubjectKind::Keyboard, "",
        "The work on the keyboard failed; note the error number above and report it."},
   };
@@ -59,8 +73,10 @@ TEST_F(StopWords, EachMainFailureNamesItsSubjectTheCauseAndWhatToDo) {
 
 TEST_F(StopWords, FitOnOneScreenLineForTheProgramsOwnNames) {
   const std::int16_t codes[] = {2, 3, 4, 5, 100, 101, 103, 104, 105, 106, 152, 159, 160, 161, 162, 163};
-  const SubjectKind kinds[] = {SubjectKind::File,    SubjectKind::History, SubjectKind::WorkFile,
-                               SubjectKind::Printer, SubjectKind::Screen,  SubjectKind::Keyboard};
+  const SubjectKind kinds[] = {
+      SubjectKind::File,     SubjectKind::History,       SubjectKind::WorkFile,
+      SubjectKind::Printer,  SubjectKind::Screen,        SubjectKind::Keyboard,
+      SubjectKind::LockFile, SubjectKind::HistoryAtExit, SubjectKind::WorkFileAtExit};
   const char* names[] = {"Lottery.dat", "CanLot.dat", "PBALL.dat", "Dummy", "LPT1", ""};
   for (std::int16_t code : codes)
     for (SubjectKind kind : kinds)
@@ -71,6 +87,13 @@ TEST_F(StopWords, FitOnOneScreenLineForTheProgramsOwnNames) {
         EXPECT_EQ(words.find("{name}"), std::string::npos) << words;
         EXPECT_TRUE(words.ends_with(".")) << words;
       }
+  // The lock file has the longest of the program's names, and only that one.
+  for (std::int16_t code : codes) {
+    const std::string words = plainWords(code, {SubjectKind::LockFile, ".lottopick.lock"});
+    EXPECT_LT(words.size(), 80u) << words;
+    EXPECT_NE(words.find(".lottopick.lock"), std::string::npos) << words;
+    EXPECT_TRUE(words.ends_with(".")) << words;
+  }
 }
 
 TEST_F(StopWords, TheFirstFailureAndItsSubjectWin) {

@@ -206,16 +206,10 @@ const std::vector<StormItem> kStormItems = {
 };
 
 // Counts the menu draws in the output as it grows; the heading's word comes once per draw.
-struct DrawCounter {
-  std::size_t scanned = 0;
-  int draws = 0;
-  int update(const std::string& raw) {
-    static const std::string word = "(Choose";
-    for (auto at = raw.find(word, scanned); at != std::string::npos; at = raw.find(word, at + word.size())) ++draws;
-    if (raw.size() >= word.size()) scanned = std::max(scanned, raw.size() - word.size() + 1);
-    return draws;
-  }
-};
+// The selection is blanked before each draw, so its heading appears once per draw.
+bool selectionHeadingShown(const TerminalSession& s) {
+  return s.trimmedLine(11) == "Which Lottery game do you wish to Play? (Choose number beside game)";
+}
 
 TEST(KeyStormTest, TheSelectionTakesEveryCodeAndStillAnswers) {
   constexpr int kChunks = 50;
@@ -223,7 +217,7 @@ TEST(KeyStormTest, TheSelectionTakesEveryCodeAndStillAnswers) {
   TerminalSession s;
   startMeasured(s);
   ASSERT_TRUE(reachSelection(s));
-  DrawCounter counter;
+  ScreenWatch counter(selectionHeadingShown);
   int expected = 1;
   std::minstd_rand random(11);
   std::uniform_int_distribution<std::size_t> pick(0, kStormItems.size() - 1);
@@ -239,10 +233,10 @@ TEST(KeyStormTest, TheSelectionTakesEveryCodeAndStillAnswers) {
     expected += kStormItems[0].codes;
     s.sendKeys(bytes);
     ASSERT_TRUE(s.waitFor(
-        [&](const TerminalSession& t) { return counter.update(t.rawOutput()) >= expected && t.cursor() == Position{19, 23}; },
+        [&](const TerminalSession& t) { return counter.update(t) >= expected && t.cursor() == Position{19, 23}; },
         kLongWait))
-        << "chunk " << chunk << ": " << counter.draws << " draws, " << expected << " expected";
-    ASSERT_EQ(counter.draws, expected) << "chunk " << chunk;
+        << "chunk " << chunk << ": " << counter.count() << " draws, " << expected << " expected";
+    ASSERT_EQ(counter.count(), expected) << "chunk " << chunk;
   }
   EXPECT_EQ(s.trimmedLine(11), "Which Lottery game do you wish to Play? (Choose number beside game)");
   EXPECT_TRUE(quit(s));

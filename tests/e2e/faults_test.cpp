@@ -188,6 +188,8 @@ const Entry kHistoryFolder = {"Lottery.dat", fs::file_type::directory};
 const std::string kFullPrinterWords = "The printer /dev/full is out of paper (no room left); make room, print again.";
 const std::string kUnreadableWords = "Lottery.dat may not be read (no permission, or not a plain file); check it.";
 const std::string kWorkCopyWords = "The work copy Dummy may not be written or renamed; check the folder.";
+const std::string kLockFileWords =
+    "The lock file .lottopick.lock could not be made or opened; check the folder.";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultTest,
@@ -212,8 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
                   DummyAfter::Absent},
         FaultCase{"DummyIsAFolder", {}, {{"Dummy", fs::file_type::directory}}, false, false, kOpenTexas, 5, 1,
                   kWorkCopyWords, DummyAfter::Folder},
+        FaultCase{"LockFileIsAFolder", {}, {{".lottopick.lock", fs::file_type::directory}}, false, false, kOpenTexas, 5,
+                  1, kLockFileWords, DummyAfter::Absent},
+        FaultCase{"LockFileIsALink", {}, {{".lottopick.lock", fs::file_type::symlink}}, false, false, kOpenTexas, 3,
+                  1, "The lock file .lottopick.lock is a link; it must be a plain file here.",
+                  DummyAfter::Absent},
         FaultCase{"FolderWithoutWritePermission", {"--printer", "/dev/null"}, {}, false, true, kOpenTexas, 5, 1,
-                  kWorkCopyWords, DummyAfter::Absent}),
+                  kLockFileWords, DummyAfter::Absent}),
     [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
 
 // ---- a printer that goes away: a terminal line whose other end is closed
@@ -313,7 +320,26 @@ void expectEndBy(TerminalSession& s, int sig) {
   }
 }
 
-enum class KillPoint { AfterTheLoad, InATypedDraw, AfterADraw, RightAfterExit };
+enum class KillPoint { AfterTheLoad, InATypedDraw, AfterADraw, RightAfterExit, RightAfterExitOfAChangedHistory };
+
+// A typed line as the next load writes it again.
+const std::string kTypedLineReloaded = "   3    17    22    31    40    45 \r\n";
+// Another program's version of the history, put in place during the visit.
+const std::string kTheirs = "7 8 9 10 11 12\r\n";
+const std::string kTheirsLine = "   7     8     9    10    11    12 \r\n";
+
+// Right after a program ends in any way, the next one in its folder visits at once: no
+// lock and no work file left behind keeps it out or gets into its history. The histories
+// it may leave are given as its load writes them again.
+void expectNextVisitAtOnce(const TerminalSession& ended, const std::vector<std::string>& after) {
+  TerminalSession next;
+  next.shareFolderOf(ended);
+  ASSERT_TRUE(startToSelection(next));
+  ASSERT_TRUE(openGame(next, "3")) << "the next program was kept out";
+  ASSERT_TRUE(exitToSelection(next));
+  EXPECT_TRUE(historyIsOneOf(next, after));
+  EXPECT_TRUE(quit(next));
+}
 
 struct KillCase {
   const char* name;
@@ -341,13 +367,27 @@ TEST_P(KillTest, LeavesTheOldOrTheNewHistoryWhole) {
   } else if (c.point != KillPoint::AfterTheLoad) {
     s.sendKeys("1" + kTyped + "N");
     ASSERT_TRUE(s.waitFor(lineIs(3, kTexasLabel + "3  17  22  31  40  45")));
-    if (c.point == KillPoint::RightAfterExit) s.sendKeys("8");
+    if (c.point == KillPoint::RightAfterExitOfAChangedHistory) {
+      s.putFile("Lottery.dat~", kTheirs);
+      fs::rename(s.directory() / "Lottery.dat~", s.directory() / "Lottery.dat");
+    }
+    if (c.point == KillPoint::RightAfterExit || c.point == KillPoint::RightAfterExitOfAChangedHistory)
+      s.sendKeys("8");
   }
   s.signal(c.sig);
   expectEndBy(s, c.sig);
   std::vector<std::string> allowed = {kOld};
-  if (c.point == KillPoint::RightAfterExit) allowed.push_back(kTexasLine + kTypedLine);
+  std::vector<std::string> reloaded = {kTexasLine};
+  if (c.point == KillPoint::RightAfterExit) {
+    allowed.push_back(kTexasLine + kTypedLine);
+    reloaded.push_back(kTexasLine + kTypedLineReloaded);
+  }
+  if (c.point == KillPoint::RightAfterExitOfAChangedHistory) {
+    allowed = {kTheirs, kTheirs + kTypedLine};
+    reloaded = {kTheirsLine, kTheirsLine + kTypedLineReloaded};
+  }
   EXPECT_TRUE(historyIsOneOf(s, allowed));
+  expectNextVisitAtOnce(s, reloaded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -359,7 +399,11 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"TerminateAfterTheLoad", KillPoint::AfterTheLoad, SIGTERM},
                       KillCase{"TerminateInATypedDraw", KillPoint::InATypedDraw, SIGTERM},
                       KillCase{"TerminateAfterADraw", KillPoint::AfterADraw, SIGTERM},
-                      KillCase{"TerminateRightAfterExit", KillPoint::RightAfterExit, SIGTERM}),
+                      KillCase{"TerminateRightAfterExit", KillPoint::RightAfterExit, SIGTERM},
+                      KillCase{"KillRightAfterExitOfAChangedHistory", KillPoint::RightAfterExitOfAChangedHistory,
+                               SIGKILL},
+                      KillCase{"TerminateRightAfterExitOfAChangedHistory",
+                               KillPoint::RightAfterExitOfAChangedHistory, SIGTERM}),
     [](const ::testing::TestParamInfo<KillCase>& row) { return std::string(row.param.name); });
 
 // The whole visit is typed ahead at once and the signal comes after a random delay, so it
@@ -383,6 +427,8 @@ TEST(KillLoopTest, AtRandomMomentsTheHistoryIsAlwaysTheOldOrTheNewOne) {
     s.signal(sig);
     expectEndBy(s, sig);
     EXPECT_TRUE(historyIsOneOf(s, {old, updated}));
+    const std::string reloaded = repeated(kTexasLine, 2000);
+    expectNextVisitAtOnce(s, {reloaded, reloaded + kTypedLineReloaded});
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../support/print_menu_screen.h"
+#include "session_steps.h"
 #include "terminal_session.h"
 
 namespace e2e {
@@ -19,12 +20,10 @@ bool selectionShown(const TerminalSession& s) {
   return s.trimmedLine(11).starts_with("Which Lottery game do you wish to Play?") && s.cursor() == Position{19, 23};
 }
 
-// The heading is drawn whole on every draw of the menu.
+// The screen is blanked before every draw of the menu, so its heading appears once per draw.
 int printMenuDraws(const TerminalSession& s) {
-  int count = 0;
-  const std::string& raw = s.rawOutput();
-  for (auto at = raw.find("print?"); at != std::string::npos; at = raw.find("print?", at + 1)) ++count;
-  return count;
+  static const std::string heading = kPrintMenu.substr(0, kPrintMenu.find('\n'));
+  return s.timesShown(0, [](const TerminalSession& t) { return t.trimmedLine(1) == heading; });
 }
 
 class PrintoutTest : public ::testing::Test {
@@ -101,7 +100,7 @@ TEST_F(PrintoutTest, AMissingFileStopsWith002BelowThePrompt) {
   s.sendKeys("3");
   EXPECT_EQ(s.waitExit(), 2);
   EXPECT_TRUE(s.screenText().starts_with(kPrintMenu));
-  EXPECT_TRUE(s.trimmedLine(7).starts_with("Runtime error 002 at ")) << s.describe();
+  EXPECT_TRUE(steps::isStopReport(s.trimmedLine(7), 2)) << s.describe();
   EXPECT_EQ(s.trimmedLine(8), "pball.dat is not in this folder. An empty pball.dat starts a new history.");
   EXPECT_EQ(printed(), "");
 }

@@ -13,6 +13,7 @@
 
 #include "../support/seed_stepper.h"
 #include "game_steps.h"
+#include "session_steps.h"
 
 namespace e2e {
 namespace {
@@ -192,12 +193,6 @@ std::string screenOf(const std::vector<std::pair<int, std::string>>& lines) {
   return screen;
 }
 
-int occurrences(const std::string& haystack, const std::string& needle) {
-  int count = 0;
-  for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++count;
-  return count;
-}
-
 std::string printerPath(const TerminalSession& s) { return (s.directory() / kPrinterFile).string(); }
 
 ::testing::AssertionResult enterGame(TerminalSession& s, const GameCase& c, const std::vector<std::string>& args) {
@@ -254,7 +249,7 @@ TEST_P(PickTest, ShowsASortedSetOfDifferentNumbersUnderTheBannerUntilM) {
   }
 
   const std::string result = s.screenText();
-  const std::size_t mark = s.rawOutput().size();
+  const std::size_t mark = s.mark();
   for (const char* key : {"\r", "\x1b", "N", "\x1bOP"}) {
     s.sendKeys(key);
     // The wait is also the pause that keeps a lone Esc apart from the next key.
@@ -265,7 +260,7 @@ TEST_P(PickTest, ShowsASortedSetOfDifferentNumbersUnderTheBannerUntilM) {
   s.sendKeys("M");
   ASSERT_TRUE(s.waitFor(kMenuPrompt));
   // Nothing was drawn between the result and the one menu that M brought.
-  EXPECT_EQ(occurrences(s.rawOutput().substr(mark), "EXIT"), 1);
+  EXPECT_EQ(s.timesShown(mark, [](const TerminalSession& t) { return t.screenText().find("8 - EXIT") != std::string::npos; }), 1);
 
   // The next pick goes on from where the generator stands.
   s.sendKeys("2");
@@ -410,7 +405,7 @@ Counts readCounts(const GameCase& c, const std::vector<std::string>& lines, std:
 void fillThenReport(const GameCase& c, std::string& printed) {
   TerminalSession s;
   ASSERT_TRUE(enterGame(s, c, {"--seed", std::to_string(kSeed), "--printer", printerPath(s)}));
-  const std::size_t mark = s.rawOutput().size();
+  const std::size_t mark = s.mark();
   s.sendKeys("3");
   ASSERT_TRUE(s.waitFor(lineIs(5, kPrinterReady)));
   // The fill's lines pass too fast to be waited for.
@@ -483,8 +478,7 @@ TEST(PrinterFailureTest, AFullPrinterStopsTheReportWith159AndLeavesTheHistory) {
   ASSERT_TRUE(s.waitFor(lineIs(5, kPrinterReady)));
   s.sendKeys(" ");
   EXPECT_EQ(s.waitExit(), 159);
-  static const std::regex report(R"(Runtime error 159 at [0-9A-F]{4}:[0-9A-F]{4}\.)");
-  EXPECT_TRUE(std::regex_match(s.trimmedLine(6), report)) << s.describe();
+  EXPECT_TRUE(steps::isStopReport(s.trimmedLine(6), 159)) << s.describe();
   EXPECT_EQ(s.trimmedLine(5), kPrinterReady);
   EXPECT_EQ(s.readFile(c.file), typedHistory(c.draws));
   const termios modes = s.modes();

@@ -40,13 +40,21 @@ TEST_F(PickerSession, AMatch5SearchShowsItsProgressAndEndsOnARandomPick) {
   ASSERT_TRUE(s.waitFor("              CHOICE -"));
   EXPECT_EQ(s.trimmedLine(10), "              1 - Match 5 & generate 6 \"2 minutes maximum\"");
   EXPECT_EQ(s.trimmedLine(11), "              2 - Match 6 & generate 6 \"Up to 2 hours\"");
+  const std::size_t mark = s.mark();
   s.sendKeys("x1");
   // From seed 10 the search meets five of 3 11 19 27 35 43 at attempt 81550, after two progress
   // lines; the pick drawn next is 1 18 31 38 39 45.
   ASSERT_TRUE(s.waitFor("Press M to Return To Menu"));
-  EXPECT_NE(s.rawOutput().find("3.2767000000E+04"), std::string::npos);
-  EXPECT_NE(s.rawOutput().find("6.5533000000E+04"), std::string::npos);
-  EXPECT_EQ(s.rawOutput().find("9.8299000000E+04"), std::string::npos);
+  const auto progressShown = [&](const std::string& count) {
+    return s.shownSince(mark, [&](const TerminalSession& t) {
+      const std::string text = t.screenText();
+      const auto at = text.find(count);
+      return at != std::string::npos && text.rfind("Failed to match - ", at) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(progressShown("3.2767000000E+04"));
+  EXPECT_TRUE(progressShown("6.5533000000E+04"));
+  EXPECT_FALSE(progressShown("9.8299000000E+04"));
   EXPECT_EQ(s.trimmedLine(1), "                                CANADIAN LOTTERY");
   EXPECT_EQ(s.trimmedLine(7), "                    The six numbers are - 1  18  31  38  39  45");
   s.sendKeys("m");

@@ -1,6 +1,6 @@
 #pragma once
-// Steps shared by the fault and bad-input tests: the stop report, what a run leaves behind,
-// and large inputs.
+// Steps shared by the end-to-end tests that look past the menus: the stop report, what a
+// run leaves behind, and large inputs.
 
 #include <sys/resource.h>
 #include <termios.h>
@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/history_text.h"
+#include "../support/stop_report.h"
 #include "game_steps.h"
 #include "terminal_session.h"
 
@@ -19,20 +21,15 @@ inline const std::string kQuestion = "Do you have any more numbers to input? (Y 
 inline constexpr std::chrono::milliseconds kLongWait{60'000};
 // The Texas draw 1 to 6 as a history holds it and as the normalized copy writes it.
 inline const std::string kPlainDraw = "1 2 3 4 5 6\r\n";
-inline const std::string kTexasLine = "   1     2     3     4     5     6  \r\n";
+using lp::testing::kTexasLine;
 inline const std::string kTexasLabel = "              Previous numbers drawn - ";
 
-inline std::string reportPattern(int code) {
-  return "Runtime error " + std::to_string(1000 + code).substr(1) + " at [0-9A-F]{4}:[0-9A-F]{4}\\.";
-}
-
-inline bool isStopReport(const std::string& line, int code) {
-  return std::regex_match(line, std::regex(reportPattern(code)));
-}
+using lp::testing::isStopReport;
+using lp::testing::stopReportPattern;
 
 // The row that ends in a stop report with that code (it is written at the cursor); 0 when none.
 inline int stopReportRow(const TerminalSession& s, int code) {
-  const std::regex atEnd("(.* )?" + reportPattern(code));
+  const std::regex atEnd("(.* )?" + stopReportPattern(code));
   for (int row = 1; row <= kRows; ++row)
     if (std::regex_match(s.trimmedLine(row), atEnd)) return row;
   return 0;
@@ -42,7 +39,7 @@ inline void expectModesRestored(const TerminalSession& s) {
   const termios t = s.modes();
   EXPECT_NE(t.c_lflag & ECHO, 0u) << "echo left off";
   EXPECT_NE(t.c_lflag & ICANON, 0u) << "line editing left off";
-  EXPECT_NE(s.rawOutput().rfind("\x1b[0m\x1b[?7h\x1b[?25h"), std::string::npos) << "attributes, wrap and cursor";
+  EXPECT_TRUE(s.leftSane());
 }
 
 // The text under the stop report on that row: the rows after it joined, trailing blanks
@@ -91,11 +88,6 @@ inline void putRepeated(const TerminalSession& s, const std::string& name, const
   ASSERT_TRUE(out.good()) << "cannot write " << name;
 }
 
-inline std::string repeated(const std::string& piece, int count) {
-  std::string text;
-  text.reserve(piece.size() * static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) text += piece;
-  return text;
-}
+using lp::testing::repeated;
 
 }  // namespace e2e::steps

@@ -3,10 +3,10 @@
 #include <signal.h>
 #include <termios.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "session_steps.h"
 #include "terminal_session.h"
 
 namespace e2e {
@@ -45,18 +45,10 @@ bool menuShown(const TerminalSession& s) {
   return s.screenText() == expected && s.cursor() == Position{19, 23};
 }
 
-int occurrences(const std::string& haystack, const std::string& needle) {
-  int count = 0;
-  for (auto at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + needle.size())) {
-    ++count;
-  }
-  return count;
+// The screen is blanked before each draw, so the heading appears once per menu draw.
+int menuDraws(const TerminalSession& s) {
+  return s.timesShown(0, [](const TerminalSession& t) { return t.trimmedLine(11) == kMenuHeading; });
 }
-
-// The screen is blanked before each draw, so even a terminal that is sent only what changed
-// receives this word of the heading once per menu draw.
-int menuDraws(const TerminalSession& s) { return occurrences(s.rawOutput(), "(Choose"); }
 
 // Names a parameterized case after the name field of its row.
 struct CaseName {
@@ -65,10 +57,6 @@ struct CaseName {
     return row.param.name;
   }
 };
-
-TerminalSession::Predicate lineIs(int row, std::string text) {
-  return [row, text](const TerminalSession& s) { return s.trimmedLine(row) == text; };
-}
 
 // How a screen line must look: exact text, or the shape of free prose.
 enum class Shape { Exact, Prose, Indented25 };
@@ -135,8 +123,7 @@ void expectKeyboardModesRestored(const TerminalSession& s) {
 class StartupTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    EXPECT_EQ(s.rawOutput().find("\x1b[?1049h"), std::string::npos)
-        << "the program switched to the alternate screen";
+    EXPECT_FALSE(s.usedAlternateScreen()) << "the program switched to the alternate screen";
   }
 
   ::testing::AssertionResult startToMenu(const std::vector<std::string>& args = {}) {
@@ -215,10 +202,11 @@ TEST_F(StartupTest, QuitShowsFarewellEndsWithZeroAndGivesTheTerminalBack) {
   EXPECT_EQ(running.c_lflag & ECHO, 0u);
   EXPECT_EQ(running.c_lflag & ICANON, 0u);
 
-  const auto keySentAt = s.rawOutput().size();
+  const auto keySentAt = s.mark();
   s.sendKeys("z");
   ASSERT_TRUE(s.waitFor([](const TerminalSession& t) { return menuDraws(t) == 2 && menuShown(t); }));
-  EXPECT_EQ(s.rawOutput().find('z', keySentAt), std::string::npos) << "the key was echoed";
+  EXPECT_FALSE(s.shownSince(keySentAt, [](const TerminalSession& t) { return t.screenText().find('z') != std::string::npos; }))
+      << "the key was echoed";
 
   ASSERT_TRUE(quitToFarewell());
   expectLayout(s, kFarewellLayout);
@@ -294,14 +282,9 @@ INSTANTIATE_TEST_SUITE_P(Printer, PrinterTest,
 
 TEST_F(StartupTest, AResizeRedrawsTheWholeScreen) {
   ASSERT_TRUE(startToMenu());
-  const auto clears = [](const std::string& out) {
-    std::size_t count = 0;
-    for (auto at = out.find("\x1b[2J"); at != std::string::npos; at = out.find("\x1b[2J", at + 1)) ++count;
-    return count;
-  };
-  const std::size_t before = clears(s.rawOutput());
+  // A terminal may lose what it showed when it changes size; the program cannot tell.
+  s.forgetScreen();
   s.signal(SIGWINCH);
-  ASSERT_TRUE(s.waitFor([&](const TerminalSession& t) { return clears(t.rawOutput()) > before; }));
   EXPECT_TRUE(s.waitFor([](const TerminalSession& t) { return t.screenText() == menuScreen(); }));
   EXPECT_EQ(s.cursor(), (Position{19, 23}));
 }
@@ -324,17 +307,24 @@ TEST_F(StartupTest, AContinueAfterAStopTakesTheKeyboardBack) {
 TEST_F(StartupTest, ACrashGivesTheTerminalBackAndKeepsItsSignal) {
   ASSERT_TRUE(startToMenu());
   s.signal(SIGSEGV);
-  EXPECT_EQ(s.waitExit(), kKilledBySignal + SIGSEGV);
+  const int code = s.waitExit();
+  // In a sanitized build the signal reaches the sanitizer's handler, which reports it on the
+  // screen and exits; otherwise the default action ends the program.
+  if (s.screenText().find("Sanitizer") != std::string::npos) {
+    EXPECT_NE(code, 0) << s.describe();
+    EXPECT_NE(s.screenText().find("SEGV"), std::string::npos) << s.describe();
+  } else {
+    EXPECT_EQ(code, kKilledBySignal + SIGSEGV) << s.describe();
+  }
   expectKeyboardModesRestored(s);
-  EXPECT_NE(s.rawOutput().rfind("\x1b[0m\x1b[?7h\x1b[?25h"), std::string::npos) << "attributes, wrap and cursor";
+  EXPECT_TRUE(s.leftSane());
 }
 
 TEST_F(StartupTest, UnopenablePrinterStopsBeforeTheDisclaimer) {
   s.start({"--printer", "/nonexistent-dir/x"});
   EXPECT_EQ(s.waitExit(), 3);
 
-  static const std::regex message(R"(Runtime error 003 at [0-9A-Fa-f]{4}:[0-9A-Fa-f]{4}\.)");
-  EXPECT_TRUE(std::regex_match(s.trimmedLine(1), message)) << s.describe();
+  EXPECT_TRUE(steps::isStopReport(s.trimmedLine(1), 3)) << s.describe();
   EXPECT_EQ(s.trimmedLine(2), "The folder of /nonexistent-dir/x is gone or cannot be searched; check the path.");
   for (int row = 3; row <= kRows; ++row) EXPECT_EQ(s.trimmedLine(row), "") << "line " << row;
   expectKeyboardModesRestored(s);

@@ -64,6 +64,15 @@ void answerQuery(const char* bytes, std::size_t length, void* user) {
 
 }  // namespace
 
+namespace {
+int noteTermProp(VTermProp prop, VTermValue* value, void* user) {
+  auto* props = static_cast<TerminalSession::TermProps*>(user);
+  if (prop == VTERM_PROP_CURSORVISIBLE) props->cursorVisible = value->boolean != 0;
+  if (prop == VTERM_PROP_ALTSCREEN && value->boolean != 0) props->usedAlternateScreen = true;
+  return 1;
+}
+}  // namespace
+
 std::ostream& operator<<(std::ostream& out, const Colour& colour) {
   switch (colour.kind) {
     case Colour::Kind::Default: return out << "default";
@@ -88,6 +97,13 @@ TerminalSession::TerminalSession() {
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, answerQuery, &master_);
   screen_ = vterm_obtain_screen(vt_);
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks c{};
+    c.settermprop = noteTermProp;
+    return c;
+  }();
+  vterm_screen_set_callbacks(screen_, &callbacks, &props_);
+  vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
 }
 
@@ -99,7 +115,14 @@ TerminalSession::~TerminalSession() {
   if (master_ >= 0) ::close(master_);
   vterm_free(vt_);
   std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
+  if (ownsDir_) std::filesystem::remove_all(dir_, ignored);
+}
+
+void TerminalSession::shareFolderOf(const TerminalSession& other) {
+  std::error_code ignored;
+  if (ownsDir_) std::filesystem::remove_all(dir_, ignored);
+  dir_ = other.dir_;
+  ownsDir_ = false;
 }
 
 void TerminalSession::putFile(const std::string& name, std::string_view bytes) const {
@@ -161,21 +184,73 @@ void TerminalSession::feed(const char* bytes, std::size_t length) {
   vterm_input_write(vt_, bytes, length);
 }
 
-bool TerminalSession::shownSince(std::size_t from, const Predicate& matches) const {
-  static constexpr std::string_view kFrameEnd = "\x1b[?25h";
-  TerminalSession replay;
-  const std::string_view output = raw_;
-  from = std::min(from, output.size());
-  replay.feed(output.data(), from);
-  for (std::size_t at = from; at < output.size();) {
-    const std::size_t end = output.find(kFrameEnd, at);
-    const std::size_t next = end == std::string_view::npos ? output.size() : end + kFrameEnd.size();
-    replay.feed(output.data() + at, next - at);
-    vterm_screen_flush_damage(replay.screen_);
-    if (matches(replay)) return true;
-    at = next;
+// A terminal operation starts at an escape or another control character.
+std::size_t nextOperation(std::string_view output, std::size_t at) {
+  for (++at; at < output.size(); ++at) {
+    const auto b = static_cast<unsigned char>(output[at]);
+    if (b < 0x20 || b == 0x7f) break;
   }
-  return false;
+  return at;
+}
+
+ScreenWatch::ScreenWatch(TerminalSession::Predicate matches, std::size_t from)
+    : matches_(std::move(matches)), replay_(std::make_unique<TerminalSession>()), from_(from) {}
+
+ScreenWatch::~ScreenWatch() = default;
+
+int ScreenWatch::update(const TerminalSession& session) {
+  const std::string_view output = session.raw_;
+  if (fed_ < from_) {
+    // What came before the mark is the starting screen, not a moment to look at.
+    const std::size_t upTo = std::min(from_, output.size());
+    replay_->feed(output.data() + fed_, upTo - fed_);
+    fed_ = upTo;
+    if (fed_ < from_) return count_;
+    vterm_screen_flush_damage(replay_->screen_);
+    matching_ = matches_(*replay_);
+  }
+  while (fed_ < output.size()) {
+    const std::size_t next = nextOperation(output, fed_);
+    replay_->feed(output.data() + fed_, next - fed_);
+    fed_ = next;
+    vterm_screen_flush_damage(replay_->screen_);
+    const bool now = matches_(*replay_);
+    if (now && !matching_) ++count_;
+    matching_ = now;
+  }
+  return count_;
+}
+
+bool TerminalSession::shownSince(std::size_t from, const Predicate& matches) const {
+  return timesShown(from, matches) > 0;
+}
+
+int TerminalSession::timesShown(std::size_t from, const Predicate& matches) const {
+  ScreenWatch watch(matches, from);
+  return watch.update(*this);
+}
+
+::testing::AssertionResult TerminalSession::leftSane() const {
+  if (!props_.cursorVisible) return ::testing::AssertionFailure() << "the cursor is left hidden";
+  TerminalSession probe;
+  probe.feed(raw_.data(), raw_.size());
+  static constexpr std::string_view kProbe = "\r\n\x1b[25;80Hab";
+  probe.feed(kProbe.data(), kProbe.size());
+  vterm_screen_flush_damage(probe.screen_);
+  if (probe.trimmedLine(kRows) != "b") {
+    return ::testing::AssertionFailure() << "a line at the right edge does not wrap; screen:\n" << probe.describe();
+  }
+  if (probe.foreground(kRows, 1) != Colour::terminalDefault() || probe.bold(kRows, 1)) {
+    return ::testing::AssertionFailure() << "text is written in " << probe.foreground(kRows, 1)
+                                         << (probe.bold(kRows, 1) ? ", bold" : "");
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void TerminalSession::forgetScreen() {
+  static constexpr std::string_view kBlank = "\x1b[H\x1b[2J";
+  vterm_input_write(vt_, kBlank.data(), kBlank.size());
+  vterm_screen_flush_damage(screen_);
 }
 
 void TerminalSession::reap(bool block) {
@@ -271,6 +346,16 @@ void TerminalSession::sendKeys(std::string_view bytes) {
     }
     if (n <= 0) throw std::system_error(errno, std::generic_category(), "write to terminal");
     bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void TerminalSession::resize(int rows, int columns) {
+  vterm_set_size(vt_, rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (master_ >= 0 && ::ioctl(master_, TIOCSWINSZ, &size) != 0) {
+    throw std::system_error(errno, std::generic_category(), "TIOCSWINSZ");
   }
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ std::ostream& operator<<(std::ostream& out, const Position& pos);
 class TerminalSession {
  public:
   using Predicate = std::function<bool(const TerminalSession&)>;
+  // Terminal settings the program changed, as libvterm reports them.
+  struct TermProps {
+    bool cursorVisible = true;
+    bool usedAlternateScreen = false;
+  };
 
   TerminalSession();
   ~TerminalSession();
@@ -61,6 +67,11 @@ class TerminalSession {
   void putFile(const std::string& name, std::string_view bytes) const;
   std::optional<std::string> readFile(const std::string& name) const;
   bool fileExists(const std::string& name) const;
+
+  // Runs this session's program in other's folder, as a second window in one folder would;
+  // the folder stays other's and is removed with it.
+  void shareFolderOf(const TerminalSession& other);
+  pid_t pid() const { return pid_; }
 
   // Run in the child between fork and exec (limits, signal dispositions, user); it may use
   // only calls that are safe after fork.
@@ -77,15 +88,33 @@ class TerminalSession {
   Position cursor() const;
   Colour foreground(int row, int col) const;
   bool bold(int row, int col) const;
+  // The bytes as received; for the harness's own checks, a test looks at screens.
   const std::string& rawOutput() const { return raw_; }
 
   void sendKeys(std::string_view bytes);
+  // Changes the terminal's size, as a user dragging the window does; the program is told by
+  // SIGWINCH. Rows and columns beyond the new size read as blank.
+  void resize(int rows, int columns);
   void signal(int sig) const;
 
-  // Whether the screen matched at the end of a frame of the output from byte `from` on, for
-  // screens that pass too fast to be waited for. The program ends each frame by showing the
-  // cursor again.
+  // A place in the program's output so far, for shownSince and timesShown.
+  std::size_t mark() const { return raw_.size(); }
+  // Whether the screen came to match at some moment after the mark (having not matched at the
+  // mark, or having changed since), for screens that pass too fast to be waited for. The output is replayed into a terminal of its own and the screen is
+  // looked at between every two terminal operations, so no way of drawing is assumed.
   bool shownSince(std::size_t from, const Predicate& matches) const;
+  // How many times since the mark the screen came to match, having not matched before.
+  int timesShown(std::size_t from, const Predicate& matches) const;
+
+  // Whether the cursor is shown, and whether the program ever switched to the alternate screen.
+  bool cursorVisible() const { return props_.cursorVisible; }
+  bool usedAlternateScreen() const { return props_.usedAlternateScreen; }
+  // Whether a program started now would find the terminal as a shell leaves it: the cursor
+  // shown, text written in the default colour without bold, and a line that reaches the
+  // right edge wrapping onto the next.
+  ::testing::AssertionResult leftSane() const;
+  // Blanks the screen on this side only, as a terminal that loses its contents on a resize.
+  void forgetScreen();
 
   // Reads output until the screen matches; a failure carries the whole screen.
   ::testing::AssertionResult waitFor(const Predicate& matches,
@@ -110,6 +139,7 @@ class TerminalSession {
   void reap(bool block);
 
   std::filesystem::path dir_;
+  bool ownsDir_ = true;
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   int master_ = -1;
@@ -119,6 +149,30 @@ class TerminalSession {
   int status_ = 0;
   std::string raw_;
   std::function<void()> childSetup_;
+  TermProps props_;
+  friend class ScreenWatch;
+};
+
+// Counts, as output arrives, the times the screen came to match (as timesShown), without
+// replaying the output from its start at every look.
+class ScreenWatch {
+ public:
+  explicit ScreenWatch(TerminalSession::Predicate matches, std::size_t from = 0);
+  ~ScreenWatch();
+  ScreenWatch(const ScreenWatch&) = delete;
+  ScreenWatch& operator=(const ScreenWatch&) = delete;
+
+  // Takes in the session's output since the last call.
+  int update(const TerminalSession& session);
+  int count() const { return count_; }
+
+ private:
+  TerminalSession::Predicate matches_;
+  std::unique_ptr<TerminalSession> replay_;
+  std::size_t from_;
+  std::size_t fed_ = 0;
+  bool matching_ = false;
+  int count_ = 0;
 };
 
 }  // namespace e2e

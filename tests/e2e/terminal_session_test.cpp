@@ -56,6 +56,61 @@ TEST(TerminalSessionTest, FindsAScreenThatPassedBetweenTwoWaits) {
   EXPECT_FALSE(s.shownSince(s.rawOutput().size(), showsBrief));
 }
 
+TEST(TerminalSessionTest, SeesAScreenDrawnAndOverwrittenWithinOneWrite) {
+  TerminalSession s;
+  // No pause and no mark between the screens: each is seen between two terminal operations.
+  runScript(s, "printf 'ready'; read x; printf '\\033[Hbrief\\033[H\\033[2Kgone\\033[H\\033[2Kbrief\\rlast '; read x");
+  ASSERT_TRUE(s.waitFor("ready"));
+  const std::size_t mark = s.mark();
+  s.sendKeys("\r");
+  ASSERT_TRUE(s.waitFor("last"));
+  const auto showsBrief = [](const TerminalSession& t) { return t.trimmedLine(1) == "brief"; };
+  EXPECT_EQ(s.timesShown(mark, showsBrief), 2);
+  EXPECT_EQ(s.timesShown(mark, [](const TerminalSession& t) { return t.trimmedLine(1) == "gone"; }), 1);
+  EXPECT_EQ(s.timesShown(mark, [](const TerminalSession& t) { return t.trimmedLine(1) == "ready"; }), 0)
+      << "a screen shown before the mark is not counted again";
+
+  ScreenWatch watch(showsBrief, mark);
+  EXPECT_EQ(watch.update(s), 2);
+  EXPECT_EQ(watch.update(s), 2) << "output taken in once is not counted again";
+}
+
+struct SaneCase {
+  const char* name;
+  const char* leaves;  // printf text the script ends with
+  bool sane;
+};
+
+TEST(TerminalSessionTest, TellsATerminalLeftSaneFromOneLeftChanged) {
+  const SaneCase cases[] = {
+      {"untouched", "done", true},
+      {"restored", "\\033[?25l\\033[?7l\\033[31;1mdone\\033[0m\\033[?7h\\033[?25h", true},
+      {"cursor hidden", "\\033[?25ldone", false},
+      {"no wrap", "\\033[?7ldone", false},
+      {"colour", "\\033[31mdone", false},
+      {"bold", "\\033[1mdone", false},
+  };
+  for (const SaneCase& c : cases) {
+    TerminalSession s;
+    runScript(s, std::string("printf '") + c.leaves + "'");
+    EXPECT_EQ(s.waitExit(), 0) << c.name;
+    EXPECT_EQ(static_cast<bool>(s.leftSane()), c.sane) << c.name;
+    EXPECT_EQ(s.trimmedLine(1), "done") << c.name << ": the probe works on a copy";
+  }
+}
+
+TEST(TerminalSessionTest, NotesTheAlternateScreenAndForgetsItsScreenOnRequest) {
+  TerminalSession s;
+  runScript(s, "printf 'main'; read x; printf '\\033[?1049halt\\033[?1049l'; read x");
+  ASSERT_TRUE(s.waitFor("main"));
+  EXPECT_FALSE(s.usedAlternateScreen());
+  s.sendKeys("\r");
+  ASSERT_TRUE(s.waitFor([](const TerminalSession& t) { return t.usedAlternateScreen(); }));
+  s.forgetScreen();
+  EXPECT_EQ(s.screenText(), std::string(kRows, '\n'));
+  EXPECT_EQ(s.cursor(), (Position{1, 1}));
+}
+
 TEST(TerminalSessionTest, SendsKeysAndReportsExitCodeAndModes) {
   TerminalSession s;
   runScript(s, "stty -echo; printf 'ready\\r\\n'; read line; printf 'got:%s\\r\\n' \"$line\"; exit 7");

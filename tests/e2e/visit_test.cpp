@@ -8,21 +8,13 @@
 #include <string>
 
 #include "../support/immutable_file.h"
-#include "game_steps.h"
+#include "session_steps.h"
 
 namespace e2e {
 namespace {
 
 constexpr int kDrawLimit = 32766;
-const std::string kQuestion = "Do you have any more numbers to input? (Y OR N)";
-const std::string kTexasLine = "   1     2     3     4     5     6  \r\n";
-
-std::string repeated(const std::string& line, int count) {
-  std::string text;
-  text.reserve(line.size() * static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) text += line;
-  return text;
-}
+using namespace steps;
 
 class VisitTest : public ::testing::Test {
  protected:
@@ -39,9 +31,7 @@ class VisitTest : public ::testing::Test {
   // The stop report on the first line, its plain words on the second, the screen otherwise empty.
   void expectStopAlone(int code, const std::string& words) {
     EXPECT_EQ(s.waitExit(), code);  // all written by then
-    const std::regex report("Runtime error " + std::to_string(1000 + code).substr(1) +
-                            " at [0-9A-F]{4}:[0-9A-F]{4}\\.");
-    EXPECT_TRUE(std::regex_match(s.trimmedLine(1), report)) << s.describe();
+    EXPECT_TRUE(isStopReport(s.trimmedLine(1), code)) << s.describe();
     EXPECT_EQ(s.trimmedLine(2), words);
     for (int row = 3; row <= kRows; ++row) EXPECT_EQ(s.trimmedLine(row), "") << "row " << row;
   }
@@ -78,7 +68,9 @@ TEST_P(EntryTest, EntersADrawSeesItInTheBannerAndFindsItInTheHistoryAfterExit) {
   ASSERT_TRUE(s.waitFor(kMenuPrompt));
   EXPECT_EQ(s.trimmedLine(3), c.drawLine);
   EXPECT_EQ(s.trimmedLine(4), c.extraLine);
-  EXPECT_EQ(s.foreground(3, 20), Colour::indexed(15));
+  // A blank shows no colour: the banner's first character is looked at.
+  const int firstShown = static_cast<int>(c.drawLine.find_first_not_of(' ')) + 1;
+  EXPECT_EQ(s.foreground(3, firstShown), Colour::indexed(15));
   ASSERT_TRUE(exitToSelection(s));
   EXPECT_EQ(s.readFile(c.file), c.after);
   EXPECT_FALSE(s.fileExists("Dummy"));

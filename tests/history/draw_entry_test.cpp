@@ -7,11 +7,12 @@
 #include "console/failure.h"
 #include "history/draw_files.h"
 #include "support/history_folder.h"
+#include "support/history_text.h"
 
 namespace lp {
 namespace {
 
-const std::string kTexasLine = "   1     2     3     4     5     6  \r\n";
+using testing::kTexasLine;
 
 class DrawEntry : public testing::HistoryFolderTest {
  protected:
@@ -82,8 +83,7 @@ TEST_F(DrawEntry, AnyKeyButNAsksForAnotherDrawUnderABannerThatShowsTheLastOne) {
     EXPECT_EQ(line(6).substr(0, 23), "         Number 1 was -");
     EXPECT_EQ(drawCount, 3);
     EXPECT_EQ(readFile("Lottery.dat"), "1 2 3 4 5 6\r\n");
-    testing::HistoryFolderTest::TearDown();
-    testing::HistoryFolderTest::SetUp();
+    restartConsole();
   }
 }
 

@@ -1,13 +1,19 @@
 #include "history/draw_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 
 #include <string>
 #include <vector>
 
 #include "console/failure.h"
 #include "support/history_folder.h"
+#include "support/history_text.h"
 #include "support/immutable_file.h"
+#include "support/stop_report.h"
 
 namespace lp {
 namespace {
@@ -23,7 +29,7 @@ struct LoadCase {
   std::string work;       // the normalized copy
 };
 
-const std::string kTexasLine = "   1     2     3     4     5     6  \r\n";
+using testing::kTexasLine;
 
 const LoadCase kLoadCases[] = {
     {"one draw, line break", Game::Texas, "1 2 3 4 5 6\r\n", 2, {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}}, kTexasLine},
@@ -103,7 +109,7 @@ TEST_F(LoadDraws, AMissingHistoryStopsWithCode2BeforeTheWorkFileIsTouched) {
   putFile("Dummy", "left over");
   EXPECT_EQ(stopCode([] { loadDraws(Game::PowerBall); }), kFileNotFound);
   EXPECT_EQ(readFile("Dummy"), "left over");
-  EXPECT_EQ(line(1).substr(0, 18), "Runtime error 002 ");
+  EXPECT_TRUE(testing::isStopReport(line(1), 2)) << line(1);
   EXPECT_EQ(line(2), "PBALL.dat is not in this folder. An empty PBALL.dat starts a new history.");
   EXPECT_EQ(line(3), "");
 }
@@ -216,6 +222,134 @@ TEST_F(LoadDraws, AWorkFileNameLinkedToTheHistoryLeavesTheHistoryWhole) {
     EXPECT_EQ(readFile("Lottery.dat"), kTexasLine + "   7     8     9    10    11    12 \r\n");
     EXPECT_EQ(listing(), "Lottery.dat ");
   }
+}
+
+// ---- EXIT when the files are no longer the ones the visit loaded
+
+const std::string kEnteredLine = "   3    17    22    31    40    45  \r\n";
+
+void enterTexasDraw() {
+  writeEntryText(3);
+  writeEntryText(17);
+  writeEntryText(22);
+  writeEntryText(31);
+  writeEntryText(40);
+  writeEntryText(45);
+  writeLine(workFile);
+  drawCount = static_cast<std::int16_t>(drawCount + 1);
+}
+
+TEST_F(LoadDraws, AWorkFileThatIsNoLongerTheOneWrittenStopsAndLeavesTheHistory) {
+  struct SwapCase {
+    const char* name;
+    void (*swap)();
+    int code;
+    const char* words;
+  };
+  const SwapCase cases[] = {
+      {"removed", [] { ::unlink("Dummy"); }, kFileNotFound,
+       "The work copy Dummy was removed meanwhile; the history is unchanged."},
+      {"replaced by another program's copy",
+       [] {
+         ::unlink("Dummy");
+         std::FILE* other = std::fopen("Dummy", "w");
+         std::fputs("   7     8     9    10    11    12 \r\n", other);
+         std::fclose(other);
+       },
+       kAccessDenied, "The work copy Dummy was replaced meanwhile; the history is unchanged."},
+  };
+  for (const SwapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
+    ASSERT_TRUE(loadDraws(Game::Texas));
+    enterTexasDraw();
+    syncChannel(workFile);
+    c.swap();
+    EXPECT_EQ(stopCode([] { replaceDataFile(Game::Texas); }), c.code);
+    EXPECT_EQ(wordsUnderStop(c.code), c.words);
+    EXPECT_EQ(readFile("Lottery.dat"), "1 2 3 4 5 6\r\n");
+    resetConsole();
+  }
+}
+
+TEST_F(LoadDraws, AHistoryChangedDuringTheVisitKeepsTheChangeAndGetsTheNewDrawsAtItsEnd) {
+  struct ChangeCase {
+    const char* name;
+    bool entered;
+    ExitOutcome outcome;
+    std::string after;
+  };
+  const std::string theirs = "1 2 3 4 5 6\r\n7 8 9 10 11 12\r\n";
+  const ChangeCase cases[] = {
+      {"a draw entered", true, ExitOutcome::AddedToTheirs, theirs + kEnteredLine},
+      {"nothing entered", false, ExitOutcome::TheirsKept, theirs},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
+    ASSERT_TRUE(loadDraws(Game::Texas));
+    if (c.entered) enterTexasDraw();
+    // An editor saves under another name and renames it over the history.
+    putFile("saved", theirs);
+    std::filesystem::rename("saved", "Lottery.dat");
+    const ExitReport report = replaceDataFile(Game::Texas);
+    EXPECT_EQ(report.outcome, c.outcome);
+    EXPECT_EQ(report.enteredDraws, c.entered ? 1 : 0);
+    EXPECT_EQ(report.historyName, "Lottery.dat");
+    EXPECT_EQ(readFile("Lottery.dat"), c.after);
+    EXPECT_EQ(listing(), "Lottery.dat ");
+  }
+}
+
+TEST_F(LoadDraws, AHistoryRemovedDuringTheVisitIsWrittenAgainWithEverything) {
+  putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
+  ASSERT_TRUE(loadDraws(Game::Texas));
+  enterTexasDraw();
+  ::unlink("Lottery.dat");
+  const ExitReport report = replaceDataFile(Game::Texas);
+  EXPECT_EQ(report.outcome, ExitOutcome::WrittenAgain);
+  EXPECT_EQ(report.enteredDraws, 1);
+  EXPECT_EQ(readFile("Lottery.dat"), kTexasLine + kEnteredLine);
+  EXPECT_EQ(listing(), "Lottery.dat ");
+}
+
+TEST_F(LoadDraws, AHistoryRenamedInLetterCaseOnlyIsStillTheOneLoaded) {
+  putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
+  ASSERT_TRUE(loadDraws(Game::Texas));
+  enterTexasDraw();
+  std::filesystem::rename("Lottery.dat", "LOTTERY.DAT");
+  const ExitReport report = replaceDataFile(Game::Texas);
+  EXPECT_EQ(report.outcome, ExitOutcome::Replaced);
+  EXPECT_EQ(readFile("Lottery.dat"), kTexasLine + kEnteredLine);
+  EXPECT_EQ(listing(), "Lottery.dat ");
+}
+
+TEST_F(LoadDraws, AWriteProtectedHistoryStopsWith5AndStaysAsItWas) {
+  putFile("PBALL.dat", "1 2 3 4 5 6\r\n");
+  ::chmod("PBALL.dat", 0444);
+  ASSERT_TRUE(loadDraws(Game::PowerBall));
+  EXPECT_EQ(stopCode([] { replaceDataFile(Game::PowerBall); }), kAccessDenied);
+  EXPECT_EQ(wordsUnderStop(kAccessDenied),
+            "PBALL.dat is write-protected and was kept; the work copy keeps the new draws.");
+  EXPECT_EQ(readFile("PBALL.dat"), "1 2 3 4 5 6\r\n");
+  EXPECT_EQ(readFile("Dummy"), kTexasLine);
+}
+
+TEST_F(LoadDraws, AHistoryThatIsALinkStaysALinkAndItsEndGetsTheDraws) {
+  std::filesystem::create_directory("kept");
+  putFile("kept/canadian.txt", "1 2 3 4 5 6 7\r\n");
+  ::chmod("kept/canadian.txt", 0600);
+  std::filesystem::create_symlink("kept/canadian.txt", "canlot.dat");
+  ASSERT_TRUE(loadDraws(Game::Canadian));
+  const ExitReport report = replaceDataFile(Game::Canadian);
+  EXPECT_EQ(report.outcome, ExitOutcome::Replaced);
+  // The link takes the game's spelling; it still leads to the same file.
+  EXPECT_EQ(listing(), "Canlot.dat kept ");
+  EXPECT_EQ(std::filesystem::read_symlink("Canlot.dat"), "kept/canadian.txt");
+  EXPECT_EQ(readFile("kept/canadian.txt"), "   1     2     3     4     5     6     7  \r\n");
+  struct stat info {};
+  ASSERT_EQ(::stat("kept/canadian.txt", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 }  // namespace

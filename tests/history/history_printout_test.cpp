@@ -1,7 +1,6 @@
 #include "history/history_printout.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -10,8 +9,10 @@
 
 #include "console/failure.h"
 #include "console/printer.h"
+#include "support/history_text.h"
 #include "support/memory_console.h"
 #include "support/print_menu_screen.h"
+#include "support/stop_report.h"
 #include "support/temp_folder.h"
 
 namespace lp {
@@ -26,26 +27,16 @@ class Printout : public testing::ConsoleTest {
     openPrinter();
   }
   void TearDown() override {
-    for (TextChannel* open : {&printer, &channel}) {
-      if (open->fd >= 0) ::close(open->fd);
-      *open = channelAbout(open->subject);
-    }
-    setPrinterPath("");
+    forgetChannel(channel);
     testing::ConsoleTest::TearDown();
   }
   std::string printed() const { return folder.read("printer.out"); }
-  // Opening the printer again empties its file.
-  static void restartPrinter() { openPrinter(); }
 
   testing::TempFolder folder;
   TextChannel channel;
 };
 
-std::string repeated(const std::string& text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += text;
-  return all;
-}
+using testing::repeated;
 
 // The listing of n records that all hold 1 to 6, as Texas prints them.
 std::string texasListing(int n) {
@@ -91,7 +82,7 @@ TEST_F(Printout, PrintsEachRecordSortedWithItsLabel) {
       {"61 records", Game::Texas, repeated("1 2 3 4 5 6\r\n", 61), texasListing(61)},
   };
   for (const GoldenCase& c : cases) {
-    restartPrinter();
+    restartConsole();  // the printer file starts empty again
     folder.write("history.dat", c.file);
     openForReading(channel, "history.dat");
     printHistory(channel, c.game);
@@ -129,7 +120,7 @@ TEST_F(Printout, RealHistoriesPrintOneSortedLinePerDraw) {
   const std::tuple<const char*, Game, int> histories[] = {
       {"texas-real.dat", Game::Texas, 801}, {"canlot-real.dat", Game::Canadian, 4256}, {"pball-real.dat", Game::PowerBall, 578}};
   for (const auto& [name, game, draws] : histories) {
-    restartPrinter();
+    restartConsole();  // the printer file starts empty again
     openForReading(channel, (shared / name).string());
     printHistory(channel, game);
     std::istringstream listing(printed());
@@ -191,16 +182,12 @@ TEST_F(Printout, TheMenuKeysNameTexasCanadianPowerBall) {
       {"3", "Drawing Number 1 -   1   2   3   4   5     PowerBall - 6\r\n"},
   };
   for (const auto& [key, listing] : cases) {
-    restartPrinter();
-    resetConsole();
-    testing::MemoryConsole fresh;
-    setConsoleBackend(&fresh);
-    fresh.type(key);
+    restartConsole();
+    keyboard.type(key);
     printHistoryMenu();
     EXPECT_EQ(printed(), listing) << key;
     EXPECT_EQ(screenText().substr(0, std::string(kMenuScreen).size()), kMenuScreen) << key;  // stays up
   }
-  setConsoleBackend(&keyboard);
 }
 
 TEST_F(Printout, OtherKeysRedrawTheMenuAndNoneLeadsBack) {
@@ -218,8 +205,22 @@ TEST_F(Printout, AMissingFileStopsWith002BelowThePrompt) {
   keyboard.type("2");
   EXPECT_EQ(stopCode([] { printHistoryMenu(); }), kFileNotFound);
   EXPECT_EQ(line(6), "                  Choice -");
-  EXPECT_EQ(line(7).substr(0, 21), "Runtime error 002 at ");
+  EXPECT_TRUE(testing::isStopReport(line(7), 2)) << line(7);
   EXPECT_EQ(printed(), "");
+}
+
+TEST_F(Printout, TwoFilesOfOneNameInDifferentLettersAreRefusedWithAScreenNamingThem) {
+  folder.write("lottery.dat", "1 2 3 4 5 6\r\n");
+  folder.write("LOTTERY.DAT", "7 8 9 10 11 12\r\n");
+  keyboard.type("1x");
+  printHistoryMenu();
+  EXPECT_TRUE(keyboard.allTyped());
+  EXPECT_EQ(printed(), "");
+  EXPECT_EQ(line(10), "     More than one file here is named lottery.dat, ignoring letter case:");
+  EXPECT_EQ(line(11), "          LOTTERY.DAT");
+  EXPECT_EQ(line(12), "          lottery.dat");
+  EXPECT_EQ(line(16), "          Press Any Key For Menu");
+  EXPECT_EQ(folder.listing(), "LOTTERY.DAT lottery.dat printer.out ");
 }
 
 }  // namespace

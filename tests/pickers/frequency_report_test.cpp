@@ -10,6 +10,7 @@
 #include "console/failure.h"
 #include "console/printer.h"
 #include "support/picker_fixture.h"
+#include "support/stop_report.h"
 
 namespace lp {
 namespace {
@@ -317,7 +318,7 @@ TEST_F(FrequencyReport, AFailingPrinterStopsTheProgramWithItsDeviceCode) {
   openPrinter();
   keyboard.type("a");
   EXPECT_EQ(stopCode([] { printFrequencyReport(Game::Texas, 1); }), kDeviceOutOfPaper);
-  EXPECT_EQ(line(6).substr(0, 21), "Runtime error 159 at ");
+  EXPECT_TRUE(testing::isStopReport(line(6), 159)) << line(6);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(FindPattern, CoversEveryRowOfTheTable) {
   const PatternMatch match = findPattern(Game::Texas, latest);
   EXPECT_EQ(match.bestRow, kTableRows - 10);
   EXPECT_EQ(match.score, 5);
-  EXPECT_EQ(rowScore[latest], 6);
+  EXPECT_EQ(lastRowScores()[latest], 6);
 }
 
 using testing::screenOf;

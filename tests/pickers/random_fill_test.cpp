@@ -12,6 +12,7 @@
 #include "console/random.h"
 #include "shell/game_menu.h"
 #include "support/picker_fixture.h"
+#include "support/recording_console.h"
 
 namespace lp {
 namespace {
@@ -86,21 +87,6 @@ TEST_F(RandomFill, ALongerHistoryGetsNoRandomRowAndIsCountedToItsLatestDraw) {
   EXPECT_TRUE(before == drawTable);
 }
 
-// Records the screen writes as one stream, clears included only as what follows them.
-class Transcript final : public ConsoleBackend {
- public:
-  explicit Transcript(testing::MemoryConsole& keys) : keys_(keys) {}
-  KeyEvent nextKey() override { return keys_.nextKey(); }
-  bool present(const console::Screen&) override { return true; }
-  void streamText(std::string_view text) override { text_ += text; }
-  void streamLineEnd() override { text_ += '\n'; }
-  const std::string& text() const { return text_; }
-
- private:
-  testing::MemoryConsole& keys_;
-  std::string text_;
-};
-
 // Sums of the counts on the count lines: main numbers and, for the Canadian lines, bonus numbers.
 std::pair<int, int> countSums(const std::string& listing) {
   std::istringstream lines(listing);
@@ -119,27 +105,25 @@ TEST_F(RandomFill, ShowsItsTwoLinesThenReportsOverTheFilledTable) {
   const std::string notices[] = {"Please be patient.  There are 30,000 numbers to be sorted",
                                  "Please be patient.  There are 28,000 numbers to be sorted",
                                  "Please be patient.  There are 30,000 numbers to be sorted"};
+  testing::RecordingConsole recorder{keyboard};
   for (Game game : kAllGames) {
     const GameProfile& profile = profileOf(game);
-    testing::MemoryConsole keys;
-    keys.type("ab");
-    Transcript transcript(keys);
-    setConsoleBackend(&transcript);
-    resetConsole();
-    openPrinter();
+    restartConsole();
+    recorder.stream.clear();
+    setConsoleBackend(&recorder);
+    keyboard.type("ab");
     setHistory(3);
     pickWithRandomFill(game);
     // Nothing comes between the two lines and the report's printer prompt.
     const std::string shown = "It takes a couple of minutes to sort through the data\n" + notices[static_cast<int>(game)] +
                               "\n\n\n\nPlease have Printer turned on before continuing\nPress Any Key When Printer Is Ready\n";
-    EXPECT_EQ(transcript.text().substr(0, shown.size()), shown);
+    EXPECT_EQ(recorder.stream.substr(0, shown.size()), shown);
     // Columns 1 to 6 count as main numbers in every game (the PowerBall red ball among them):
     // two real draws and 3998 random sets; the Canadian bonus counts apart.
     const auto [main, bonus] = countSums(printed());
     EXPECT_EQ(main, 6 * 2 + 6 * (kFillLastRow - 2)) << profile.title;
     EXPECT_EQ(bonus, game == Game::Canadian ? 2 + (kFillLastRow - 2) : 0) << profile.title;
   }
-  setConsoleBackend(&keyboard);
 }
 
 TEST_F(RandomFill, ALongerHistoryIsReportedOverItsRealDrawsOnly) {

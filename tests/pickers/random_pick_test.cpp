@@ -117,20 +117,18 @@ class RandomPick : public testing::PickerTest {
 };
 
 TEST_F(RandomPick, ShowsTheSortedSetUnderTheBannerAndWaitsForM) {
-  setRow(1, {3, 17, 22, 31, 40, 45, 8});
-  drawCount = 2;
   for (const PickScreen& c : kScreens) {
     for (std::uint32_t seed : {1u, 777u, 4294967295u}) {
-      resetConsole();
-      testing::MemoryConsole keys;
-      setConsoleBackend(&keys);
+      restartConsole();
+      setRow(1, {3, 17, 22, 31, 40, 45, 8});
+      drawCount = 2;
       // Enter, letters, Esc and F1 are ignored; only the M ends the wait.
-      keys.type("\rxN");
-      keys.type("\x1b");
-      keys.type("\x1bOPm");
+      keyboard.type("\rxN");
+      keyboard.type("\x1b");
+      keyboard.type("\x1bOPm");
       randomSeed = seed;
       EXPECT_EQ(stopCode([&] { randomPick(c.game); }), -1);
-      EXPECT_TRUE(keys.allTyped());
+      EXPECT_TRUE(keyboard.allTyped());
       EXPECT_EQ(line(1), std::string(32, ' ') + std::string(profileOf(c.game).title));
       expectScreen(c, seed);
     }
@@ -139,10 +137,8 @@ TEST_F(RandomPick, ShowsTheSortedSetUnderTheBannerAndWaitsForM) {
 
 TEST_F(RandomPick, KeysOtherThanMLeaveTheScreenAsItIs) {
   for (const PickScreen& c : kScreens) {
-    resetConsole();
-    testing::MemoryConsole keys;
-    setConsoleBackend(&keys);
-    keys.type("\r\x1bOPq");
+    restartConsole();
+    keyboard.type("\r\x1bOPq");
     randomSeed = 5;
     // The keys run out before any M: the wait ends only with the break.
     EXPECT_EQ(stopCode([&] { randomPick(c.game); }), 255);
@@ -164,14 +160,11 @@ TEST_F(RandomPick, TheRedBallMayEqualOneOfTheFiveAndIsNeverFortyFive) {
   randomPick(Game::PowerBall);
   expectScreen(powerBall, seed);
   for (int round = 0; round < 300; ++round) {
-    testing::MemoryConsole keys;
-    setConsoleBackend(&keys);
-    keys.type("m");
+    keyboard.type("m");  // the seed goes on from round to round
     randomPick(Game::PowerBall);
     EXPECT_GE(pickSet[6], 1);
     EXPECT_LE(pickSet[6], 44);
   }
-  setConsoleBackend(&keyboard);
 }
 
 TEST_F(RandomPick, ChangesNeitherTheTableNorTheDrawCount) {

@@ -1,16 +1,24 @@
 #include "shell/game_visit.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "console/failure.h"
+#include "console/folder_lock.h"
 #include "history/draw_files.h"
 #include "support/history_folder.h"
+#include "support/stop_report.h"
 
 namespace lp {
 namespace {
 
 using GameVisit = testing::HistoryFolderTest;
+
+// The folder lock's file is the one thing a visit leaves besides the history.
+const std::string kLock = std::string(kLockFileName) + " ";
 
 struct MenuCase {
   Game game;
@@ -49,7 +57,7 @@ TEST_F(GameVisit, EntersADrawShowsItInTheBannerAndPutsItIntoTheHistoryOnExit) {
   gameVisit(Game::Texas);
   EXPECT_EQ(line(3), "              Previous numbers drawn - 3  17  22  31  40  45");
   EXPECT_EQ(readFile("Lottery.dat"), "   1     2     3     4     5     6  \r\n   3    17    22    31    40    45  \r\n");
-  EXPECT_EQ(listing(), "Lottery.dat ");
+  EXPECT_EQ(listing(), kLock + "Lottery.dat ");
   EXPECT_TRUE(keyboard.allTyped());
 }
 
@@ -66,18 +74,18 @@ TEST_F(GameVisit, OtherKeysRedrawTheMenuAndAVisitWithNoEntryStillNormalizesTheHi
   // The file ends without a line break: the banner shows the draw before the last.
   EXPECT_EQ(line(3), "                 Previous numbers drawn - 1  2  3  4  5  6");
   EXPECT_EQ(line(4), "                 BONUS - 7");
-  EXPECT_EQ(listing(), "Canlot.dat ");
+  EXPECT_EQ(listing(), kLock + "Canlot.dat ");
   EXPECT_EQ(readFile("Canlot.dat"),
             "   1     2     3     4     5     6     7  \r\n   8     9    10    11    12    13    14 \r\n");
 }
 
 TEST_F(GameVisit, AMissingHistoryStopsWithCode2AtTheTopAndSaysHowToStartOne) {
   EXPECT_EQ(stopCode([] { gameVisit(Game::Texas); }), kFileNotFound);
-  EXPECT_EQ(line(1).substr(0, 21), "Runtime error 002 at ");
+  EXPECT_TRUE(testing::isStopReport(line(1), 2)) << line(1);
   const std::string words = "Lottery.dat is not in this folder. An empty Lottery.dat starts a new history.";
   EXPECT_EQ(line(2), words);
   EXPECT_EQ(screenText().find_first_not_of(" \n", screenText().find(words) + words.size()), std::string::npos);
-  EXPECT_EQ(listing(), "");
+  EXPECT_EQ(listing(), kLock);
 }
 
 TEST_F(GameVisit, AHistoryBeyondTheLimitIsRefusedAndLeftAsItWas) {
@@ -89,7 +97,7 @@ TEST_F(GameVisit, AHistoryBeyondTheLimitIsRefusedAndLeftAsItWas) {
   EXPECT_EQ(line(1), "PBALL.dat holds more than 32766 draws, the most this program can keep.");
   EXPECT_EQ(line(2), "It was not loaded and has not been changed.");
   EXPECT_EQ(line(4), "          Press Any Key For Menu");
-  EXPECT_EQ(listing(), "PBALL.dat ");
+  EXPECT_EQ(listing(), kLock + "PBALL.dat ");
   EXPECT_TRUE(readFile("PBALL.dat") == tooLong);
 }
 
@@ -105,6 +113,77 @@ TEST_F(GameVisit, RowsAboveTheLoadedOnesKeepWhatAnEarlierVisitLeft) {
   EXPECT_EQ(drawTable[1][7], 7);   // a column Texas does not use
   EXPECT_EQ(drawTable[2][1], 0);   // the empty record after the line break
   EXPECT_EQ(drawTable[3][1], 21);  // above drawCount
+}
+
+TEST_F(GameVisit, HistoriesHeldByAnotherProgramAreRefusedUnreadAndUnchanged) {
+  putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
+  FolderLock other;
+  ASSERT_TRUE(other.tryLock().taken);
+  keyboard.type("x");
+  drawCount = 77;
+  gameVisit(Game::Texas);
+  EXPECT_TRUE(keyboard.allTyped());
+  EXPECT_EQ(line(10), "     Another lottopick (process " + std::to_string(::getpid()) +
+                          ") is using the histories of this folder.");
+  EXPECT_EQ(line(11), "     Nothing has been read or changed.  Finish there first, then choose again.");
+  EXPECT_EQ(line(13), "          Press Any Key For Menu");
+  EXPECT_EQ(readFile("Lottery.dat"), "1 2 3 4 5 6\r\n");
+  EXPECT_EQ(listing(), kLock + "Lottery.dat ");
+  EXPECT_EQ(drawCount, 77) << "nothing loaded";
+
+  // A holder that could not note its process id is refused all the same, unnamed.
+  putFile(std::string(kLockFileName), "");
+  keyboard.type("x");
+  gameVisit(Game::Texas);
+  EXPECT_EQ(line(10), "     Another lottopick is using the histories of this folder.");
+  EXPECT_EQ(readFile("Lottery.dat"), "1 2 3 4 5 6\r\n");
+
+  other.release();
+  keyboard.type("8");
+  gameVisit(Game::Texas);
+  EXPECT_EQ(readFile("Lottery.dat"), "   1     2     3     4     5     6  \r\n");
+}
+
+TEST_F(GameVisit, ALockFileThatCannotBeUsedStopsBeforeTheHistoryIsRead) {
+  struct LockCase {
+    const char* name;
+    void (*putLock)();
+    int code;
+    const char* words;
+  };
+  const LockCase cases[] = {
+      {"a folder", [] { std::filesystem::create_directory(std::string(kLockFileName)); }, kAccessDenied,
+       "The lock file .lottopick.lock could not be made or opened; check the folder."},
+      {"a link", [] { std::filesystem::create_symlink("Lottery.dat", std::string(kLockFileName)); },
+       kPathNotFound, "The lock file .lottopick.lock is a link; it must be a plain file here."},
+  };
+  for (const LockCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    restartConsole();
+    putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
+    c.putLock();
+    EXPECT_EQ(stopCode([] { gameVisit(Game::Texas); }), c.code);
+    EXPECT_EQ(wordsUnderStop(c.code), c.words);
+    EXPECT_EQ(drawCount, 0) << "nothing loaded";
+    EXPECT_EQ(readFile("Lottery.dat"), "1 2 3 4 5 6\r\n");
+  }
+}
+
+TEST_F(GameVisit, TwinsOfTheHistoryNameAreRefusedWithAScreenNamingThem) {
+  const std::string twins[] = {"CanLot.dat", "Canlot.dat", "CANLOT.DAT"};
+  for (const std::string& name : twins) putFile(name, name + "\r\n");
+  keyboard.type("x");
+  gameVisit(Game::Canadian);
+  EXPECT_TRUE(keyboard.allTyped());
+  EXPECT_EQ(line(10), "     More than one file here is named CanLot.dat, ignoring letter case:");
+  EXPECT_EQ(line(11), "          CANLOT.DAT");
+  EXPECT_EQ(line(12), "          CanLot.dat");
+  EXPECT_EQ(line(13), "          Canlot.dat");
+  EXPECT_EQ(line(14), "     Nothing has been read or changed.  Keep one of them and rename or");
+  EXPECT_EQ(line(15), "     remove the others, then choose again.");
+  EXPECT_EQ(line(17), "          Press Any Key For Menu");
+  EXPECT_EQ(listing(), "CANLOT.DAT CanLot.dat Canlot.dat ");
+  for (const std::string& name : twins) EXPECT_EQ(readFile(name), name + "\r\n");
 }
 
 }  // namespace

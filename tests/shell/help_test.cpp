@@ -41,10 +41,8 @@ const PageCase kPages[] = {
 TEST_F(Help, EachPageHasItsLinesAndEndsWithThePrompt) {
   for (int page = 0; page < 7; ++page) {
     const PageCase& c = kPages[page];
-    resetConsole();
-    testing::MemoryConsole fresh;
-    setConsoleBackend(&fresh);
-    fresh.type(std::string(static_cast<std::size_t>(page), 'k'));  // one key per page before it
+    restartConsole();
+    keyboard.type(std::string(static_cast<std::size_t>(page), 'k'));  // one key per page before it
     // The keys run out while the page waits: that is a break, shown below the prompt.
     EXPECT_EQ(stopCode([] { showHelp(); }), kBreakExitCode) << "page " << page + 1;
     EXPECT_EQ(line(c.lineCount), kPrompt) << "page " << page + 1;
@@ -56,7 +54,6 @@ TEST_F(Help, EachPageHasItsLinesAndEndsWithThePrompt) {
       EXPECT_EQ(line(number), text) << "page " << page + 1 << " line " << number;
     for (int after = c.lineCount + 2; after <= 25; ++after) EXPECT_EQ(line(after), "") << "page " << page + 1;
   }
-  setConsoleBackend(&keyboard);
 }
 
 TEST_F(Help, TheFirstPageNamesTheDataFiles) {

@@ -1,33 +1,17 @@
 #include "support/history_folder.h"
 
-#include <unistd.h>
-
 #include <filesystem>
-
-#include "history/draw_files.h"
 
 namespace lp::testing {
 
-namespace {
-// A stop may leave a channel open; the next test starts with both closed.
-void forget(TextChannel& channel) {
-  if (channel.fd >= 0) ::close(channel.fd);
-  channel = channelAbout(channel.subject);  // what it concerns stays
-}
-}  // namespace
-
 void HistoryFolderTest::SetUp() {
   ConsoleTest::SetUp();
-  forget(dataFile);
-  forget(workFile);
   folder_.emplace();
 }
 
 void HistoryFolderTest::TearDown() {
-  forget(dataFile);
-  forget(workFile);
+  ConsoleTest::TearDown();  // gives up the channels a stop left open, before the folder goes
   folder_.reset();
-  ConsoleTest::TearDown();
 }
 
 void HistoryFolderTest::putFile(const std::string& name, std::string_view bytes) const {

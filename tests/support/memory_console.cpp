@@ -1,11 +1,15 @@
 #include "support/memory_console.h"
 
-#include "console/failure.h"
+#include <regex>
+
+#include "shell/program_state.h"
+#include "support/stop_report.h"
 
 namespace lp::testing {
 
 void ConsoleTest::SetUp() {
-  resetConsole();
+  resetProgramState();
+  keyboard = MemoryConsole{};
   setConsoleBackend(&keyboard);
   setStopHandler(throwStop);
 }
@@ -13,7 +17,7 @@ void ConsoleTest::SetUp() {
 void ConsoleTest::TearDown() {
   setConsoleBackend(nullptr);
   setStopHandler(nullptr);
-  resetConsole();
+  resetProgramState();
 }
 
 std::string ConsoleTest::line(int n) {
@@ -23,5 +27,12 @@ std::string ConsoleTest::line(int n) {
 }
 
 std::string ConsoleTest::screenText() { return console::screenText(screen()); }
+
+std::string ConsoleTest::wordsUnderStop(int code) {
+  const std::regex atEnd("(.* )?" + stopReportPattern(code));
+  for (int row = 1; row < console::kScreenRows; ++row)
+    if (std::regex_match(line(row), atEnd)) return line(row + 1);
+  return "-";
+}
 
 }  // namespace lp::testing

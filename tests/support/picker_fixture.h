@@ -15,7 +15,6 @@ namespace lp::testing {
 class PickerTest : public ConsoleTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // What the printer has received so far.
   std::string printed() const;

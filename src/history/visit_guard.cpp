@@ -1,0 +1,81 @@
+#include "history/visit_guard.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "console/channel.h"
+#include "console/console.h"
+
+namespace lp {
+
+namespace {
+constexpr std::string_view kIndent = "     ";
+constexpr std::size_t kShownNameLength = 60;
+constexpr std::size_t kShownNames = 8;
+
+// The look of the program's other notices, back to the game selection.
+void showLines(const std::vector<std::string>& lines) {
+  clearScreen();
+  for (int i = 0; i < 9; ++i) writeLine();
+  for (const std::string& text : lines) writeLine(text);
+  writeLine();
+  writeLine("          Press Any Key For Menu");
+  waitForAnyKey();
+}
+
+std::string indented(std::string_view text) { return std::string(kIndent) + std::string(text); }
+
+std::string shownName(const std::string& name) {
+  return name.size() <= kShownNameLength ? name : name.substr(0, kShownNameLength - 3) + "...";
+}
+
+std::string draws(int count) { return std::to_string(count) + (count == 1 ? " draw" : " draws"); }
+}  // namespace
+
+bool refuseCaseTwins(std::string_view name) {
+  const std::vector<std::string> names = namesMatching(name);
+  if (names.size() < 2) return false;
+  std::vector<std::string> lines = {
+      indented("More than one file here is named " + std::string(name) + ", ignoring letter case:")};
+  for (std::size_t i = 0; i < names.size() && i < kShownNames; ++i)
+    lines.push_back(indented("     " + shownName(names[i])));
+  if (names.size() > kShownNames)
+    lines.push_back(indented("     and " + std::to_string(names.size() - kShownNames) + " more"));
+  lines.push_back(indented("Nothing has been read or changed.  Keep one of them and rename or"));
+  lines.push_back(indented("remove the others, then choose again."));
+  showLines(lines);
+  return true;
+}
+
+void showFolderInUse(long holderPid) {
+  const std::string who = holderPid > 0 ? "Another lottopick (process " + std::to_string(holderPid) + ")"
+                                        : std::string("Another lottopick");
+  showLines({indented(who + " is using the histories of this folder."),
+             indented("Nothing has been read or changed.  Finish there first, then choose again.")});
+}
+
+void showExitReport(const ExitReport& report) {
+  const std::string name = shownName(report.historyName);
+  switch (report.outcome) {
+    case ExitOutcome::Replaced: return;
+    case ExitOutcome::TheirsKept:
+      showLines({indented(name + " was changed by another program during this visit."),
+                 indented("Its changes are kept; no draws were entered in this visit.")});
+      return;
+    case ExitOutcome::AddedToTheirs:
+      showLines(
+          {indented(name + " was changed by another program during this visit."),
+           indented("Its changes are kept, and the " + draws(report.enteredDraws) + " entered in this visit"),
+           indented("were added at its end.")});
+      return;
+    case ExitOutcome::WrittenAgain:
+      showLines({indented(name + " was removed by another program during this visit."),
+                 indented("It has been written again with the draws it held and the " +
+                          std::to_string(report.enteredDraws)),
+                 indented("entered in this visit.")});
+      return;
+  }
+}
+
+}  // namespace lp

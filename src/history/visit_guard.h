@@ -1,0 +1,21 @@
+#pragma once
+// The screens that keep a visit from working on histories it cannot safely use, and the
+// one that tells what EXIT did when another program changed the history meanwhile.
+
+#include <string_view>
+
+#include "history/draw_files.h"
+
+namespace lp {
+
+// When more than one file in the folder matches name without regard to letter case,
+// shows them and waits for a key; true then, and nothing is read or changed.
+bool refuseCaseTwins(std::string_view name);
+
+// Another program holds the folder's histories; holderPid is 0 when not known.
+void showFolderInUse(long holderPid);
+
+// Nothing for a plain replacement; otherwise says what became of both changes.
+void showExitReport(const ExitReport& report);
+
+}  // namespace lp

@@ -1,0 +1,28 @@
+#include "shell/program_state.h"
+
+#include <optional>
+
+#include "console/console.h"
+#include "console/printer.h"
+#include "console/random.h"
+#include "console/test_hooks.h"
+#include "history/draw_files.h"
+#include "history/games.h"
+
+namespace lp {
+
+void resetProgramState() {
+  resetConsole();
+  randomSeed = 0;
+  setFixedSeed(std::nullopt);
+  forgetChannel(printer);
+  setPrinterPath({});
+  for (DrawRow& row : drawTable) row.fill(0);
+  drawCount = 0;
+  pickSet = PickSet{};
+  forgetChannel(dataFile);
+  forgetChannel(workFile);
+  workValueCount = 0;
+}
+
+}  // namespace lp
