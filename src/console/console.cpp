@@ -97,7 +97,7 @@ void enterLine() {
 void writeStopText(std::string_view text) {
   putText(text);
   putLineEnd();
-  if (backend != nullptr) backend->present(model);
+  if (backend != nullptr && !backend->present(model)) backend->tellUnshown(text);
 }
 
 void restoreBackend() {
