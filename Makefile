@@ -1,23 +1,36 @@
-# Thin wrapper around the CMake presets.
+# Thin wrapper around the CMake presets. Each target first installs the Debian packages
+# its build lacks (scripts/install-deps), so that a bare machine with git and make is enough.
 PRESET ?= default
-BUILD_DIR = $(if $(filter default,$(PRESET)),build,build-$(PRESET))
+# The program alone, warnings not fatal: what a user builds, runs, installs and packages.
+USER_PRESET = user
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all build run test test-asan bench fuzz format format-check lint clean
+build_dir = $(if $(filter default,$(1)),build,build-$(1))
+need_of = $(if $(filter $(USER_PRESET),$(1)),build,$(if $(filter bench fuzz,$(1)),$(1),test))
+BUILD_DIR = $(call build_dir,$(PRESET))
+USER_DIR = $(call build_dir,$(USER_PRESET))
+
+.PHONY: all build build-user run test test-asan install deb bench fuzz format format-check lint clean
 
 all: build
 
 build:
+	scripts/install-deps $(call need_of,$(PRESET))
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET)
 
+build-user:
+	$(MAKE) --no-print-directory build PRESET=$(USER_PRESET)
+
 # Starts the program in run/, filled first with the sample histories it lacks.
-run: build
+run: build-user
 	mkdir -p run
 	for f in examples/*.dat; do \
 	  n=$$(basename "$$f"); \
 	  [ -n "$$(find run -maxdepth 1 -iname "$$n" -print -quit)" ] || cp "$$f" run/; \
 	done
-	cd run && ../$(BUILD_DIR)/lottopick
+	cd run && ../$(USER_DIR)/lottopick
 
 test: build
 	ctest --preset $(PRESET)
@@ -25,16 +38,25 @@ test: build
 test-asan:
 	$(MAKE) test PRESET=asan
 
+install: build-user
+	DESTDIR="$(DESTDIR)" cmake --install $(USER_DIR) --prefix "$(PREFIX)"
+
+# The Debian package, left in the project folder as lottopick_VERSION_ARCH.deb.
+deb: build-user
+	scripts/install-deps package
+	rm -rf $(USER_DIR)/package
+	cd $(USER_DIR) && cpack -G DEB -B package >/dev/null
+	cp $(USER_DIR)/package/lottopick_*.deb .
+	@ls lottopick_*.deb
+
 bench:
-	cmake --preset bench >/dev/null
-	cmake --build --preset bench
+	$(MAKE) --no-print-directory build PRESET=bench
 	./build-bench/bench/lottopick_bench
 
 # Runs every fuzz target for FUZZ_SECONDS; what a fuzzer finds lands in fuzz-out/.
 FUZZ_SECONDS ?= 60
 fuzz:
-	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz
+	$(MAKE) --no-print-directory build PRESET=fuzz
 	@set -e; for t in build-fuzz/fuzz/*_fuzz; do \
 	  n=$$(basename $$t _fuzz); mkdir -p fuzz-out/$$n/new; \
 	  rm -f fuzz-out/$$n/crash-* fuzz-out/$$n/leak-* fuzz-out/$$n/timeout-* fuzz-out/$$n/oom-*; \
@@ -48,17 +70,20 @@ fuzz:
 # difference, format rewrites the files in place.
 FORMAT_FILES = find src tests fuzz bench \( -name '*.cpp' -o -name '*.h' \) -print0
 format-check:
+	scripts/install-deps lint
 	$(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror
 
 format:
+	scripts/install-deps lint
 	$(FORMAT_FILES) | xargs -0 clang-format -i
 
 # clang-tidy with the checks of .clang-tidy over the program's sources, in parallel; any
 # finding fails. LINT_FILES is a path pattern (tests too: LINT_FILES='/src/|/tests/').
 LINT_FILES ?= /src/
 lint: build
+	scripts/install-deps lint
 	run-clang-tidy -quiet -p $(BUILD_DIR) -j $$(nproc) '$(LINT_FILES)' >$(BUILD_DIR)/lint.log 2>&1 \
 	  || { grep -E '(warning|error):' $(BUILD_DIR)/lint.log | sort -u; exit 1; }
 
 clean:
-	rm -rf build build-debug build-asan build-bench build-fuzz fuzz-out
+	rm -rf build build-debug build-asan build-bench build-fuzz build-user fuzz-out lottopick_*.deb

@@ -88,6 +88,7 @@ void checkPrintout(std::string_view text, bool stopped, Game game) {
 void checkGame(Session& session, Game game, std::string_view bytes) {
   const GameProfile& profile = profileOf(game);
   putFile(std::string(profile.printName), bytes);
+  putFile(kPrintout, "");  // the printer appends: each game's printout starts on an empty file
   openDevice(printer, kPrintout);
   if (pendingIoError != 0) broken("cannot open the printer file");
   const int code = session.stopCode([&] {

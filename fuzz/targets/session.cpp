@@ -35,7 +35,7 @@ const std::filesystem::path& scratchFolder() {
     if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
     std::string pattern = (base / "lottopick-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) broken("cannot create the scratch folder");
-    std::atexit(removeFolder);
+    if (std::atexit(removeFolder) != 0) broken("cannot arrange the removal of the scratch folder");
     return new std::filesystem::path(pattern);
   }();
   return *folder;
@@ -90,7 +90,7 @@ void putFile(const std::string& name, std::string_view bytes) {
   std::FILE* file = std::fopen(name.c_str(), "wb");
   if (file == nullptr) broken("cannot write an input file");
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) broken("short write");
-  std::fclose(file);
+  if (std::fclose(file) != 0) broken("cannot close an input file");
 }
 
 std::string fileText(const std::string& name) {
@@ -99,7 +99,7 @@ std::string fileText(const std::string& name) {
   if (file == nullptr) broken("cannot read back a file");
   char chunk[4096];
   for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
-  std::fclose(file);
+  if (std::fclose(file) != 0) broken("cannot close a file read back");
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/console.h"
 #include "console/failure.h"
 #include "console/number_text.h"
 
@@ -38,14 +40,23 @@ std::int16_t openCode(int err, const std::string& path) {
 
 std::int16_t writeCode(const TextChannel& channel, int err) {
   if (!channel.device) return kDiskWriteError;
+  if (channel.deviceFault != nullptr) return channel.deviceFault(err);
   switch (err) {
     case ENOSPC: return kDeviceOutOfPaper;
     case EIO: return kDeviceWriteFault;
     case ENXIO:
-    case ENODEV:
-    case EAGAIN: return kDeviceNotReady;
+    case ENODEV: return kDeviceNotReady;
     default: return kDeviceGeneralFailure;
   }
+}
+
+// A device that takes no data for now: wait until it does, acting on a break meanwhile.
+// A signal ends the poll at once; the timeout only bounds a signal that came just before it.
+void waitForDevice(const TextChannel& channel) {
+  actOnBreakRequest();
+  pollfd fd{channel.fd, POLLOUT, 0};
+  ::poll(&fd, 1, 200);
+  actOnBreakRequest();
 }
 
 bool flushBuffer(TextChannel& channel) {
@@ -53,7 +64,10 @@ bool flushBuffer(TextChannel& channel) {
   while (done < channel.bufferLength) {
     const ssize_t n = ::write(channel.fd, channel.buffer.data() + done,
                               static_cast<std::size_t>(channel.bufferLength - done));
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || (channel.device && errno == EAGAIN))) {
+      if (channel.device) waitForDevice(channel);
+      continue;
+    }
     if (n <= 0) {
       const int err = n < 0 ? errno : ENOSPC;
       channel.bufferLength = 0;
@@ -83,6 +97,7 @@ void bind(TextChannel& channel, std::string_view name, std::string path, bool de
   channel.name.assign(name.substr(0, 79));
   channel.path = std::move(path);
   channel.device = device;
+  channel.deviceFault = nullptr;
 }
 
 bool readable(TextChannel& channel) {
@@ -198,9 +213,10 @@ void openWriting(TextChannel& channel, std::string_view name, std::string path, 
   bind(channel, name, std::move(path), device);
   int fd;
   if (device) {
-    // A device that is not ready (a pipe without a reader) fails at once instead of blocking.
-    fd = ::open(channel.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A device that is not ready (a pipe without a reader) fails at once instead of blocking;
+    // the descriptor stays non-blocking, so that a write that cannot go on can wait for a
+    // break too. A file keeps what was printed on it before.
+    fd = ::open(channel.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
   } else {
     // A disk file is always made new: a link left at its name would carry the writes into
     // another file, even into the history being read. A folder in the way stays and fails.
@@ -228,6 +244,14 @@ void openDevice(TextChannel& channel, std::string_view path) {
 
 void openDeviceByName(TextChannel& channel, std::string_view name) {
   openWriting(channel, name, resolveName(name), true);
+}
+
+void attachDevice(TextChannel& channel, std::string_view name, int fd,
+                  std::int16_t (*fault)(int err)) {
+  bind(channel, name, std::string(name), true);
+  channel.deviceFault = fault;
+  channel.fd = fd;
+  channel.mode = ChannelMode::Writing;
 }
 
 void closeChannel(TextChannel& channel, CodePlace where) {

@@ -25,6 +25,9 @@ struct TextChannel {
   int bufferPos = 0;     // reading: next byte
   bool exhausted = false;
   bool tokenRead = false;  // the last readNumber took a token (a 0 it gives at the end does not)
+  // A device's own reading of a failed write (a printer command's end, for one); null for
+  // the usual codes.
+  std::int16_t (*deviceFault)(int err) = nullptr;
 };
 
 // A closed channel whose failures are said to concern kind.
@@ -44,9 +47,12 @@ std::vector<std::string> namesMatching(std::string_view name);
 // program with the caller's location; the two device openings leave a failure pending.
 void openForReading(TextChannel& channel, std::string_view name, CodePlace where = CodePlace::current());
 void openForWriting(TextChannel& channel, std::string_view name, CodePlace where = CodePlace::current());
-// Opens a device or a path as given (no case matching) for raw, unbuffered writing;
-// a failure stays pending.
+// Opens a device or a path as given (no case matching) for raw, unbuffered writing; a
+// regular file is appended to, so it keeps what was written before. A failure stays pending.
+// A write to a device that does not take data waits for it, and a break acts meanwhile.
 void openDevice(TextChannel& channel, std::string_view path);
+// Binds a device already open for writing (a pipe, say) under a name.
+void attachDevice(TextChannel& channel, std::string_view name, int fd, std::int16_t (*fault)(int err));
 // The same for a name in the current directory, matched without regard to letter case.
 void openDeviceByName(TextChannel& channel, std::string_view name);
 void closeChannel(TextChannel& channel, CodePlace where = CodePlace::current());

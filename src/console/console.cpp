@@ -105,6 +105,10 @@ void restoreBackend() {
 }
 }  // namespace
 
+void actOnBreakRequest() {
+  if (breakRequest.load()) actOnBreak();
+}
+
 void setConsoleBackend(ConsoleBackend* newBackend) {
   backend = newBackend;
   setStopOutput({writeStopText, restoreBackend});

@@ -11,6 +11,9 @@
 
 namespace lp {
 
+// Acts on a raised break at once ("^C" and the stop); for waits that read no key.
+void actOnBreakRequest();
+
 // The services that take a CodePlace end with checkIo there. clearScreen, the colour and
 // the key reads do not check: a screen write they refuse stays pending until the next
 // checked service, and a break acts at once.

@@ -77,7 +77,7 @@ void secretFormula(Game game, int referenceRow) {
   }
   clearScreen();
   writeEmptyLines(9);
-  for (std::string_view text : kChoiceLines) writeLine(text);
+  writeLines(kChoiceLines);
   writeLine();
   writeText("              CHOICE - ");
   int key = 0;
@@ -100,7 +100,7 @@ void matchSearch(Game game, int referenceRow, int requiredMatches) {
   }
   clearScreen();
   if (requiredMatches == 6) {
-    for (std::string_view text : kWarningLines) writeLine(text);
+    writeLines(kWarningLines);
     waitForAnyKey();  // the progress lines follow below the warning
   }
   const SearchResult result = countAttempts(reference, requiredMatches, writeProgressLine);

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 
 #include "console/backend.h"
 #include "console/printer.h"
@@ -6,6 +7,7 @@
 #include "console/terminal.h"
 #include "shell/main_sequence.h"
 #include "shell/options.h"
+#include "shell/printer_guard.h"
 
 int main(int argc, char** argv) {
   const lp::ParsedOptions parsed = lp::parseOptions(argc, argv);
@@ -21,12 +23,23 @@ int main(int argc, char** argv) {
     std::fputs(lp::versionText().c_str(), stdout);
     return 0;
   }
+  // Before anything is opened: a printer on a history would write into it.
+  if (const std::string conflict = lp::printerConflict(parsed.options.printerPath); !conflict.empty()) {
+    std::fprintf(stderr, "lottopick: the printer '%s' is %s of this folder; choose another printer\n",
+                 parsed.options.printerPath.c_str(), conflict.c_str());
+    return lp::kUsageExitCode;
+  }
   lp::setFixedSeed(parsed.options.seed);
   lp::setPrinterPath(parsed.options.printerPath);
 
   lp::TerminalBackend terminal;
   lp::setConsoleBackend(&terminal);
   const int code = lp::runMainSequence();
+  const int printerStatus = lp::finishPrinter();
   terminal.restore();
+  if (printerStatus != 0)
+    std::fprintf(stderr,
+                 "lottopick: the printer command '%s' ended with status %d; its printout may be incomplete\n",
+                 parsed.options.printerPath.c_str() + 1, printerStatus);
   return code;
 }

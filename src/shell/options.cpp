@@ -43,8 +43,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         return parsed;
       }
     } else if (arg == "--printer") {
-      if (value.empty()) {
-        parsed.error = "option '--printer' requires a path";
+      if (value.empty() || value == "|") {
+        parsed.error = value.empty() ? "option '--printer' requires a path"
+                                     : "option '--printer' requires a command after '|'";
         return parsed;
       }
       parsed.options.printerPath = value;
@@ -68,7 +69,10 @@ std::string usageText() {
          "  --seed N         start the random numbers from N (0 to 4294967295) instead of\n"
          "                   the time of day, so that a run can be repeated\n"
          "  --printer PATH   send the printer output to PATH instead of the file LPT1\n"
-         "                   in the current directory\n"
+         "                   in the current directory; a regular file is appended to\n"
+         "  --printer '|COMMAND'\n"
+         "                   send the printer output to the standard input of COMMAND,\n"
+         "                   run by /bin/sh\n"
          "  --help           show this help and exit\n"
          "  --version        show the version and exit\n"
          "\n"

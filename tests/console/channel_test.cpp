@@ -1,10 +1,15 @@
 #include "console/channel.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <thread>
 #include <vector>
+
+#include "console/console.h"
 
 #include "console/failure.h"
 #include "support/memory_console.h"
@@ -48,6 +53,33 @@ TEST_F(Channels, ADevicePassesEachWriteOnAtOnce) {
   EXPECT_EQ(folder.read("printer"), "Number - ");
   writeLine(channel);
   EXPECT_EQ(folder.read("printer"), "Number - \r\n");
+}
+
+TEST_F(Channels, ADeviceThatIsAFileKeepsWhatItHeldAndIsAppendedTo) {
+  folder.write("printer", "earlier printout\r\n");
+  openDevice(channel, (folder.path() / "printer").string());
+  EXPECT_EQ(folder.read("printer"), "earlier printout\r\n");
+  writeLine(channel, "Drawing Number 1");
+  EXPECT_EQ(folder.read("printer"), "earlier printout\r\nDrawing Number 1\r\n");
+}
+
+TEST_F(Channels, ABreakActsWhileADeviceTakesNoData) {
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+  const int capacity = ::fcntl(ends[1], F_SETPIPE_SZ, 4096);
+  ASSERT_GT(capacity, 0);
+  attachDevice(channel, "pipe", ends[1], nullptr);
+  // The break comes once the pipe is full, that is while the write waits.
+  std::thread breaker([&] {
+    for (int held = 0; held + 128 <= capacity;) ::ioctl(ends[0], FIONREAD, &held);
+    breakRequest.store(true);
+  });
+  const std::string listing(static_cast<std::size_t>(capacity) * 2, 'x');
+  const int code = stopCode([&] { writeText(channel, listing); });
+  breaker.join();
+  ::close(ends[0]);
+  EXPECT_EQ(code, kBreakExitCode);
+  EXPECT_EQ(line(1), "^C");
 }
 
 TEST_F(Channels, NamesMatchWithoutRegardToLetterCaseExactFirst) {

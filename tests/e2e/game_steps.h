@@ -3,6 +3,7 @@
 // selection, into a game's menu, back out, and the normal end.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "terminal_session.h"
@@ -13,7 +14,7 @@ inline const std::string kSelectionChoice = "             CHOICE -";
 inline const std::string kMenuPrompt = "                Please Press Number of Choice";
 
 inline TerminalSession::Predicate lineIs(int row, std::string text) {
-  return [row, text](const TerminalSession& s) { return s.trimmedLine(row) == text; };
+  return [row, text = std::move(text)](const TerminalSession& s) { return s.trimmedLine(row) == text; };
 }
 
 // From a program just started past the disclaimer to the game selection.

@@ -79,7 +79,7 @@ inline long peakMemoryKb(const TerminalSession& s) {
   const auto report = s.readFile("peak-memory");
   return report ? std::stol(*report) : -1;
 }
-inline constexpr long kMemoryBoundKb = 64 * 1024;
+inline constexpr long kMemoryBoundKb = 64L * 1024;
 
 // A large file written piece by piece, so the test holds only one piece.
 inline void putRepeated(const TerminalSession& s, const std::string& name, const std::string& piece, int count) {

@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Break, BreakTest,
 struct PrinterCase {
   const char* name;
   bool printerOption;        // --printer <session dir>/printer.out
-  std::string presentFile;   // must exist and be empty
+  std::string presentFile;   // must keep its earlier contents
   std::string absentFile;
 };
 
@@ -260,15 +260,15 @@ void PrintTo(const PrinterCase& c, std::ostream* out) { *out << c.name; }
 
 class PrinterTest : public StartupTest, public ::testing::WithParamInterface<PrinterCase> {};
 
-TEST_P(PrinterTest, PrinterIsOpenedEmptyAtStart) {
+TEST_P(PrinterTest, PrinterIsOpenedAtStartAndKeepsWhatItPrinted) {
   const auto& c = GetParam();
-  // Old contents prove the device is emptied, not merely created.
+  // A file that is the printer keeps an earlier printout.
   s.putFile(c.presentFile, "old listing\r\n");
   std::vector<std::string> args;
   if (c.printerOption) args = {"--printer", (s.directory() / "printer.out").string()};
   ASSERT_TRUE(startToMenu(args));
 
-  EXPECT_EQ(s.readFile(c.presentFile), std::optional<std::string>(""));
+  EXPECT_EQ(s.readFile(c.presentFile), std::optional<std::string>("old listing\r\n"));
   EXPECT_FALSE(s.fileExists(c.absentFile));
   ASSERT_TRUE(quitToFarewell());
   s.sendKeys(" ");

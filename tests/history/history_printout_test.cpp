@@ -23,6 +23,8 @@ class Printout : public testing::ConsoleTest {
  protected:
   void SetUp() override {
     testing::ConsoleTest::SetUp();
+    // The printer appends to a file that is there: each start begins on an empty one.
+    std::filesystem::remove(folder.path() / "printer.out");
     setPrinterPath((folder.path() / "printer.out").string());
     openPrinter();
   }

@@ -40,7 +40,7 @@ std::vector<int> range(int from, int to) {
   return numbers;
 }
 
-std::vector<int> join(std::vector<std::vector<int>> parts) {
+std::vector<int> join(const std::vector<std::vector<int>>& parts) {
   std::vector<int> all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
@@ -193,7 +193,7 @@ std::string powerBallListing(const Counts& main, std::string_view first, std::st
 class FrequencyListing : public testing::PickerTest {
  protected:
   std::string listing(Game game, int rowCount) {
-    openPrinter();  // empties the file
+    freshPrinter();
     printReport(game, tallyDraws(game, rowCount));
     return printed();
   }
@@ -255,7 +255,7 @@ TEST_F(FrequencyListing, CanadianPadsCountsBelowTenAndCountsTheBonusApart) {
     drawTable[r][1] = r <= 123 ? 5 : 0;
     drawTable[r][2] = r <= 10 ? 12 : 0;
     drawTable[r][3] = r <= 9 ? 40 : 0;
-    drawTable[r][7] = r <= 123 ? 7 : r <= 133 ? 15 : 3;
+    drawTable[r][7] = static_cast<std::int16_t>(r <= 123 ? 7 : r <= 133 ? 15 : 3);
   }
   const std::string text = listing(Game::Canadian, 142);
   for (const char* line : {

@@ -112,6 +112,7 @@ TEST_F(RandomFill, ShowsItsTwoLinesThenReportsOverTheFilledTable) {
     recorder.stream.clear();
     setConsoleBackend(&recorder);
     keyboard.type("ab");
+    freshPrinter();
     setHistory(3);
     pickWithRandomFill(game);
     // Nothing comes between the two lines and the report's printer prompt.

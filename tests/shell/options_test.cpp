@@ -18,6 +18,7 @@ TEST(Options, BindTheSeedAndThePrinter) {
   EXPECT_EQ(parsed.options.seed, 4294967295u);
   EXPECT_EQ(parsed.options.printerPath, "out.prn");
   EXPECT_EQ(parse({"--seed=0"}).options.seed, 0u);
+  EXPECT_EQ(parse({"--printer", "|lpr -l"}).options.printerPath, "|lpr -l");
   EXPECT_FALSE(parse({}).options.seed.has_value());
 }
 
@@ -28,6 +29,7 @@ TEST(Options, BadCommandLinesGiveOneLine) {
       {{"--seed", "12x"}, "invalid seed '12x': expected a whole number from 0 to 4294967295"},
       {{"--seed"}, "option '--seed' requires a value"},
       {{"--printer="}, "option '--printer' requires a path"},
+      {{"--printer", "|"}, "option '--printer' requires a command after '|'"},
       {{"--colour"}, "unrecognized option '--colour'"},
       {{"extra"}, "unrecognized option 'extra'"},
       {{"--help=yes"}, "option '--help' takes no value"},

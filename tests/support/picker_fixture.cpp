@@ -13,6 +13,11 @@ void PickerTest::SetUp() {
 
 std::string PickerTest::printed() const { return folder.read("printer"); }
 
+void PickerTest::freshPrinter() const {
+  ::unlink((folder.path() / "printer").c_str());
+  openPrinter();
+}
+
 void PickerTest::setRow(int r, const std::vector<std::int16_t>& values) {
   for (std::size_t j = 0; j < values.size(); ++j) drawTable[r][j + 1] = values[j];
 }

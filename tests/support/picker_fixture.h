@@ -18,6 +18,8 @@ class PickerTest : public ConsoleTest {
 
   // What the printer has received so far.
   std::string printed() const;
+  // A new, empty printer file in place of the one so far (the printer appends to a file).
+  void freshPrinter() const;
   // Fills row r from column 1 with the given values.
   static void setRow(int r, const std::vector<std::int16_t>& values);
 

@@ -22,6 +22,7 @@ struct SeedStepper {
   std::vector<int> uniqueSet(int n, int m) {
     for (;;) {
       std::vector<int> set;
+      set.reserve(static_cast<std::size_t>(n));
       for (int i = 0; i < n; ++i) set.push_back(nonZeroBelow(m));
       bool repeat = false;
       for (std::size_t i = 0; i < set.size(); ++i)

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_CHILDREN, &usage);
   if (FILE* report = std::fopen(argv[1], "w")) {
     std::fprintf(report, "%ld\n", usage.ru_maxrss);
-    std::fclose(report);
+    if (std::fclose(report) != 0) (void)std::remove(argv[1]);  // no note rather than a torn one
   }
   if (WIFSIGNALED(status)) {
     signal(WTERMSIG(status), SIG_DFL);

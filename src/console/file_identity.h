@@ -1,0 +1,13 @@
+#pragma once
+// Whether a path given by the user comes down to a file of the current folder.
+
+#include <string_view>
+
+namespace lp {
+
+// Whether path, followed through its symbolic links, is the entry `name` of the current
+// folder (names compared without regard to letter case, as the program opens them), or
+// is the same file as an existing entry so named (a hard or symbolic link to it, say).
+bool namesFolderEntry(std::string_view path, std::string_view name);
+
+}  // namespace lp

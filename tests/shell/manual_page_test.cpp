@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/options.h"
+
+namespace lp {
+namespace {
+
+std::string manualPage() {
+  std::ifstream in(LOTTOPICK_MANUAL_PAGE);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The options --help lists: each on a line of its own that starts with blanks and a dash.
+std::vector<std::string> helpOptions(const std::string& help) {
+  std::vector<std::string> options;
+  const std::regex option(R"(^ +(-[A-Za-z]|--[a-z][a-z-]*)\b)");
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch found;
+    if (std::regex_search(line, found, option)) options.push_back(found[1]);
+  }
+  return options;
+}
+
+// How an option stands in the page's source: every dash escaped.
+std::string inRoff(const std::string& option) {
+  std::string escaped;
+  for (char c : option) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+  return escaped;
+}
+
+TEST(ManualPage, DescribesEveryOptionOfTheHelp) {
+  const std::string page = manualPage();
+  ASSERT_FALSE(page.empty()) << "no page at " << LOTTOPICK_MANUAL_PAGE;
+  const std::vector<std::string> options = helpOptions(usageText());
+  ASSERT_GE(options.size(), 4u) << usageText();
+  for (const std::string& option : options) {
+    // Under an option heading: a .TP followed by the option in bold.
+    const std::regex heading("\\.TP\n\\.BI? \"?" +
+                             std::regex_replace(inRoff(option), std::regex(R"(\\)"), R"(\\)") + "[ \"\n]");
+    EXPECT_TRUE(std::regex_search(page, heading)) << option << " has no heading in the page";
+  }
+}
+
+TEST(ManualPage, CarriesTheProgramVersion) {
+  const std::string page = manualPage();
+  const std::regex title(R"re(^\.TH LOTTOPICK 6 [0-9-]+ "lottopick ([^"]+)" "Games"$)re",
+                         std::regex::multiline);
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(page, found, title)) << page.substr(0, 200);
+  EXPECT_EQ(found[1], LOTTOPICK_VERSION);
+  EXPECT_EQ(versionText(), "lottopick " + found[1].str() + "\n");
+}
+
+TEST(ManualPage, ShowsThePrinterCommand) {
+  const std::string page = manualPage();
+  EXPECT_NE(page.find(R"(\-\-printer \(aq|lpr \-l\(aq)"), std::string::npos);
+  EXPECT_NE(usageText().find("--printer '|COMMAND'"), std::string::npos) << usageText();
+}
+
+}  // namespace
+}  // namespace lp
