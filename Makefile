@@ -11,7 +11,7 @@ need_of = $(if $(filter $(USER_PRESET),$(1)),build,$(if $(filter bench fuzz,$(1)
 BUILD_DIR = $(call build_dir,$(PRESET))
 USER_DIR = $(call build_dir,$(USER_PRESET))
 
-.PHONY: all build build-user run test test-asan install deb bench fuzz format format-check lint clean
+.PHONY: all build build-user run test test-asan test-tsan install deb bench fuzz format format-check lint clean
 
 all: build
 
@@ -48,6 +48,10 @@ deb: build-user
 	cd $(USER_DIR) && cpack -G DEB -B package >/dev/null
 	cp $(USER_DIR)/package/lottopick_*.deb .
 	@ls lottopick_*.deb
+
+# The threaded search's tests under ThreadSanitizer.
+test-tsan:
+	$(MAKE) test PRESET=tsan
 
 bench:
 	$(MAKE) --no-print-directory build PRESET=bench
@@ -86,4 +90,4 @@ lint: build
 	  || { grep -E '(warning|error):' $(BUILD_DIR)/lint.log | sort -u; exit 1; }
 
 clean:
-	rm -rf build build-debug build-asan build-bench build-fuzz build-user fuzz-out lottopick_*.deb
+	rm -rf build build-debug build-asan build-tsan build-bench build-fuzz build-user fuzz-out lottopick_*.deb

@@ -1,15 +1,21 @@
 // The secret formula's search loop next to the bare random number stream it consumes.
-// A search must reproduce the generator's sequence, so that stream is its floor; the ratio
-// rows give the search's time over the floor's (target: at most 1.5).
+// The serial search must reproduce the generator's sequence, so that stream is its floor; the
+// ratio rows give the search's time over the floor's. The side-by-side rows add the search
+// that draws sets straight from the start seed, in vector lanes on one thread, without lanes
+// on one thread, and on every core, each as the serial search's time over its own.
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/random.h"
 #include "pickers/secret_formula.h"
+#include "pickers/secret_formula_search.h"
 
 namespace {
 
@@ -43,19 +49,21 @@ void measure(Workload& work) {
 void setCounters(benchmark::State& state, const Workload& work) {
   state.counters["attempts"] = work.attempts;
   state.counters["calls/attempt"] = static_cast<double>(work.randomCalls) / work.attempts;
-  state.counters["time/attempt"] =
-      benchmark::Counter(work.attempts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["time/attempt"] = benchmark::Counter(
+      work.attempts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 lp::SearchResult runSearch(const Workload& work) {
   lp::randomSeed = work.seed;
-  return lp::countAttempts(kLatest, work.requiredMatches, [](double attempts) { benchmark::DoNotOptimize(attempts); });
+  return lp::countAttempts(kLatest, work.requiredMatches,
+                           [](double attempts) { benchmark::DoNotOptimize(attempts); });
 }
 
 unsigned runFloor(const Workload& work) {
   lp::randomSeed = work.seed;
   unsigned sink = 0;
-  for (std::uint64_t i = 0; i < work.randomCalls; ++i) sink += static_cast<unsigned>(lp::randomBelow(lp::kCandidateBound));
+  for (std::uint64_t i = 0; i < work.randomCalls; ++i)
+    sink += static_cast<unsigned>(lp::randomBelow(lp::kCandidateBound));
   return sink;
 }
 
@@ -90,6 +98,59 @@ void ratio(benchmark::State& state, const Workload& work) {
       std::chrono::duration<double>(searchTime).count() / std::chrono::duration<double>(floorTime).count();
 }
 
+lp::SearchResult runFast(const Workload& work, const lp::SearchOptions& options) {
+  lp::randomSeed = work.seed;
+  return lp::searchAttempts(
+      kLatest, work.requiredMatches, [](double attempts) { benchmark::DoNotOptimize(attempts); }, options);
+}
+
+// Each search once an iteration, in turns, so that the machine's load falls on all of them.
+// The ratios are of medians (and one of the fastest runs): on a shared machine one helper thread put aside
+// for a time slice stalls the threaded search for that long, and the median keeps such runs out.
+void sideBySide(benchmark::State& state, const Workload& work) {
+  using Clock = std::chrono::steady_clock;
+  const lp::SearchOptions lanesOnOne{1, true};
+  const lp::SearchOptions plainOnOne{1, false};
+  const lp::SearchOptions everyCore{};
+  enum Kind { kFloor, kSerial, kLanes, kPlain, kCores, kKinds };
+  std::array<std::vector<double>, kKinds> times;
+  auto timed = [&times](Kind kind, auto&& run) {
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(run());
+    const std::chrono::duration<double> took = Clock::now() - start;
+    times[kind].push_back(took.count());
+    return took.count();
+  };
+  for (auto _ : state) {
+    // The floor taken straight after the searches that draw sets from the start seed read
+    // slower than in its own rows; after the serial search it reads as there.
+    double iteration = timed(kSerial, [&] { return runSearch(work); });
+    iteration += timed(kFloor, [&] { return runFloor(work); });
+    iteration += timed(kLanes, [&] { return runFast(work, lanesOnOne); });
+    iteration += timed(kCores, [&] { return runFast(work, everyCore); });
+    iteration += timed(kPlain, [&] { return runFast(work, plainOnOne); });
+    state.SetIterationTime(iteration);
+  }
+  std::array<double, kKinds> median{};
+  std::array<double, kKinds> best{};
+  for (int kind = 0; kind < kKinds; ++kind) {
+    std::vector<double>& t = times[static_cast<std::size_t>(kind)];
+    std::sort(t.begin(), t.end());
+    median[static_cast<std::size_t>(kind)] = t[t.size() / 2];
+    best[static_cast<std::size_t>(kind)] = t.front();
+  }
+  state.counters["cores"] = lp::search_detail::usableCores();
+  state.counters["lanes"] = lp::search_detail::lanesAvailable() ? 1 : 0;
+  state.counters["serial_ms"] = 1e3 * median[kSerial];
+  state.counters["cores_ms"] = 1e3 * median[kCores];
+  state.counters["serial/floor"] = median[kSerial] / median[kFloor];
+  state.counters["serial/lanes1"] = median[kSerial] / median[kLanes];
+  state.counters["serial/plain1"] = median[kSerial] / median[kPlain];
+  state.counters["serial/cores"] = median[kSerial] / median[kCores];
+  // The fastest runs of each, for a machine that others share.
+  state.counters["best:serial/cores"] = best[kSerial] / best[kCores];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,7 +159,13 @@ int main(int argc, char** argv) {
     const std::string name = work->name;
     benchmark::RegisterBenchmark(("search/" + name).c_str(), search, *work)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("floor/" + name).c_str(), floor, *work)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("ratio/" + name).c_str(), ratio, *work)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ratio/" + name).c_str(), ratio, *work)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("side_by_side/" + name).c_str(), sideBySide, *work)
+        ->UseManualTime()
+        ->MinTime(3.0)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -13,5 +13,7 @@ void keyDecoder(const std::uint8_t* data, std::size_t size);
 void historyLoader(const std::uint8_t* data, std::size_t size);
 // The bytes as each game's history file, printed.
 void historyPrintout(const std::uint8_t* data, std::size_t size);
+// The bytes as a published result file, imported into each game's history.
+void importParser(const std::uint8_t* data, std::size_t size);
 
 }  // namespace lp::fuzz

@@ -15,10 +15,14 @@ int workValueCount = 0;
 VisitFiles visitFiles;
 
 namespace {
-void writeValue(std::int16_t value, std::string_view after) {
-  writeText(workFile, value < 10 ? "   " : "  ");
-  writeNumber(workFile, value);
-  writeText(workFile, after);
+std::string valueText(std::int16_t value, std::string_view after) {
+  std::string text(value < 10 ? "   " : "  ");
+  text.append(std::to_string(value)).append(after);
+  return text;
+}
+
+void writeValue(std::string_view text) {
+  writeText(workFile, text);
   ++workValueCount;
 }
 
@@ -37,12 +41,13 @@ void dropWorkFile() {
 }
 }  // namespace
 
-void writeFieldText(std::int16_t value, bool lastColumn) {
-  writeValue(value, lastColumn && value >= 10 ? " " : "  ");
-  if (lastColumn) writeLine(workFile);
+std::string fieldText(std::int16_t value, bool lastColumn) {
+  return valueText(value, lastColumn ? (value >= 10 ? " \r\n" : "  \r\n") : "  ");
 }
 
-void writeEntryText(std::int16_t value) { writeValue(value, "  "); }
+void writeFieldText(std::int16_t value, bool lastColumn) { writeValue(fieldText(value, lastColumn)); }
+
+void writeEntryText(std::int16_t value) { writeValue(valueText(value, "  ")); }
 
 bool workFileHasRoomForDraw(Game game) {
   const int width = profileOf(game).recordWidth;

@@ -25,6 +25,7 @@ inline constexpr int kDrawLimit = kTableRows - 1;
 extern int workValueCount;
 
 // The loader's text of one value; in the record's last column a line break follows.
+std::string fieldText(std::int16_t value, bool lastColumn);
 void writeFieldText(std::int16_t value, bool lastColumn);
 // The entry's text of one typed value; the caller ends the draw's line.
 void writeEntryText(std::int16_t value);

@@ -6,6 +6,7 @@
 #include "console/text_lines.h"
 #include "pickers/notice.h"
 #include "pickers/random_pick.h"
+#include "pickers/secret_formula_search.h"
 
 namespace lp {
 
@@ -86,7 +87,7 @@ void secretFormula(Game game, int referenceRow) {
   matchSearch(game, referenceRow, key == '1' ? 5 : 6);
 }
 
-void matchSearch(Game game, int referenceRow, int requiredMatches) {
+void matchSearch(Game game, int referenceRow, int requiredMatches, const SearchOptions& options) {
   if (referenceRow < 1 || referenceRow > kTableRows) {
     showNoDrawNotice();
     return;
@@ -103,7 +104,12 @@ void matchSearch(Game game, int referenceRow, int requiredMatches) {
     writeLines(kWarningLines);
     waitForAnyKey();  // the progress lines follow below the warning
   }
-  const SearchResult result = countAttempts(reference, requiredMatches, writeProgressLine);
+  const SearchResult result = searchAttempts(reference, requiredMatches, writeProgressLine, options);
+  if (!result.matched) {
+    showNotice({"          Every set the generator can draw has been tried and none matches:",
+                "          this search could never end."});
+    return;
+  }
   for (std::size_t i = 0; i < result.candidate.size(); ++i) pickSet[i + 1] = result.candidate[i];
   randomPick(game);
 }

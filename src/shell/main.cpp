@@ -1,4 +1,9 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <string>
 
 #include "console/backend.h"
@@ -8,11 +13,18 @@
 #include "shell/main_sequence.h"
 #include "shell/options.h"
 #include "shell/printer_guard.h"
+#include "tools/subcommands.h"
 
 int main(int argc, char** argv) {
   const lp::ParsedOptions parsed = lp::parseOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "lottopick: %s (try 'lottopick --help')\n", parsed.error.c_str());
+    return lp::kUsageExitCode;
+  }
+  // The folder changes before anything else, so every name below is taken inside it.
+  if (!parsed.options.directory.empty() && ::chdir(parsed.options.directory.c_str()) != 0) {
+    std::fprintf(stderr, "lottopick: cannot change to directory '%s': %s\n", parsed.options.directory.c_str(),
+                 std::strerror(errno));
     return lp::kUsageExitCode;
   }
   if (parsed.options.help) {
@@ -22,6 +34,12 @@ int main(int argc, char** argv) {
   if (parsed.options.version) {
     std::fputs(lp::versionText().c_str(), stdout);
     return 0;
+  }
+  if (!parsed.options.command.empty()) {
+    const lp::tools::Subcommand* tool = lp::tools::findSubcommand(parsed.options.command);
+    const int code = tool->run(parsed.options.commandArgs, {std::cout, std::cerr});
+    std::cout.flush();
+    return code;
   }
   // Before anything is opened: a printer on a history would write into it.
   if (const std::string conflict = lp::printerConflict(parsed.options.printerPath); !conflict.empty()) {

@@ -86,6 +86,16 @@ std::ostream& operator<<(std::ostream& out, const Position& pos) {
   return out << "(row " << pos.row << ", col " << pos.col << ")";
 }
 
+// Keeps each row that scrolls off the top of the screen.
+// What libvterm tells of the screen besides its cells: properties, and each row that scrolls
+// off the top.
+struct ScreenEvents {
+  static int noteProp(VTermProp prop, VTermValue* value, void* user) {
+    return noteTermProp(prop, value, &static_cast<TerminalSession*>(user)->props_);
+  }
+  static int pushRow(int cols, const VTermScreenCell* cells, void* user);
+};
+
 TerminalSession::TerminalSession() {
   std::string pattern = (std::filesystem::temp_directory_path() / "lottopick-e2e-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
@@ -97,14 +107,31 @@ TerminalSession::TerminalSession() {
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, answerQuery, &master_);
   screen_ = vterm_obtain_screen(vt_);
-  static const VTermScreenCallbacks callbacks = [] {
-    VTermScreenCallbacks c{};
-    c.settermprop = noteTermProp;
-    return c;
+  static const VTermScreenCallbacks kCallbacks = [] {
+    VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = &ScreenEvents::noteProp;
+    callbacks.sb_pushline = &ScreenEvents::pushRow;
+    return callbacks;
   }();
-  vterm_screen_set_callbacks(screen_, &callbacks, &props_);
+  vterm_screen_set_callbacks(screen_, &kCallbacks, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
+}
+
+int ScreenEvents::pushRow(int cols, const VTermScreenCell* cells, void* user) {
+  ScrolledRow row;
+  row.foreground.reserve(static_cast<std::size_t>(cols));
+  for (int col = 0; col < cols; ++col) {
+    const VTermScreenCell& cell = cells[col];
+    if (cell.chars[0] == 0) row.text += ' ';
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) appendUtf8(row.text, cell.chars[i]);
+    row.foreground.push_back(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) ? Colour::terminalDefault()
+                             : VTERM_COLOR_IS_INDEXED(&cell.fg) ? Colour::indexed(cell.fg.indexed.idx)
+                                                                : Colour{Colour::Kind::Rgb, -1});
+  }
+  row.text = rtrim(std::move(row.text));
+  static_cast<TerminalSession*>(user)->scrolled_.push_back(std::move(row));
+  return 1;
 }
 
 TerminalSession::~TerminalSession() {

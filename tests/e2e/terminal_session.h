@@ -48,6 +48,12 @@ struct Position {
 };
 std::ostream& operator<<(std::ostream& out, const Position& pos);
 
+// A row that scrolled off the top of the screen, as it was when it left.
+struct ScrolledRow {
+  std::string text;                // trailing blanks removed
+  std::vector<Colour> foreground;  // one per column
+};
+
 class TerminalSession {
  public:
   using Predicate = std::function<bool(const TerminalSession&)>;
@@ -86,6 +92,8 @@ class TerminalSession {
   std::string trimmedLine(int row) const;  // trailing blanks removed
   std::string screenText() const;          // 25 trimmed lines, each ended by '\n'
   Position cursor() const;
+  // The rows that scrolled off the top, oldest first; with the screen, all the program wrote.
+  const std::vector<ScrolledRow>& scrolledRows() const { return scrolled_; }
   Colour foreground(int row, int col) const;
   bool bold(int row, int col) const;
   // The bytes as received; for the harness's own checks, a test looks at screens.
@@ -137,6 +145,7 @@ class TerminalSession {
   void pump(std::chrono::milliseconds wait);
   void feed(const char* bytes, std::size_t length);
   void reap(bool block);
+  friend struct ScreenEvents;
 
   std::filesystem::path dir_;
   bool ownsDir_ = true;
@@ -148,6 +157,7 @@ class TerminalSession {
   bool eof_ = false;
   int status_ = 0;
   std::string raw_;
+  std::vector<ScrolledRow> scrolled_;
   std::function<void()> childSetup_;
   TermProps props_;
   friend class ScreenWatch;

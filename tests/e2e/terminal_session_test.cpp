@@ -40,6 +40,22 @@ TEST(TerminalSessionTest, ReadsTextCursorAndColoursOffTheScreen) {
   EXPECT_NE(s.rawOutput().find("\033[97mwhite"), std::string::npos);
 }
 
+TEST(TerminalSessionTest, KeepsTheRowsThatScrollOffTheTop) {
+  TerminalSession s;
+  runScript(s, "i=1; while [ $i -le 30 ]; do printf 'row %d\\r\\n' $i; i=$((i+1)); done; printf '\\033[31mred\\033[0m\\r\\n'; "
+               "i=1; while [ $i -le 24 ]; do printf '\\r\\n'; i=$((i+1)); done; printf end; read x");
+  ASSERT_TRUE(s.waitFor([](const TerminalSession& t) { return t.trimmedLine(kRows) == "end"; }));
+  const std::vector<ScrolledRow>& rows = s.scrolledRows();
+  ASSERT_EQ(rows.size(), 31u + 24u - (kRows - 1));
+  EXPECT_EQ(rows[0].text, "row 1");
+  EXPECT_EQ(rows[29].text, "row 30");
+  EXPECT_EQ(rows[30].text, "red");
+  ASSERT_EQ(rows[30].foreground.size(), static_cast<std::size_t>(kColumns));
+  EXPECT_EQ(rows[30].foreground[0], Colour::indexed(1));
+  EXPECT_EQ(rows[30].foreground[3], Colour::terminalDefault());
+  EXPECT_EQ(rows[0].foreground[0], Colour::terminalDefault());
+}
+
 TEST(TerminalSessionTest, FindsAScreenThatPassedBetweenTwoWaits) {
   TerminalSession s;
   runScript(s,

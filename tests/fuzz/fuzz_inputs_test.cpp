@@ -25,6 +25,7 @@ constexpr TargetCase kTargets[] = {
     {"key_decoder", keyDecoder},
     {"history_loader", historyLoader},
     {"history_printout", historyPrintout},
+    {"import_parser", importParser},
 };
 
 std::vector<std::filesystem::path> inputsOf(const std::string& name) {

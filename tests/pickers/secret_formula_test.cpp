@@ -352,6 +352,29 @@ TEST_F(SecretFormulaScreens, ASearchThatCouldNeverEndIsRefused) {
   EXPECT_TRUE(keyboard.allTyped());
 }
 
+TEST_F(SecretFormulaScreens, ASearchThatPassesTheWholePeriodSaysSoAndReturns) {
+  // A period cut short, so that the end comes after two progress lines.
+  SearchOptions options;
+  options.trialLimit = 100000;
+  const ReferenceSet latest{3, 11, 19, 27, 35, 43};
+  randomSeed = 8;
+  ASSERT_FALSE(countAttempts(latest, 6, [](double) {}, options.trialLimit).matched);
+  const std::uint32_t seedAfter = randomSeed;
+  setLatest(latest);
+  keyboard.type(" x");
+  randomSeed = 8;
+  matchSearch(Game::Canadian, 2, 6, options);
+  std::vector<std::string> shown = kWarningLines;
+  shown.push_back(progressLine(" 3.2767000000E+04"));
+  shown.push_back(progressLine(" 6.5533000000E+04"));
+  EXPECT_TRUE(recorder.shown(screenOf(shown)));
+  EXPECT_EQ(line(10), "          Every set the generator can draw has been tried and none matches:");
+  EXPECT_EQ(line(11), "          this search could never end.");
+  EXPECT_EQ(line(13), "          Press Any Key to Return to Menu");
+  EXPECT_EQ(randomSeed, seedAfter);  // no random pick followed
+  EXPECT_TRUE(keyboard.allTyped());
+}
+
 TEST_F(SecretFormulaScreens, WithNoDrawThereIsNothingToMatch) {
   drawCount = 1;
   randomSeed = 5;

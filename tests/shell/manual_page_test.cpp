@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/options.h"
+#include "tools/subcommands.h"
 
 namespace lp {
 namespace {
@@ -47,6 +48,16 @@ TEST(ManualPage, DescribesEveryOptionOfTheHelp) {
     const std::regex heading("\\.TP\n\\.BI? \"?" +
                              std::regex_replace(inRoff(option), std::regex(R"(\\)"), R"(\\)") + "[ \"\n]");
     EXPECT_TRUE(std::regex_search(page, heading)) << option << " has no heading in the page";
+  }
+}
+
+TEST(ManualPage, DescribesEveryCommandOfTheHelp) {
+  const std::string page = manualPage();
+  for (const tools::Subcommand& tool : tools::subcommands()) {
+    // Under a heading of COMMANDS: a .TP followed by the command's name in bold.
+    const std::regex heading("\\.TP\n\\.B[IR]? \"?" + std::string(tool.name) + "[ \"\n]");
+    EXPECT_TRUE(std::regex_search(page, heading)) << tool.name << " has no heading in the page";
+    EXPECT_NE(usageText().find("\n  " + std::string(tool.name) + " "), std::string::npos) << tool.name;
   }
 }
 

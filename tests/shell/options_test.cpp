@@ -31,7 +31,9 @@ TEST(Options, BadCommandLinesGiveOneLine) {
       {{"--printer="}, "option '--printer' requires a path"},
       {{"--printer", "|"}, "option '--printer' requires a command after '|'"},
       {{"--colour"}, "unrecognized option '--colour'"},
-      {{"extra"}, "unrecognized option 'extra'"},
+      {{"extra"}, "unknown command 'extra'"},
+      {{"-C"}, "option '-C' requires a value"},
+      {{"--directory="}, "option '--directory' requires a directory"},
       {{"--help=yes"}, "option '--help' takes no value"},
   };
   for (const auto& [args, error] : cases) EXPECT_EQ(parse(args).error, error);

@@ -1,0 +1,328 @@
+#include "pickers/secret_formula_search.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "console/random.h"
+#include "pickers/secret_formula_pool.h"
+
+namespace lp::search_detail {
+
+namespace {
+
+// The generator's own step, read off randomBelow so that its constants live in one place.
+Affine oneStep() {
+  std::uint32_t fromZero = 0;
+  std::uint32_t fromOne = 1;
+  randomBelow(fromZero, 0);
+  randomBelow(fromOne, 0);
+  return {fromOne - fromZero, fromZero};
+}
+
+// outer after inner.
+Affine compose(const Affine& outer, const Affine& inner) {
+  return {outer.mul * inner.mul, outer.mul * inner.add + outer.add};
+}
+
+std::uint32_t stepSets(std::uint32_t seed, std::uint64_t sets) { return stepsOf(6 * sets)(seed); }
+
+std::uint32_t trialsInBlock(std::uint32_t trialLimit, std::uint32_t blockTrials, std::uint64_t block) {
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(blockTrials, trialLimit - block * blockTrials));
+}
+
+}  // namespace
+
+Affine stepsOf(std::uint64_t steps) {
+  Affine result{};
+  Affine power = oneStep();
+  for (; steps != 0; steps >>= 1) {
+    if ((steps & 1) != 0) result = compose(power, result);
+    power = compose(power, power);
+  }
+  return result;
+}
+
+SearchPlan planFor(const ReferenceSet& reference, int requiredMatches) {
+  SearchPlan plan;
+  plan.entries = entriesFor(reference);
+  plan.requiredMatches = requiredMatches;
+  // Columns held per value, largest first: a set matching requiredMatches columns has at
+  // least as many draws on reference values as it takes of the largest to reach it.
+  std::array<int, 6> held{};
+  std::size_t distinct = 0;
+  for (int drawn = 0; drawn < kCandidateBound; ++drawn) {
+    const auto columns = static_cast<int>(plan.entries[static_cast<std::size_t>(drawn)] >> kCountShift);
+    if (columns == 0) continue;
+    plan.hitMask |= std::uint64_t{1} << drawn;
+    if (drawn == 0) continue;  // 0 gives 1: the same value as drawn 1, counted there
+    held[distinct++] = columns;
+  }
+  std::sort(held.begin(), held.end(), std::greater<>());
+  int reached = 0;
+  for (std::size_t i = 0; i < distinct && plan.minHits == 7; ++i) {
+    reached += held[i];
+    if (reached >= requiredMatches) plan.minHits = static_cast<int>(i + 1);
+  }
+  for (std::size_t i = 0; i < plan.draw.size(); ++i) plan.draw[i] = stepsOf(i);
+  plan.set = stepsOf(6);
+  for (std::size_t lane = 0; lane < plan.laneStart.size(); ++lane) plan.laneStart[lane] = stepsOf(6 * lane);
+  plan.round = stepsOf(6 * kLaneTrials);
+  plan.subBlock = stepsOf(6 * kSubBlockTrials);
+  return plan;
+}
+
+namespace {
+// A set scored from its start seed, its six draws taken straight from that seed so that sets
+// in a row do not wait on each other.
+SetScore scoreSetAt(const SearchPlan& plan, std::uint32_t seed) {
+  std::uint64_t sum = 0;
+  std::uint64_t any = 0;
+  for (std::size_t i = 1; i <= 6; ++i) {
+    const std::uint32_t drawn = (plan.draw[i](seed) >> 16) % kCandidateBound;
+    const std::uint64_t entry = plan.entries[drawn];
+    sum += entry;
+    any |= entry;
+  }
+  return scoreEntries(sum, any);
+}
+}  // namespace
+
+SubScan scanExact(const SearchPlan& plan, std::uint32_t seed, std::uint32_t trials) {
+  std::uint32_t attempts = 0;
+  for (std::uint32_t trial = 0; trial < trials; ++trial) {
+    const SetScore score = scoreSetAt(plan, seed);
+    attempts += static_cast<std::uint32_t>(score.isAttempt);
+    if (score.matchCount >= plan.requiredMatches) return {attempts, static_cast<int>(trial)};
+    seed = plan.set(seed);
+  }
+  return {attempts, -1};
+}
+
+std::uint32_t trialOfAttempt(const SearchPlan& plan, std::uint32_t seed, std::uint32_t attempt) {
+  std::uint32_t trial = 0;
+  for (std::uint32_t seen = 0;; ++trial, seed = plan.set(seed)) {
+    seen += static_cast<std::uint32_t>(scoreSetAt(plan, seed).isAttempt);
+    if (seen == attempt) return trial;
+  }
+}
+
+void scanBlock(const SearchPlan& plan, bool lanes, std::uint32_t seed, std::uint32_t trials,
+               std::uint64_t block, const std::atomic<std::uint64_t>& stopFrom, BlockScan& out) {
+  out = BlockScan{};
+  std::array<SubScan, kLaneChunk> scans{};
+  for (std::uint32_t first = 0, sub = 0; first < trials;) {
+    if (stopFrom.load(std::memory_order_relaxed) <= block) {
+      out.abandoned = true;
+      return;
+    }
+    // Whole sub-blocks go to the lanes in chunks; a short last one is scanned on its own.
+    std::uint32_t count = std::min(kLaneChunk, (trials - first) / kSubBlockTrials);
+    if (lanes && count > 0) {
+      count = scanSubBlocks(plan, seed, count, scans.data());
+    } else {
+      scans[0] = lanes ? scanLanes(plan, seed, std::min(kSubBlockTrials, trials - first))
+                       : scanExact(plan, seed, std::min(kSubBlockTrials, trials - first));
+      count = 1;
+    }
+    for (std::uint32_t k = 0; k < count; ++k, ++sub, first += kSubBlockTrials) {
+      out.subAttempts[sub] = static_cast<std::uint16_t>(scans[k].attempts);
+      out.attempts += scans[k].attempts;
+      if (scans[k].match >= 0) {
+        out.match = first + static_cast<std::uint32_t>(scans[k].match);
+        return;
+      }
+      seed = plan.subBlock(seed);
+    }
+  }
+}
+
+int usableCores() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+  return 1;
+}
+
+namespace {
+
+// The blocks' results taken in order: progress calls as their counts pass, and the end.
+class InOrder {
+ public:
+  InOrder(const SearchPlan& plan, std::uint32_t seed, ProgressCall progress, std::uint32_t blockTrials)
+      : plan_(plan), seed_(seed), progress_(progress), blockTrials_(blockTrials) {}
+
+  // True once the search has ended in this block.
+  bool take(std::uint64_t block, const BlockScan& scan) {
+    const std::uint64_t end = attempts_ + scan.attempts;
+    const std::uint64_t firstTrial = block * blockTrials_;
+    for (; nextProgress_ <= end; nextProgress_ += kProgressInterval) {
+      // randomSeed stands where the serial search leaves it at this point: after its set.
+      std::uint64_t before = attempts_;
+      std::uint32_t sub = 0;
+      while (before + scan.subAttempts[sub] < nextProgress_) before += scan.subAttempts[sub++];
+      const std::uint64_t subFirst = firstTrial + std::uint64_t{sub} * kSubBlockTrials;
+      const std::uint32_t trial = trialOfAttempt(plan_, stepSets(seed_, subFirst),
+                                                 static_cast<std::uint32_t>(nextProgress_ - before));
+      randomSeed = stepSets(seed_, subFirst + trial + 1);
+      progress_.call(progress_.context, static_cast<double>(nextProgress_));
+    }
+    attempts_ = end;
+    if (scan.match < 0) return false;
+    const std::uint64_t matchTrial = firstTrial + static_cast<std::uint64_t>(scan.match);
+    const std::uint32_t matchSeed = stepSets(seed_, matchTrial);
+    randomSeed = plan_.set(matchSeed);
+    result_ = {static_cast<double>(attempts_), redrawCandidate(matchSeed), true};
+    return true;
+  }
+
+  SearchResult unmatched(std::uint32_t trialLimit) {
+    randomSeed = stepSets(seed_, trialLimit);
+    return {static_cast<double>(attempts_), Candidate{}, false};
+  }
+  const SearchResult& result() const { return result_; }
+
+ private:
+  const SearchPlan& plan_;
+  std::uint32_t seed_;
+  ProgressCall progress_;
+  std::uint32_t blockTrials_;
+  std::uint64_t attempts_ = 0;
+  std::uint64_t nextProgress_ = kFirstProgressAt;
+  SearchResult result_{};
+};
+
+// Blocks handed out in order to the helpers and the caller; a window of finished results
+// waits for the caller to take them in order, so memory stays bounded however far the
+// helpers run ahead.
+struct SharedScan {
+  const SearchPlan* plan = nullptr;
+  bool lanes = false;
+  std::uint32_t seed = 0;
+  std::uint32_t blockTrials = 0;
+  std::uint32_t trialLimit = 0;
+  std::uint64_t blockCount = 0;
+  std::uint64_t window = 1;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::uint64_t nextBlock = 0;  // the next to hand out
+  std::uint64_t taken = 0;      // blocks the caller has taken in order
+  std::atomic<std::uint64_t> stopFrom{~std::uint64_t{0}};
+  std::vector<BlockScan> results;
+  std::vector<char> finished;
+
+  bool canHandOut() const {
+    return nextBlock < blockCount && nextBlock < taken + window && nextBlock < stopFrom.load();
+  }
+  // Scans a block handed out under the lock, with the lock released meanwhile.
+  void scan(std::unique_lock<std::mutex>& lock) {
+    const std::uint64_t block = nextBlock++;
+    lock.unlock();
+    BlockScan& slot = results[block % window];
+    scanBlock(*plan, lanes, stepSets(seed, block * blockTrials),
+              trialsInBlock(trialLimit, blockTrials, block), block, stopFrom, slot);
+    lock.lock();
+    finished[block % window] = 1;
+    changed.notify_all();
+  }
+};
+
+void helpScan(void* context) {
+  auto& shared = *static_cast<SharedScan*>(context);
+  std::unique_lock lock(shared.mutex);
+  for (;;) {
+    shared.changed.wait(lock, [&] {
+      return shared.canHandOut() || shared.nextBlock >= shared.stopFrom.load() ||
+             shared.nextBlock >= shared.blockCount;
+    });
+    if (!shared.canHandOut()) return;
+    shared.scan(lock);
+  }
+}
+
+// Stops the helpers however the caller leaves: at the end, or by a progress call that stops
+// the program.
+class HelpersOut {
+ public:
+  explicit HelpersOut(SharedScan& shared) : shared_(shared) {}
+  ~HelpersOut() {
+    {
+      std::lock_guard lock(shared_.mutex);
+      shared_.stopFrom.store(0);
+    }
+    shared_.changed.notify_all();
+    endHelpers();
+  }
+  HelpersOut(const HelpersOut&) = delete;
+  HelpersOut& operator=(const HelpersOut&) = delete;
+
+ private:
+  SharedScan& shared_;
+};
+
+}  // namespace
+
+SearchResult runSearch(const SearchPlan& plan, std::uint32_t seed, ProgressCall progress,
+                       const SearchOptions& options) {
+  const bool lanes = options.vectorLanes && lanesAvailable();
+  const std::uint32_t blockTrials =
+      std::clamp(options.blockTrials / kSubBlockTrials * kSubBlockTrials, kSubBlockTrials, kMaxBlockTrials);
+  const std::uint64_t blockCount = (std::uint64_t{options.trialLimit} + blockTrials - 1) / blockTrials;
+  const int threads = options.threads > 0 ? options.threads : usableCores();
+  InOrder order(plan, seed, progress, blockTrials);
+  const std::atomic<std::uint64_t> never{~std::uint64_t{0}};
+
+  // Alone at first: a short search ends before helpers would have started.
+  BlockScan scan;
+  std::uint64_t block = 0;
+  const std::uint64_t solo =
+      threads > 1 ? std::min<std::uint64_t>(options.soloBlocks, blockCount) : blockCount;
+  for (; block < solo; ++block) {
+    scanBlock(plan, lanes, stepSets(seed, block * blockTrials),
+              trialsInBlock(options.trialLimit, blockTrials, block), block, never, scan);
+    if (order.take(block, scan)) return order.result();
+  }
+  if (block == blockCount) return order.unmatched(options.trialLimit);
+
+  SharedScan shared;
+  shared.plan = &plan;
+  shared.lanes = lanes;
+  shared.seed = seed;
+  shared.blockTrials = blockTrials;
+  shared.trialLimit = options.trialLimit;
+  shared.blockCount = blockCount;
+  shared.window = 4 * static_cast<std::uint64_t>(threads);
+  shared.nextBlock = shared.taken = block;
+  shared.results.resize(shared.window);
+  shared.finished.assign(shared.window, 0);
+  beginHelpers(threads - 1, helpScan, &shared);
+  HelpersOut helpersOut(shared);
+  std::unique_lock lock(shared.mutex);
+  for (;;) {
+    const std::size_t slot = shared.taken % shared.window;
+    if (shared.finished[slot] != 0) {
+      scan = shared.results[slot];
+      shared.finished[slot] = 0;
+      const std::uint64_t taken = shared.taken++;
+      shared.changed.notify_all();
+      lock.unlock();
+      if (order.take(taken, scan)) {
+        shared.stopFrom.store(taken + 1);
+        return order.result();
+      }
+      lock.lock();
+    } else if (shared.taken == blockCount) {
+      return order.unmatched(options.trialLimit);
+    } else if (shared.canHandOut()) {
+      shared.scan(lock);
+    } else {
+      shared.changed.wait(lock);
+    }
+  }
+}
+
+}  // namespace lp::search_detail

@@ -1,0 +1,323 @@
+#include "tools/check_tool.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/channel.h"
+#include "console/number_text.h"
+#include "history/draw_files.h"
+
+namespace lp::tools {
+
+namespace {
+constexpr std::string_view kHelp =
+    "Usage: lottopick check [GAME]... [--json]\n"
+    "Read the histories of the games named (canadian, powerball, texas; all those present\n"
+    "by default) as the program reads them and report every problem, one line each, as\n"
+    "FILE:LINE:COLUMN: what, then one summary line per file. Nothing is written.\n"
+    "\n"
+    "  --json   the same as a JSON array: per file its name, draws and problems\n"
+    "  --help   show this help and exit\n"
+    "\n"
+    "Exit status: 0 when every file is clean, 1 when a problem was found, 2 when a file\n"
+    "could not be read, 64 for a bad command line.\n";
+
+constexpr std::array<ToolOption, 1> kOptions{{{"--json", false}}};
+
+// The games in the order of the game selection menu.
+constexpr std::array<Game, 3> kMenuOrder{Game::Canadian, Game::PowerBall, Game::Texas};
+
+// A token's text for a message: at most 32 characters, other bytes as \xHH.
+std::string shownText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (char c : text.substr(0, 32)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 32 && byte < 127) {
+      shown += c;
+    } else {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    }
+  }
+  if (text.size() > 32) shown += "...";
+  return shown;
+}
+
+std::string quotedToken(std::string_view text) {
+  std::string quoted(1, '\'');
+  quoted.append(shownText(text)).push_back('\'');
+  return quoted;
+}
+
+bool hasUnreadableByte(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 127; });
+}
+
+std::string byteText(unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return std::string("0x") + kHex[byte >> 4] + kHex[byte & 15];
+}
+
+std::string numbersWord(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " number" : " numbers");
+}
+
+class ProblemList {
+ public:
+  void add(int line, int column, std::string what) { problems_.push_back({line, column, std::move(what)}); }
+  void add(const HistoryToken& token, std::string what) { add(token.line, token.column, std::move(what)); }
+  std::vector<HistoryProblem> sorted() && {
+    std::stable_sort(problems_.begin(), problems_.end(),
+                     [](const HistoryProblem& a, const HistoryProblem& b) {
+                       return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
+    return std::move(problems_);
+  }
+
+ private:
+  std::vector<HistoryProblem> problems_;
+};
+
+void checkBytes(const HistoryText& text, ProblemList& problems) {
+  if (text.byteOrderMark)
+    problems.add(
+        1, 1, "a byte-order mark: the program reads it as part of the first number and stops with code 106");
+  bool firstBad = true;
+  for (std::size_t i = 0; i < text.tokens.size(); ++i) {
+    const HistoryToken& token = text.tokens[i];
+    if (!token.bad) continue;
+    // A first number that is good but for the mark is the mark's problem alone.
+    if (i == 0 && text.byteOrderMark && console::convertToken(std::string_view(token.text).substr(3))) {
+      firstBad = false;
+      continue;
+    }
+    std::string what = quotedToken(token.text) + " is not a number";
+    if (hasUnreadableByte(token.text)) what += " (it holds bytes the program cannot read)";
+    if (firstBad) what += ": the program stops here with code 106";
+    firstBad = false;
+    problems.add(token, std::move(what));
+  }
+  for (const StrayByte& stray : text.strayBytes)
+    problems.add(stray.line, stray.column,
+                 "byte " + byteText(stray.byte) + " that no history holds (read as a blank)");
+  if (text.endMarkLine > 0)
+    problems.add(text.endMarkLine, 0, "a character 26 ends the data here: the text after it is never read");
+}
+
+// Values against the game's ranges, by their place in the record as the loader cuts it.
+void checkRanges(const HistoryText& text, Game game, ProblemList& problems) {
+  const GameProfile& profile = profileOf(game);
+  const auto width = static_cast<std::size_t>(profile.recordWidth);
+  for (std::size_t i = 0; i < text.tokens.size(); ++i) {
+    const HistoryToken& token = text.tokens[i];
+    if (token.bad || (token.value >= 1 && token.value <= profile.mainMax)) continue;
+    const bool extra = static_cast<int>(i % width) + 1 == profile.extraColumn;
+    std::string what = std::to_string(token.value) + " is outside 1 to " + std::to_string(profile.mainMax);
+    if (extra) what += " (the " + std::string(extraBallName(game)) + ")";
+    if (std::to_string(token.value) != token.text)
+      what += ", as the program reads " + quotedToken(token.text);
+    problems.add(token, std::move(what));
+  }
+}
+
+struct LineSpan {
+  std::size_t first;  // index of its first token
+  std::size_t count;
+};
+
+std::vector<LineSpan> linesOf(const HistoryText& text) {
+  std::vector<LineSpan> lines;
+  for (std::size_t i = 0; i < text.tokens.size(); ++i) {
+    if (lines.empty() || text.tokens[i].line != text.tokens[lines.back().first].line) lines.push_back({i, 0});
+    ++lines.back().count;
+  }
+  return lines;
+}
+
+void checkLineCounts(const HistoryText& text, std::size_t width, ProblemList& problems) {
+  for (const LineSpan& line : linesOf(text)) {
+    if (line.count == width) continue;
+    const std::size_t before = line.first % width;
+    const std::size_t after = (line.first + line.count) % width;
+    std::string what = "this line holds " + numbersWord(line.count) + ", a draw " + std::to_string(width);
+    if (after != 0) what += ": records are cut by count, not by line, so every later draw is shifted";
+    else if (before != 0) what += ": records are cut by count, so from here the draws are in place again";
+    else
+      what += ": records are cut by count, so it is read as " + std::to_string(line.count / width) + " draws";
+    problems.add(text.tokens[line.first], std::move(what));
+  }
+}
+
+// Repeats within a draw and the same draw twice, on the records that stand on a line of their own.
+void checkDraws(const HistoryText& text, Game game, ProblemList& problems) {
+  const GameProfile& profile = profileOf(game);
+  const auto width = static_cast<std::size_t>(profile.recordWidth);
+  const auto mainCount = static_cast<std::size_t>(profile.mainCount);
+  const HistoryToken* previousStart = nullptr;
+  for (std::size_t start = 0; start + width <= text.tokens.size(); start += width) {
+    const HistoryToken& first = text.tokens[start];
+    const HistoryToken& last = text.tokens[start + width - 1];
+    const bool wholeLine =
+        first.line == last.line && (start == 0 || text.tokens[start - 1].line != first.line) &&
+        (start + width == text.tokens.size() || text.tokens[start + width].line != first.line);
+    const bool readable = std::none_of(text.tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                                       text.tokens.begin() + static_cast<std::ptrdiff_t>(start + width),
+                                       [](const HistoryToken& t) { return t.bad; });
+    if (!wholeLine || !readable) {
+      previousStart = nullptr;
+      continue;
+    }
+    for (std::size_t i = 1; i < mainCount; ++i) {
+      const HistoryToken& token = text.tokens[start + i];
+      for (std::size_t j = 0; j < i; ++j) {
+        if (text.tokens[start + j].value != token.value) continue;
+        problems.add(token, std::to_string(token.value) + " is drawn twice in this draw");
+        break;
+      }
+    }
+    if (game == Game::Canadian) {
+      const HistoryToken& bonus = text.tokens[start + static_cast<std::size_t>(profile.extraColumn) - 1];
+      for (std::size_t j = 0; j < mainCount; ++j) {
+        if (text.tokens[start + j].value != bonus.value) continue;
+        problems.add(bonus, "the bonus " + std::to_string(bonus.value) + " is one of the six numbers");
+        break;
+      }
+    }
+    if (previousStart != nullptr) {
+      bool same = true;
+      for (std::size_t i = 0; i < width; ++i)
+        same = same && (previousStart + i)->value == text.tokens[start + i].value;
+      if (same)
+        problems.add(first,
+                     "the same draw as line " + std::to_string(previousStart->line) + " (typed twice?)");
+    }
+    previousStart = &first;
+  }
+}
+
+void checkEnd(const HistoryText& text, const GameProfile& profile, ProblemList& problems) {
+  const auto width = static_cast<std::size_t>(profile.recordWidth);
+  const std::size_t count = text.tokens.size();
+  if (count == 0) return;
+  if (const std::size_t leftOver = count % width; leftOver != 0) {
+    problems.add(text.tokens[count - leftOver], "the last record holds " + numbersWord(leftOver) + " of " +
+                                                    std::to_string(width) + ": it is not a draw");
+  } else if (text.endsRightAfterLastToken) {
+    const HistoryToken& last = text.tokens.back();
+    problems.add(last.line, last.column + static_cast<int>(last.text.size()),
+                 "no line break after the last draw: the program takes the draw before it as the latest");
+  }
+  const std::size_t limitStart = static_cast<std::size_t>(kDrawLimit) * width;
+  if (count > limitStart)
+    problems.add(text.tokens[limitStart],
+                 "more than " + std::to_string(kDrawLimit) + " draws: the program refuses this history");
+}
+}  // namespace
+
+namespace {
+void writeReport(std::ostream& out, const std::string& path, std::size_t draws,
+                 const std::vector<HistoryProblem>& problems) {
+  for (const HistoryProblem& problem : problems)
+    out << problemText(path, problem.line, problem.column, problem.what) << "\n";
+  out << path << ": " << draws << (draws == 1 ? " draw, " : " draws, ") << problems.size()
+      << (problems.size() == 1 ? " problem\n" : " problems\n");
+}
+
+void writeJsonReport(JsonWriter& json, const std::string& path, std::size_t draws,
+                     const std::vector<HistoryProblem>& problems) {
+  json.beginObject();
+  json.key("file");
+  json.text(path);
+  json.key("draws");
+  json.number(static_cast<long long>(draws));
+  json.key("problems");
+  json.beginArray();
+  for (const HistoryProblem& problem : problems) {
+    json.beginObject();
+    json.key("line");
+    json.number(problem.line);
+    json.key("column");
+    json.number(problem.column);
+    json.key("what");
+    json.text(problem.what);
+    json.endObject();
+  }
+  json.endArray();
+  json.endObject();
+}
+}  // namespace
+
+std::vector<HistoryProblem> historyProblems(const HistoryText& text, Game game) {
+  const GameProfile& profile = profileOf(game);
+  ProblemList problems;
+  checkBytes(text, problems);
+  checkRanges(text, game, problems);
+  checkLineCounts(text, static_cast<std::size_t>(profile.recordWidth), problems);
+  checkDraws(text, game, problems);
+  checkEnd(text, profile, problems);
+  return std::move(problems).sorted();
+}
+
+int runCheck(std::span<const std::string> args, ToolStreams io) {
+  const ToolArguments parsed = parseToolArguments(args, kOptions);
+  if (!parsed.error.empty()) return usageError(io, "check", parsed.error);
+  if (parsed.has("--help")) {
+    io.out << kHelp;
+    return kToolSuccess;
+  }
+  std::vector<Game> games;
+  for (const std::string& word : parsed.words) {
+    const std::optional<Game> game = parseGameName(word);
+    if (!game) return usageError(io, "check", "unknown game '" + word + "': expected " + gameNameList());
+    if (std::find(games.begin(), games.end(), *game) == games.end()) games.push_back(*game);
+  }
+  const bool named = !games.empty();
+  if (!named) games.assign(kMenuOrder.begin(), kMenuOrder.end());
+
+  int code = kToolSuccess;
+  int checked = 0;
+  const bool json = parsed.has("--json");
+  JsonWriter writer(io.out);
+  if (json) writer.beginArray();
+  for (Game game : games) {
+    const HistoryLookup lookup = readGameHistory(game);
+    if (lookup.status == HistoryStatus::Missing) {
+      if (!named) continue;
+      io.err << "lottopick check: " << profileOf(game).loadName << ": no such history in this folder\n";
+      code = kToolUnreadable;
+      continue;
+    }
+    if (lookup.status == HistoryStatus::Unreadable) {
+      io.err << "lottopick check: " << lookup.history.path << ": " << lookup.reason << "\n";
+      code = kToolUnreadable;
+      continue;
+    }
+    ++checked;
+    const GameHistory& history = lookup.history;
+    std::vector<HistoryProblem> problems = historyProblems(history.text, game);
+    if (const std::vector<std::string> twins = namesMatching(profileOf(game).loadName); twins.size() > 1) {
+      std::string names;
+      for (const std::string& name : twins) names += (names.empty() ? "" : ", ") + name;
+      problems.insert(problems.begin(), {0, 0,
+                                         "more than one file has this name in some letter case (" + names +
+                                             "): a game visit refuses them all"});
+    }
+    const std::size_t draws = history.records.draws.size();
+    if (json) writeJsonReport(writer, history.path, draws, problems);
+    else writeReport(io.out, history.path, draws, problems);
+    if (!problems.empty() && code == kToolSuccess) code = kToolProblems;
+  }
+  if (json) {
+    writer.endArray();
+    io.out << "\n";
+  }
+  if (!named && checked == 0) {
+    io.err << "lottopick check: no history in this folder (CanLot.dat, PBALL.dat, Lottery.dat)\n";
+    return kToolUnreadable;
+  }
+  return code;
+}
+
+}  // namespace lp::tools

@@ -1,0 +1,24 @@
+#pragma once
+// `lottopick check [GAME...]`: every problem of the histories, one line each.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tools/history_records.h"
+#include "tools/tool_support.h"
+
+namespace lp::tools {
+
+struct HistoryProblem {
+  int line = 0;    // from 1
+  int column = 0;  // from 1
+  std::string what;
+};
+
+// The problems of one game's history, in the order of the file.
+std::vector<HistoryProblem> historyProblems(const HistoryText& text, Game game);
+
+int runCheck(std::span<const std::string> args, ToolStreams io);
+
+}  // namespace lp::tools

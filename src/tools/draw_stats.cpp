@@ -1,0 +1,120 @@
+#include "tools/draw_stats.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+namespace lp::tools {
+
+namespace {
+bool inRange(int value, int top) { return value >= 1 && value <= top; }
+
+// The main numbers of one draw inside the range, each once, ascending; returns how many.
+// A set of bits sorts them and drops repeats at once (every game's numbers fit in 64 bits).
+int distinctMain(const GameProfile& profile, const DrawNumbers& draw, std::array<int, kColumns>& out) {
+  std::uint64_t present = 0;
+  for (int c = 0; c < profile.mainCount; ++c)
+    if (inRange(draw[c], profile.mainMax)) present |= std::uint64_t{1} << draw[c];
+  int n = 0;
+  for (; present != 0; present &= present - 1) out[n++] = std::countr_zero(present);
+  return n;
+}
+}  // namespace
+
+std::span<const DrawNumbers> latestDraws(std::span<const DrawNumbers> draws, int n) {
+  if (n < 0 || static_cast<std::size_t>(n) >= draws.size()) return draws;
+  return draws.last(static_cast<std::size_t>(n));
+}
+
+std::vector<NumberFigures> numberFigures(std::span<const DrawNumbers> draws, int firstColumn, int columns,
+                                         int top) {
+  std::vector<NumberFigures> figures(static_cast<std::size_t>(top));
+  std::vector<int> lastDraw(static_cast<std::size_t>(top) + 1, 0);  // 0: not yet seen
+  int drawNumber = 0;
+  for (const DrawNumbers& draw : draws) {
+    ++drawNumber;
+    for (int c = firstColumn; c < firstColumn + columns; ++c) {
+      const int v = draw[c - 1];
+      if (!inRange(v, top) || lastDraw[v] == drawNumber) continue;
+      NumberFigures& f = figures[v - 1];
+      ++f.count;
+      f.longestGap = std::max(f.longestGap, drawNumber - lastDraw[v] - 1);
+      lastDraw[v] = drawNumber;
+    }
+  }
+  for (int v = 1; v <= top; ++v) {
+    NumberFigures& f = figures[v - 1];
+    f.number = v;
+    f.longestGap = std::max(f.longestGap, drawNumber - lastDraw[v]);
+    if (lastDraw[v] != 0) f.lastSeen = drawNumber - lastDraw[v];
+  }
+  return figures;
+}
+
+std::vector<PairFigures> commonestPairs(const GameProfile& profile, std::span<const DrawNumbers> draws,
+                                        int limit) {
+  const int side = profile.mainMax + 1;
+  std::vector<int> counts(static_cast<std::size_t>(side * side), 0);
+  std::array<int, kColumns> main{};
+  for (const DrawNumbers& draw : draws) {
+    const int n = distinctMain(profile, draw, main);
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < n; ++j) ++counts[main[i] * side + main[j]];
+  }
+  std::vector<PairFigures> pairs;
+  for (int a = 1; a < side; ++a)
+    for (int b = a + 1; b < side; ++b)
+      if (const int count = counts[a * side + b]; count > 0) pairs.push_back({a, b, count});
+  // Pairs are listed ascending, so a stable sort by count keeps ties by the smaller pair.
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const PairFigures& x, const PairFigures& y) { return x.count > y.count; });
+  if (pairs.size() > static_cast<std::size_t>(limit)) pairs.resize(static_cast<std::size_t>(limit));
+  return pairs;
+}
+
+DrawStats computeDrawStats(const GameProfile& profile, std::span<const DrawNumbers> draws) {
+  DrawStats stats;
+  stats.draws = static_cast<int>(draws.size());
+  stats.numbers = numberFigures(draws, 1, profile.mainCount, profile.mainMax);
+  if (profile.extraColumn != 0) stats.extra = numberFigures(draws, profile.extraColumn, 1, extraMax(profile));
+  stats.pairs = commonestPairs(profile, draws, kTopPairs);
+  stats.odd.assign(static_cast<std::size_t>(profile.mainCount) + 1, 0);
+  stats.low.assign(static_cast<std::size_t>(profile.mainCount) + 1, 0);
+  long long total = 0;
+  SumFigures sum{};
+  for (const DrawNumbers& draw : draws) {
+    int odd = 0;
+    int low = 0;
+    int drawSum = 0;
+    for (int c = 0; c < profile.mainCount; ++c) {
+      const int v = draw[c];
+      drawSum += v;
+      if (!inRange(v, profile.mainMax)) continue;
+      odd += v % 2;
+      low += v <= lowLimit(profile) ? 1 : 0;
+    }
+    ++stats.odd[odd];
+    ++stats.low[low];
+    const bool first = &draw == draws.data();
+    sum.least = first ? drawSum : std::min(sum.least, drawSum);
+    sum.greatest = first ? drawSum : std::max(sum.greatest, drawSum);
+    total += drawSum;
+  }
+  if (!draws.empty()) {
+    sum.mean = static_cast<double>(total) / static_cast<double>(draws.size());
+    stats.sum = sum;
+  }
+  return stats;
+}
+
+std::vector<NumberFigures> mostOverdue(std::span<const NumberFigures> numbers, int limit) {
+  std::vector<NumberFigures> order(numbers.begin(), numbers.end());
+  std::stable_sort(order.begin(), order.end(), [](const NumberFigures& x, const NumberFigures& y) {
+    if (x.lastSeen.has_value() != y.lastSeen.has_value()) return !x.lastSeen.has_value();
+    return x.lastSeen.value_or(0) > y.lastSeen.value_or(0);
+  });
+  if (order.size() > static_cast<std::size_t>(limit)) order.resize(static_cast<std::size_t>(limit));
+  return order;
+}
+
+}  // namespace lp::tools

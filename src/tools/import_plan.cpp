@@ -1,0 +1,260 @@
+#include "tools/import_plan.h"
+
+#include <algorithm>
+#include <map>
+
+#include "history/draw_files.h"
+#include "tools/tool_support.h"
+
+namespace lp::tools {
+
+namespace {
+constexpr PerGame<GameForm> kForms{
+    .texas = {19921114, 20000715, "6 of 50"},
+    .canadian = {19820612, 0, "6 of 49 with a bonus"},
+    .powerBall = {19920422, 19971101, "5 of 45 with a red ball of 1 to 45"},
+};
+
+// Words in a row's label that name each game; a label naming another game is refused.
+constexpr PerGame<std::array<std::string_view, 2>> kLabelWords{
+    .texas = {"TEXAS", "TEXAS"},
+    .canadian = {"649", "6/49"},
+    .powerBall = {"POWERBALL", "POWER BALL"},
+};
+
+constexpr std::array<std::string_view, kLeftOutReasons> kLeftOutTexts{
+    "extra draws (not main draws)", "dated before the form began", "dated after the form ended",
+    "with numbers out of range",    "with a number repeated",      "repeating a draw of the same date",
+};
+
+constexpr PerGame<ExtraBall> kExtraBalls{
+    .texas = ExtraBall::None, .canadian = ExtraBall::Bonus, .powerBall = ExtraBall::RedBall};
+
+std::string upper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+bool labelNames(std::string_view label, Game game) {
+  const std::string text = upper(label);
+  return std::any_of(kLabelWords[game].begin(), kLabelWords[game].end(),
+                     [&](std::string_view word) { return text.find(word) != std::string::npos; });
+}
+
+std::string ballsText(int mainColumns, ExtraBall extra) {
+  std::string text = std::to_string(mainColumns) + " numbers";
+  if (extra == ExtraBall::Bonus) text += " and a bonus";
+  if (extra == ExtraBall::RedBall) text += " and a red ball";
+  return text;
+}
+
+// A header's columns must be the game's: so many main numbers and its extra ball.
+std::string columnRefusal(const NamedFile& file, Game game) {
+  const GameProfile& profile = profileOf(game);
+  const PublishedFile& content = file.content;
+  if (content.layout == FileLayout::HeaderColumns) {
+    const ExtraBall wanted = kExtraBalls[game];
+    if (content.mainColumns != profile.mainCount || content.extraBall != wanted)
+      return file.name + ": its draws have " + ballsText(content.mainColumns, content.extraBall) + ", a " +
+             std::string(gameName(game)) + " draw " + ballsText(profile.mainCount, wanted);
+  }
+  for (const PublishedRow& row : content.rows) {
+    if (row.label.empty() || labelNames(row.label, game)) continue;
+    for (Game other : kAllGames)
+      if (other != game && labelNames(row.label, other))
+        return file.name + ":" + std::to_string(row.line) + ": the rows are of '" + row.label + "', not " +
+               std::string(gameName(game));
+  }
+  return {};
+}
+
+struct Candidate {
+  DrawNumbers draw{};
+  int date = 0;
+  std::size_t order = 0;  // place among all rows read
+  std::size_t fileIndex = 0;
+  int line = 0;
+};
+
+// The reason a draw is not of the game's form, or Count when it is.
+LeftOut formFault(const PublishedRow& row, Game game) {
+  const GameProfile& profile = profileOf(game);
+  const GameForm& form = kForms[game];
+  if (row.sequence > 0) return LeftOut::ExtraDraw;
+  if (row.date != 0 && row.date < form.firstDate) return LeftOut::BeforeForm;
+  if (row.date != 0 && form.lastDate != 0 && row.date > form.lastDate) return LeftOut::AfterForm;
+  for (int value : row.numbers)
+    if (value < 1 || value > profile.mainMax) return LeftOut::OutOfRange;
+  const auto mains = static_cast<std::size_t>(profile.mainCount);
+  // The Canadian bonus is drawn from the same drum as the six; a red ball has its own.
+  const std::size_t distinct = game == Game::Canadian ? row.numbers.size() : mains;
+  for (std::size_t i = 1; i < distinct; ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (row.numbers[i] == row.numbers[j]) return LeftOut::Repeated;
+  return LeftOut::Count;
+}
+// The main numbers in order, by insertion: there are six at most.
+DrawNumbers sortedMains(DrawNumbers draw, int mainCount) {
+  for (int i = 1; i < mainCount; ++i)
+    for (int j = i; j > 0 && draw[static_cast<std::size_t>(j - 1)] > draw[static_cast<std::size_t>(j)]; --j)
+      std::swap(draw[static_cast<std::size_t>(j - 1)], draw[static_cast<std::size_t>(j)]);
+  return draw;
+}
+}  // namespace
+
+std::string_view leftOutText(LeftOut reason) { return kLeftOutTexts[static_cast<std::size_t>(reason)]; }
+
+const GameForm& formOf(Game game) { return kForms[game]; }
+
+Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newestFirst) {
+  Selection selection;
+  const GameProfile& profile = profileOf(game);
+  const auto width = static_cast<std::size_t>(profile.recordWidth);
+  bool dated = false, undated = false;
+  const auto badRow = [&](std::size_t fileIndex, int line, std::string why) {
+    selection.badRows.push_back({files[fileIndex].name, fileIndex, {line, std::move(why)}});
+  };
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    const NamedFile& file = files[f];
+    if (selection.refusal = columnRefusal(file, game); !selection.refusal.empty()) return selection;
+    for (const BadRow& bad : file.content.badRows) badRow(f, bad.line, bad.why);
+    (file.content.dated ? dated : undated) = true;
+  }
+  if (dated && undated) {
+    selection.refusal = "some files give dates and some do not, so their draws cannot be put in order";
+    return selection;
+  }
+  std::vector<Candidate> candidates;
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    for (const PublishedRow& row : files[f].content.rows) {
+      ++selection.rowsRead;
+      if (row.numbers.size() != width) {
+        badRow(f, row.line,
+               std::to_string(row.numbers.size()) + " numbers where a " + std::string(gameName(game)) +
+                   " draw has " + std::to_string(width));
+        continue;
+      }
+      if (const LeftOut fault = formFault(row, game); fault != LeftOut::Count) {
+        ++selection.leftOut[static_cast<std::size_t>(fault)];
+        continue;
+      }
+      Candidate candidate;
+      std::copy(row.numbers.begin(), row.numbers.end(), candidate.draw.begin());
+      candidate.date = row.date;
+      candidate.order = candidates.size();
+      candidate.fileIndex = f;
+      candidate.line = row.line;
+      candidates.push_back(candidate);
+    }
+  }
+  if (dated) {
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.date < b.date; });
+    // One draw per date: the same numbers again are dropped, others make every row of the date bad.
+    std::vector<Candidate> unique;
+    for (std::size_t i = 0; i < candidates.size();) {
+      std::size_t end = i + 1;
+      while (end < candidates.size() && candidates[end].date == candidates[i].date) ++end;
+      const bool agree =
+          std::all_of(candidates.begin() + static_cast<std::ptrdiff_t>(i),
+                      candidates.begin() + static_cast<std::ptrdiff_t>(end),
+                      [&](const Candidate& c) { return sameDraw(c.draw, candidates[i].draw, game); });
+      if (agree) {
+        unique.push_back(candidates[i]);
+        selection.leftOut[static_cast<std::size_t>(LeftOut::GivenTwice)] += static_cast<int>(end - i - 1);
+      } else {
+        for (std::size_t k = i; k < end; ++k)
+          badRow(candidates[k].fileIndex, candidates[k].line,
+                 "another row of " + dateText(candidates[k].date) + " gives other numbers");
+      }
+      i = end;
+    }
+    candidates = std::move(unique);
+  } else if (newestFirst) {
+    std::reverse(candidates.begin(), candidates.end());
+  }
+  for (const Candidate& candidate : candidates) {
+    selection.draws.push_back(candidate.draw);
+    selection.dates.push_back(candidate.date);
+  }
+  std::stable_sort(selection.badRows.begin(), selection.badRows.end(),
+                   [](const PlacedBadRow& a, const PlacedBadRow& b) {
+                     return a.fileIndex != b.fileIndex ? a.fileIndex < b.fileIndex : a.row.line < b.row.line;
+                   });
+  return selection;
+}
+
+bool sameDraw(const DrawNumbers& a, const DrawNumbers& b, Game game) {
+  const GameProfile& profile = profileOf(game);
+  const DrawNumbers first = sortedMains(a, profile.mainCount), second = sortedMains(b, profile.mainCount);
+  return std::equal(first.begin(), first.begin() + profile.recordWidth, second.begin());
+}
+
+TailMatch matchTail(const std::vector<DrawNumbers>& history, const std::vector<DrawNumbers>& files,
+                    Game game) {
+  TailMatch match;
+  if (history.empty()) {
+    match.found = true;
+    return match;
+  }
+  const std::size_t run = std::min<std::size_t>(3, history.size());
+  match.missing = history.size();
+  for (std::size_t p = files.size(); p-- > 0;) {
+    if (!sameDraw(files[p], history.back(), game)) continue;
+    std::size_t i = 1;
+    // A file that begins inside the run still matches.
+    while (i < run && i <= p && sameDraw(files[p - i], history[history.size() - 1 - i], game)) ++i;
+    if (i == run || i > p) {
+      match.found = true;
+      match.next = p + 1;
+      return match;
+    }
+    match.missing = std::min(match.missing, history.size() - i);
+  }
+  return match;
+}
+
+Combined combineDraws(const HistoryDraws& old, const Selection& selection, Game game, bool replace) {
+  Combined combined;
+  const bool readable = old.badToken < 0 && old.shortValues == 0;
+  const TailMatch match = readable ? matchTail(old.draws, selection.draws, game) : TailMatch{};
+  if (match.found) {
+    combined.draws = old.draws;
+    combined.draws.insert(combined.draws.end(),
+                          selection.draws.begin() + static_cast<std::ptrdiff_t>(match.next),
+                          selection.draws.end());
+    combined.added = selection.draws.size() - match.next;
+  } else if (replace) {
+    combined.rebuilt = true;
+    combined.draws = selection.draws;
+    combined.added = selection.draws.size();
+  } else {
+    combined.refused = true;
+    combined.missing = match.missing;
+    combined.draws = old.draws;
+  }
+  return combined;
+}
+
+std::string historyText(const std::vector<DrawNumbers>& draws, Game game) {
+  const int width = profileOf(game).recordWidth;
+  std::string text;
+  for (const DrawNumbers& draw : draws)
+    for (int column = 0; column < width; ++column)
+      text +=
+          fieldText(static_cast<std::int16_t>(draw[static_cast<std::size_t>(column)]), column == width - 1);
+  return text;
+}
+
+std::string drawText(const DrawNumbers& draw, Game game) {
+  std::string text;
+  for (int column = 0; column < profileOf(game).recordWidth; ++column) {
+    if (column > 0) text += ' ';
+    text += std::to_string(draw[static_cast<std::size_t>(column)]);
+  }
+  return text;
+}
+
+}  // namespace lp::tools

@@ -1,0 +1,93 @@
+#pragma once
+// What an import would do, worked out without touching a file: the draws of the game's form
+// taken from published files, matched with the history's latest draws.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/history_records.h"
+#include "tools/published_draws.h"
+
+namespace lp::tools {
+
+// Why a readable row is not taken.
+enum class LeftOut : std::uint8_t {
+  ExtraDraw,
+  BeforeForm,
+  AfterForm,
+  OutOfRange,
+  Repeated,
+  GivenTwice,
+  Count
+};
+inline constexpr std::size_t kLeftOutReasons = static_cast<std::size_t>(LeftOut::Count);
+// "extra draws", "dated after the form ended", ...: for the report.
+std::string_view leftOutText(LeftOut reason);
+
+// The form of the game this program plays: its dates (YYYYMMDD; 0 where open) and a text for messages.
+struct GameForm {
+  int firstDate;
+  int lastDate;
+  std::string_view text;  // "6 of 49 with a bonus of 1 to 49"
+};
+const GameForm& formOf(Game game);
+
+struct NamedFile {
+  std::string name;
+  PublishedFile content;
+};
+
+struct PlacedBadRow {
+  std::string file;
+  std::size_t fileIndex = 0;  // its place among the files given
+  BadRow row;
+};
+
+struct Selection {
+  std::vector<DrawNumbers> draws;  // oldest first, as the history stores them
+  std::vector<int> dates;          // per draw; 0 when the files give none
+  int rowsRead = 0;
+  std::array<int, kLeftOutReasons> leftOut{};
+  std::vector<PlacedBadRow> badRows;
+  std::string refusal;  // not empty: the files cannot be taken for this game, and why
+};
+
+// The draws of the game's form, ordered by date (undated: in file order, reversed when the
+// files list the newest first).
+Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newestFirst);
+
+// The same draw: the same main numbers in any order, and the same extra ball.
+bool sameDraw(const DrawNumbers& a, const DrawNumbers& b, Game game);
+
+struct TailMatch {
+  bool found = false;
+  std::size_t next = 0;     // the first of the file's draws that the history lacks
+  std::size_t missing = 0;  // when not found: the history's draw (from 1) that the files lack
+};
+
+// Looks for the history's latest draws (up to three, in a row) in the file's draws, the
+// last place first. An empty history matches before the first draw.
+TailMatch matchTail(const std::vector<DrawNumbers>& history, const std::vector<DrawNumbers>& files,
+                    Game game);
+
+// The history an import leaves: the old draws and the files' draws after the old latest
+// ones; with replace, the files' draws alone when the latest are not found there.
+struct Combined {
+  bool refused = false;     // the latest draws are not in the files, and no replace
+  std::size_t missing = 0;  // then: the history's draw (from 1) that the files lack; 0 for an unread history
+  bool rebuilt = false;     // the files' draws took the old ones' place
+  std::vector<DrawNumbers> draws;
+  std::size_t added = 0;
+};
+// A history that the program does not read in full (a bad token, a short record) is only rebuilt.
+Combined combineDraws(const HistoryDraws& old, const Selection& selection, Game game, bool replace);
+
+// The history file's text for these draws, in the form the program itself writes.
+std::string historyText(const std::vector<DrawNumbers>& draws, Game game);
+
+// "7 13 37 42 46 47 48": the record's numbers.
+std::string drawText(const DrawNumbers& draw, Game game);
+
+}  // namespace lp::tools

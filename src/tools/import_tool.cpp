@@ -1,0 +1,348 @@
+#include "tools/import_tool.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "console/channel.h"
+#include "console/file_replace.h"
+#include "console/folder_lock.h"
+#include "history/draw_files.h"
+#include "tools/history_records.h"
+#include "tools/import_plan.h"
+
+namespace lp::tools {
+
+namespace {
+constexpr std::string_view kHelp =
+    "Usage: lottopick import GAME FILE... [--newest-first] [--replace] [--skip-bad] [--dry-run]\n"
+    "                        [--json]\n"
+    "Add to GAME's history (canadian, powerball or texas) the draws of published result\n"
+    "files that it lacks, and nothing else. The layout of each file is recognised from its\n"
+    "content: CSV files with a header naming a date and the numbers (the 649.csv form, a\n"
+    "date with the white balls and the Powerball, ...), the Texas Lottery's rows\n"
+    "'Lotto Texas,M,D,YYYY,n1,...,n6', the PowerBall text file led by 'Draw Date   WB1 ...',\n"
+    "and plain lines of numbers without dates (oldest first).\n"
+    "Only draws of the form this program plays are taken (texas: 6 of 50 to 2000-07-15;\n"
+    "powerball: 5 of 45 and a red ball of 1 to 45 to 1997-11-01; canadian: 6 of 49 and a\n"
+    "bonus, main draws only). The history's latest draws are looked for in the files, and\n"
+    "the draws after them are appended; an empty history takes them all.\n"
+    "\n"
+    "  --newest-first   plain lines without dates list the newest draw first\n"
+    "  --replace        when the history's latest draws are not in the files, rebuild the\n"
+    "                   history from the files, keeping the old one under a name given\n"
+    "  --skip-bad       leave out the rows that cannot be read instead of refusing\n"
+    "  --dry-run        report what would be done and write nothing\n"
+    "  --json           give the report as one JSON object\n"
+    "  --help           show this help and exit\n"
+    "\n"
+    "Exit status: 0 when it worked (also when nothing was new), 1 when it refused,\n"
+    "64 for a bad command line.\n";
+
+constexpr std::array<ToolOption, 5> kOptions{{{"--newest-first", false},
+                                              {"--replace", false},
+                                              {"--skip-bad", false},
+                                              {"--dry-run", false},
+                                              {"--json", false}}};
+
+// The reasons' keys in the JSON report, in the order of LeftOut.
+constexpr std::array<std::string_view, kLeftOutReasons> kLeftOutKeys{
+    "extra_draws", "before_form", "after_form", "out_of_range", "repeated_number", "repeated_draw"};
+
+std::string countText(std::size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// The first and last date of the rows read, over every file; 0 and 0 without dates.
+std::pair<int, int> dateSpan(const std::vector<NamedFile>& files) {
+  int first = 0, last = 0;
+  for (const NamedFile& file : files)
+    for (const PublishedRow& row : file.content.rows) {
+      if (row.date == 0) continue;
+      if (first == 0 || row.date < first) first = row.date;
+      last = std::max(last, row.date);
+    }
+  return {first, last};
+}
+
+// Rows read and the dates they span.
+std::string readLine(const std::vector<NamedFile>& files, const Selection& selection) {
+  const auto [first, last] = dateSpan(files);
+  std::string text = "read: " + countText(static_cast<std::size_t>(selection.rowsRead), "row", "rows");
+  if (first != 0) text += " dated " + dateText(first) + " to " + dateText(last);
+  text += ", " + countText(selection.draws.size(), "draw", "draws") + " of the form";
+  if (!selection.dates.empty() && selection.dates.front() != 0)
+    text += " (" + dateText(selection.dates.front()) + " to " + dateText(selection.dates.back()) + ")";
+  return text + "\n";
+}
+
+std::string leftOutLine(const Selection& selection, std::size_t skippedBad) {
+  std::string text;
+  for (std::size_t reason = 0; reason < kLeftOutReasons; ++reason) {
+    if (selection.leftOut[reason] == 0) continue;
+    text += text.empty() ? "left out: " : ", ";
+    text += std::to_string(selection.leftOut[reason]) + " " +
+            std::string(leftOutText(static_cast<LeftOut>(reason)));
+  }
+  if (skippedBad > 0)
+    text += (text.empty() ? "left out: " : ", ") + countText(skippedBad, "bad row", "bad rows");
+  return text.empty() ? text : text + "\n";
+}
+
+int writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+void syncFolder() {
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A new file holding text, synced; never replaces one. Gives an errno value.
+int writeNewFile(const std::string& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  int err = writeAll(fd, text);
+  if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
+  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+  if (err != 0) ::unlink(path.c_str());
+  else syncFolder();
+  return err;
+}
+
+// The old history's bytes under a name of their own, beside it.
+std::string keepOldHistory(const std::string& path, std::string_view bytes, int& err) {
+  for (int n = 1; n < 1000; ++n) {
+    std::string name = path + ".before-import";
+    if (n > 1) name.append(".").append(std::to_string(n));
+    err = writeNewFile(name, bytes);
+    if (err != EEXIST) return name;
+  }
+  return {};
+}
+
+struct Request {
+  Game game;
+  std::vector<std::string> files;
+  bool newestFirst, replace, skipBad, dryRun, json;
+};
+
+// What the JSON report says beside the rows read.
+struct Outcome {
+  const Combined& combined;
+  const std::string& path;
+  const std::string& kept;
+};
+
+void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, const Selection& selection,
+                     const Outcome& outcome, const Request& request) {
+  JsonWriter json(out);
+  const auto text = [&](std::string_view key, std::string_view value) {
+    json.key(key);
+    json.text(value);
+  };
+  const auto number = [&](std::string_view key, std::size_t value) {
+    json.key(key);
+    json.number(static_cast<long long>(value));
+  };
+  json.beginObject();
+  number("rows", static_cast<std::size_t>(selection.rowsRead));
+  if (const auto [first, last] = dateSpan(files); first != 0) {
+    text("first_date", dateText(first));
+    text("last_date", dateText(last));
+  }
+  number("draws_of_the_form", selection.draws.size());
+  json.key("left_out");
+  json.beginObject();
+  for (std::size_t reason = 0; reason < kLeftOutReasons; ++reason)
+    number(kLeftOutKeys[reason], static_cast<std::size_t>(selection.leftOut[reason]));
+  number("bad_rows", selection.badRows.size());
+  json.endObject();
+  number("added", outcome.combined.added);
+  json.key("rebuilt");
+  json.flag(outcome.combined.rebuilt);
+  if (!outcome.kept.empty()) text("old_history_kept_as", outcome.kept);
+  json.key("dry_run");
+  json.flag(request.dryRun);
+  text("history", outcome.path);
+  number("history_draws", outcome.combined.draws.size());
+  if (!outcome.combined.draws.empty()) {
+    json.key("latest");
+    json.beginArray();
+    const DrawNumbers& latest = outcome.combined.draws.back();
+    for (int column = 0; column < profileOf(request.game).recordWidth; ++column)
+      json.number(latest[static_cast<std::size_t>(column)]);
+    json.endArray();
+  }
+  json.endObject();
+  out << "\n";
+}
+
+class Import {
+ public:
+  Import(const Request& request, ToolStreams io) : request_(request), io_(io) {}
+  int run();
+
+ private:
+  int refuse(const std::string& what) {
+    io_.err << "lottopick import: " << what << "\n";
+    return kToolProblems;
+  }
+
+  const Request& request_;
+  ToolStreams io_;
+};
+
+int Import::run() {
+  const Game game = request_.game;
+  const GameProfile& profile = profileOf(game);
+  std::vector<NamedFile> files;
+  for (const std::string& name : request_.files) {
+    const FileContent content = readWholeFile(name);
+    if (!content.bytes) return refuse(name + ": " + content.reason + "; nothing changed");
+    files.push_back({name, readPublished(*content.bytes)});
+    if (!files.back().content.refusal.empty())
+      return refuse(name + ": " + files.back().content.refusal +
+                    ": not a file of draw results; nothing changed");
+  }
+  const Selection selection = selectDraws(files, game, request_.newestFirst);
+  if (!selection.refusal.empty()) return refuse(selection.refusal + "; nothing changed");
+  for (const PlacedBadRow& bad : selection.badRows)
+    io_.err << problemText(bad.file, bad.row.line, 0, bad.row.why) << "\n";
+  if (!selection.badRows.empty() && !request_.skipBad)
+    return refuse(countText(selection.badRows.size(), "row", "rows") +
+                  " could not be read; nothing changed (--skip-bad leaves them out)");
+  if (!request_.json)
+    io_.out << readLine(files, selection) << leftOutLine(selection, selection.badRows.size());
+  if (selection.draws.empty())
+    return refuse("no draw of the " + std::string(gameName(game)) + " form (" +
+                  std::string(formOf(game).text) + ") in the files; nothing changed");
+
+  if (namesMatching(profile.loadName).size() > 1)
+    return refuse("more than one file in this folder is named " + std::string(profile.loadName) +
+                  " in some letter case; nothing changed");
+  // Held until the history is replaced, so that a game visit never works on it meanwhile.
+  FolderLock lock;
+  if (!request_.dryRun) {
+    const LockAttempt attempt = lock.tryLock();
+    if (!attempt.taken && attempt.error != 0)
+      return refuse(std::string(kLockFileName) + ": " + std::strerror(attempt.error) + "; nothing changed");
+    if (!attempt.taken)
+      return refuse("the histories of this folder are in use by " +
+                    (attempt.holderPid > 0 ? "process " + std::to_string(attempt.holderPid)
+                                           : std::string("another program")) +
+                    "; nothing changed");
+  }
+
+  const HistoryLookup lookup = readGameHistory(game);
+  if (lookup.status == HistoryStatus::Unreadable)
+    return refuse(lookup.history.path + ": " + lookup.reason + "; nothing changed");
+  const bool exists = lookup.status == HistoryStatus::Read;
+  const std::string path = exists ? lookup.history.path : std::string(profile.loadName);
+  const HistoryDraws& old = lookup.history.records;
+  if (exists && (old.badToken >= 0 || old.shortValues > 0) && !request_.replace)
+    return refuse(path + " is not a history the program reads in full ('lottopick check " +
+                  std::string(gameName(game)) +
+                  "' says why); nothing changed (--replace rebuilds it from the files)");
+
+  const Combined combined = combineDraws(old, selection, game, request_.replace);
+  if (combined.refused)
+    return refuse(
+        path + ": its draw " + std::to_string(combined.missing) + " (" +
+        drawText(old.draws[combined.missing - 1], game) +
+        ") is not among the files' draws, so the new draws cannot be told; nothing changed (--replace "
+        "rebuilds the history from the files, keeping the old one)");
+  const std::vector<DrawNumbers>& draws = combined.draws;
+  const std::size_t added = combined.added;
+  const bool rebuilt = combined.rebuilt;
+  if (draws.size() > static_cast<std::size_t>(kDrawLimit))
+    return refuse(path + " would hold " + std::to_string(draws.size()) + " draws, more than the " +
+                  std::to_string(kDrawLimit) + " the program can keep; nothing changed");
+
+  std::string kept;
+  if (!request_.dryRun && (added > 0 || rebuilt)) {
+    if (rebuilt && exists) {
+      const FileContent bytes = readWholeFile(path);
+      int err = 0;
+      if (bytes.bytes) kept = keepOldHistory(path, *bytes.bytes, err);
+      if (!bytes.bytes || err != 0 || kept.empty())
+        return refuse(path + ": the old history could not be kept: " +
+                      (bytes.bytes ? std::string(std::strerror(err)) : bytes.reason) + "; nothing changed");
+    }
+    if (const int err = rewriteHistory(path, historyText(draws, game)); err != 0)
+      return refuse(path + ": " + std::strerror(err) + "; nothing changed");
+  }
+
+  if (request_.json) {
+    writeJsonReport(io_.out, files, selection, {combined, path, kept}, request_);
+    return kToolSuccess;
+  }
+  const std::string verb = request_.dryRun ? "would add" : "added";
+  if (rebuilt) io_.out << (request_.dryRun ? "would rebuild: " : "rebuilt: ") << path << " from the files";
+  else
+    io_.out << verb << ": " << (added == 0 ? std::string("nothing new") : countText(added, "draw", "draws"));
+  if (!kept.empty()) io_.out << ", the old history kept as " << kept;
+  if (request_.dryRun) io_.out << " (dry run: nothing written)";
+  io_.out << "\n" << path << ": " << countText(draws.size(), "draw", "draws");
+  if (!draws.empty()) io_.out << ", the latest " << drawText(draws.back(), game);
+  io_.out << "\n";
+  return kToolSuccess;
+}
+}  // namespace
+
+int rewriteHistory(const std::string& path, std::string_view text) {
+  std::string temp = "." + path + ".import-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = writeAll(fd, text);
+  struct stat info {};
+  if (err == 0 && ::stat(path.c_str(), &info) != 0) {
+    // A new history gets what a plain create would give it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+  if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
+  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+  if (err == 0) err = replaceKeepingAttributes(temp, path);
+  if (err != 0) ::unlink(temp.c_str());
+  return err;
+}
+
+int runImport(std::span<const std::string> args, ToolStreams io) {
+  const ToolArguments parsed = parseToolArguments(args, kOptions);
+  if (!parsed.error.empty()) return usageError(io, "import", parsed.error);
+  if (parsed.has("--help")) {
+    io.out << kHelp;
+    return kToolSuccess;
+  }
+  if (parsed.words.size() < 2)
+    return usageError(io, "import",
+                      parsed.words.empty() ? "a GAME and a FILE are needed" : "a FILE is needed");
+  const std::optional<Game> game = parseGameName(parsed.words[0]);
+  if (!game)
+    return usageError(io, "import", "unknown game '" + parsed.words[0] + "': expected " + gameNameList());
+  const Request request{*game,
+                        std::vector<std::string>(parsed.words.begin() + 1, parsed.words.end()),
+                        parsed.has("--newest-first"),
+                        parsed.has("--replace"),
+                        parsed.has("--skip-bad"),
+                        parsed.has("--dry-run"),
+                        parsed.has("--json")};
+  return Import(request, io).run();
+}
+
+}  // namespace lp::tools

@@ -1,0 +1,61 @@
+#pragma once
+// One ticket checked against every draw of a history: how many draws it matched in 0, 1, ...
+// main numbers, with the bonus or red ball or without, and the draws it did best in.
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/games.h"
+#include "tools/draw_stats.h"
+
+namespace lp::tools {
+
+inline constexpr int kBestDraws = 10;
+
+// How a game's extra ball is matched by a ticket.
+enum class ExtraRule : std::uint8_t {
+  None,       // no extra ball
+  AmongMain,  // the draw's bonus is one of the ticket's main numbers
+  OwnNumber,  // the ticket has a ball of its own for it (given with --bonus)
+};
+ExtraRule extraRuleOf(Game game);
+
+struct Ticket {
+  std::vector<int> numbers;  // main numbers, in the order given
+  std::optional<int> extra;  // the red ball, for the game that has one of its own
+};
+
+// A ticket read from its words; `problem` says what is wrong, empty when it is good.
+struct TicketReading {
+  Ticket ticket;
+  std::string problem;
+};
+// The words are checked as a draw is entered: plain decimal whole numbers in the range,
+// the main numbers all different (the red ball may equal one of them).
+TicketReading readTicket(Game game, std::span<const std::string_view> numbers,
+                         std::optional<std::string_view> extra);
+
+struct DrawMatch {
+  int draw = 0;  // numbered from 1, oldest first
+  int matched = 0;
+  bool extraMatched = false;
+  bool operator==(const DrawMatch&) const = default;
+};
+
+struct TicketSummary {
+  int draws = 0;
+  // [k][1]: draws matched in k main numbers and the extra ball; [k][0]: without it.
+  std::vector<std::array<int, 2>> matches;
+  std::vector<DrawMatch> best;  // most main numbers, then the extra ball, then the latest
+};
+
+// The draw's main numbers that are on the ticket, in the draw's order.
+std::vector<int> matchedNumbers(const GameProfile& profile, const Ticket& ticket, const DrawNumbers& draw);
+DrawMatch matchDraw(Game game, const Ticket& ticket, const DrawNumbers& draw, int drawNumber);
+TicketSummary checkTicket(Game game, const Ticket& ticket, std::span<const DrawNumbers> draws);
+
+}  // namespace lp::tools

@@ -1,0 +1,210 @@
+// Import from the real binary: the published files against the real histories, a partial
+// history topped up, a visit that holds the folder, and a kill at every step.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_steps.h"
+#include "terminal_session.h"
+#include "tool_steps.h"
+
+namespace e2e {
+namespace {
+
+const std::filesystem::path kShared = LOTTOPICK_SHARED_DATA;
+
+#define SKIP_WITHOUT_SHARED_DATA()                                                              \
+  if (!std::filesystem::is_directory(kShared / "published"))                                    \
+  GTEST_SKIP() << "needs the published result files and real histories in " << kShared.string() \
+               << ", which are not here"
+
+std::string shellQuoted(const std::filesystem::path& path) {
+  std::string quoted(1, '\'');
+  quoted.append(path.string()).push_back('\'');
+  return quoted;
+}
+
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The numbers of each line of a history.
+using Draws = std::vector<std::vector<int>>;
+Draws drawsOf(const std::string& text) {
+  Draws draws;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream numbers(line);
+    std::vector<int> draw;
+    for (int n; numbers >> n;) draw.push_back(n);
+    if (!draw.empty()) draws.push_back(draw);
+  }
+  return draws;
+}
+
+struct PublishedCase {
+  const char* file;
+  const char* game;
+  const char* history;
+  const char* real;
+};
+
+void PrintTo(const PublishedCase& c, std::ostream* out) { *out << c.file; }
+
+class PublishedFiles : public ::testing::TestWithParam<PublishedCase> {};
+
+TEST_P(PublishedFiles, ImportedIntoAnEmptyHistoryGiveTheRealHistory) {
+  SKIP_WITHOUT_SHARED_DATA();
+  const PublishedCase& c = GetParam();
+  TerminalSession session;
+  const ToolRun run =
+      runTool(session, std::string("import ") + c.game + " " + shellQuoted(kShared / "published" / c.file));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto written = session.readFile(c.history);
+  ASSERT_TRUE(written.has_value()) << run.out;
+  Draws real = drawsOf(fileText(kShared / c.real));
+  Draws imported = drawsOf(*written);
+  if (std::string(c.file) == "powerball-winnums-text.txt") {
+    // Its one draw of the form, in the order drawn; the real history lists the white balls sorted.
+    real.erase(real.begin(), real.end() - 1);
+    ASSERT_EQ(imported.size(), 1u);
+    std::sort(imported[0].begin(), imported[0].begin() + 5);
+  } else if (std::string(c.file) == "canadian-649-bclc-2019.csv") {
+    // The 2019 file stops at 2019-05-08.
+    ASSERT_LE(imported.size(), real.size());
+    real.resize(imported.size());
+  }
+  EXPECT_EQ(imported, real) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Import, PublishedFiles,
+    ::testing::Values(
+        PublishedCase{"canadian-649-bclc-2024.csv", "canadian", "CanLot.dat", "canlot-real.dat"},
+        PublishedCase{"canadian-649-bclc-2019.csv", "canadian", "CanLot.dat", "canlot-real.dat"},
+        PublishedCase{"texas-lottotexas.csv", "texas", "Lottery.dat", "texas-real.dat"},
+        PublishedCase{"powerball-historical-1992-2010.csv", "powerball", "PBALL.dat", "pball-real.dat"},
+        PublishedCase{"powerball-winnums-text.txt", "powerball", "PBALL.dat", "pball-real.dat"}));
+
+std::string firstLines(const std::string& text, int count) {
+  std::size_t end = 0;
+  for (int i = 0; i < count; ++i) end = text.find('\n', end) + 1;
+  return text.substr(0, end);
+}
+
+TEST(Import, APartialHistoryGetsExactlyTheRestAndASecondImportNothing) {
+  SKIP_WITHOUT_SHARED_DATA();
+  TerminalSession session;
+  const std::string real = fileText(kShared / "canlot-real.dat");
+  session.putFile("canlot.dat", firstLines(real, 100));
+  const std::string published = shellQuoted(kShared / "published" / "canadian-649-bclc-2024.csv");
+  const ToolRun first = runTool(session, "import canadian " + published);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_NE(first.out.find("added: 4156 draws\n"), std::string::npos) << first.out;
+  const std::string after = session.readFile("canlot.dat").value_or("");
+  EXPECT_EQ(drawsOf(after), drawsOf(real));
+
+  const ToolRun second = runTool(session, "import canadian " + published);
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_NE(second.out.find("added: nothing new\n"), std::string::npos) << second.out;
+  EXPECT_EQ(session.readFile("canlot.dat"), after);
+  // What check and export see is what was imported.
+  const ToolRun check = runTool(session, "check canadian");
+  EXPECT_EQ(check.exitCode, 0) << check.out;
+  EXPECT_EQ(check.out, "canlot.dat: 4256 draws, 0 problems\n");
+}
+
+TEST(Import, RefusedWhileAVisitHoldsTheFolder) {
+  TerminalSession session;
+  const std::string history = "1 2 3 4 5 6\r\n";
+  session.putFile("Lottery.dat", history);
+  session.putFile("more.txt", "1 2 3 4 5 6\n7 8 9 10 11 12\n");
+  ASSERT_TRUE(startToSelection(session));
+  ASSERT_TRUE(openGame(session, "3"));
+  const ToolRun refused = runTool(session, "import texas more.txt");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("the histories of this folder are in use by process"), std::string::npos)
+      << refused.err;
+  ASSERT_TRUE(exitToSelection(session));
+  ASSERT_TRUE(quit(session));
+  EXPECT_EQ(drawsOf(session.readFile("Lottery.dat").value_or("")), drawsOf(history));
+  const ToolRun after = runTool(session, "import texas more.txt");
+  EXPECT_EQ(after.exitCode, 0) << after.err;
+  EXPECT_EQ(drawsOf(session.readFile("Lottery.dat").value_or("")), drawsOf("1 2 3 4 5 6\n7 8 9 10 11 12\n"));
+}
+
+// Runs the import under ptrace and kills it at its stop number `killAt` (each entry to and
+// exit from a system call is a stop); gives how many stops a run without a kill made.
+int importKilledAt(const TerminalSession& session, int killAt) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(session.directory().c_str()) != 0) _exit(126);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    execl(LOTTOPICK_BINARY, "lottopick", "import", "texas", "more.txt", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  int stops = 0;
+  for (;;) {
+    if (stops == killAt) {
+      kill(child, SIGKILL);
+      ptrace(PTRACE_CONT, child, nullptr, nullptr);
+      waitpid(child, &status, 0);
+      return stops;
+    }
+    if (ptrace(PTRACE_SYSCALL, child, nullptr, nullptr) != 0) break;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) return stops;
+    ++stops;
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return -1;
+}
+
+TEST(Import, AKillAtAnyStepLeavesTheOldOrTheNewHistoryWhole) {
+  TerminalSession session;
+  const std::string old = "1 2 3 4 5 6\r\n";
+  session.putFile("more.txt", "1 2 3 4 5 6\n7 8 9 10 11 12\n");
+  session.putFile("Lottery.dat", old);
+  const int stops = importKilledAt(session, -1);
+  if (stops < 0) GTEST_SKIP() << "ptrace is not allowed here, so the import cannot be stopped at each step";
+  const std::string whole = session.readFile("Lottery.dat").value_or("");
+  ASSERT_EQ(drawsOf(whole).size(), 2u);
+  int oldSeen = 0, newSeen = 0;
+  for (int killAt = 0; killAt < stops; ++killAt) {
+    session.putFile("Lottery.dat", old);
+    importKilledAt(session, killAt);
+    const auto left = session.readFile("Lottery.dat");
+    ASSERT_TRUE(left.has_value()) << "no history after a kill at stop " << killAt;
+    EXPECT_TRUE(*left == old || *left == whole) << "a kill at stop " << killAt << " left:\n" << *left;
+    (*left == old ? oldSeen : newSeen) += 1;
+    for (const auto& entry : std::filesystem::directory_iterator(session.directory())) {
+      const std::string name = entry.path().filename().string();
+      // A copy begun and killed before its rename may stay, hidden; it is never a history.
+      EXPECT_TRUE(name == "Lottery.dat" || name == "more.txt" || name == ".lottopick.lock" ||
+                  name.starts_with(".Lottery.dat.import-"))
+          << name << " after a kill at stop " << killAt;
+      if (name.starts_with(".Lottery.dat.import-")) std::filesystem::remove(entry.path());
+    }
+  }
+  // The kills fell both before and after the replacement.
+  EXPECT_GT(oldSeen, 0);
+  EXPECT_GT(newSeen, 0);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,372 @@
+// stats and ticket on the real histories: the JSON agrees with figures counted here from the
+// files' lines, and the chart a person sees fits an 80-column terminal.
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/json_value.h"
+#include "terminal_session.h"
+#include "tool_steps.h"
+
+namespace e2e {
+namespace {
+
+using lp::testing::JsonValue;
+
+struct RealHistory {
+  const char* source;  // in ../shared/data: one draw per line
+  const char* name;    // the program's file name for it
+  const char* game;
+  int mainCount;
+  int mainMax;
+  const char* extraKey;  // "" when the game has none
+};
+
+constexpr RealHistory kHistories[] = {
+    {"canlot-real.dat", "CanLot.dat", "canadian", 6, 49, "bonus"},
+    {"pball-real.dat", "PBALL.dat", "powerball", 5, 45, "red_ball"},
+    {"texas-real.dat", "Lottery.dat", "texas", 6, 50, ""},
+};
+
+using Draw = std::vector<int>;
+
+struct Counted {
+  int count = 0;
+  std::optional<int> lastSeen;
+  int longestGap = 0;
+};
+
+// Figures of one number over the draws, from the draws it came up in.
+Counted countedFrom(const std::vector<int>& positions, int draws) {
+  Counted c;
+  c.count = static_cast<int>(positions.size());
+  int previous = -1;
+  for (const int p : positions) {
+    c.longestGap = std::max(c.longestGap, p - previous - 1);
+    previous = p;
+  }
+  c.longestGap = std::max(c.longestGap, draws - previous - 1);
+  if (!positions.empty()) c.lastSeen = draws - 1 - positions.back();
+  return c;
+}
+
+// Reads the history's draws line by line; false without the data.
+bool readLines(const RealHistory& h, std::vector<Draw>& draws) {
+  std::ifstream in(std::filesystem::path(LOTTOPICK_SHARED_DATA) / h.source);
+  if (!in) return false;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream numbers(line);
+    Draw d;
+    for (int v; numbers >> v;) d.push_back(v);
+    if (!d.empty()) draws.push_back(d);
+  }
+  return true;
+}
+
+// Puts the history in the session's folder under the program's name for it.
+void place(const RealHistory& h, const TerminalSession& session) {
+  std::filesystem::copy_file(std::filesystem::path(LOTTOPICK_SHARED_DATA) / h.source,
+                             session.directory() / h.name);
+}
+
+JsonValue jsonOf(const ToolRun& run) {
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const auto json = lp::testing::parseJson(run.out);
+  EXPECT_TRUE(json) << run.out.substr(0, 200);
+  return json.value_or(JsonValue{});
+}
+
+// One real history, its draws as the file's lines give them, placed in a session's folder.
+class RealHistories : public ::testing::TestWithParam<RealHistory> {
+ protected:
+  void SetUp() override {
+    if (!readLines(GetParam(), draws_))
+      GTEST_SKIP() << "needs " LOTTOPICK_SHARED_DATA "/" << GetParam().source << ", which is not there";
+    place(GetParam(), session_);
+  }
+
+  JsonValue run(const std::string& args) { return jsonOf(runTool(session_, args)); }
+  std::string game() const { return GetParam().game; }
+
+  TerminalSession session_;
+  std::vector<Draw> draws_;
+};
+
+void expectNumbers(const JsonValue& figures, const std::vector<Draw>& draws, int firstColumn, int columns,
+                   int top) {
+  ASSERT_EQ(figures.array().size(), static_cast<std::size_t>(top));
+  for (int n = 1; n <= top; ++n) {
+    std::vector<int> positions;
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+      const auto begin = draws[i].begin() + firstColumn;
+      if (std::find(begin, begin + columns, n) != begin + columns) positions.push_back(static_cast<int>(i));
+    }
+    const Counted c = countedFrom(positions, static_cast<int>(draws.size()));
+    const JsonValue& f = figures[static_cast<std::size_t>(n - 1)];
+    SCOPED_TRACE(n);
+    EXPECT_EQ(f["number"].integer(), n);
+    EXPECT_EQ(f["count"].integer(), c.count);
+    if (c.lastSeen) EXPECT_EQ(f["last_seen"].integer(), *c.lastSeen);
+    else EXPECT_TRUE(f["last_seen"].isNull());
+    EXPECT_EQ(f["longest_gap"].integer(), c.longestGap);
+  }
+}
+
+void expectStats(const RealHistory& h, const JsonValue& json, const std::vector<Draw>& draws) {
+  EXPECT_EQ(json["game"].text(), h.game);
+  EXPECT_EQ(json["draws"].integer(), static_cast<int>(draws.size()));
+  expectNumbers(json["numbers"], draws, 0, h.mainCount, h.mainMax);
+  if (*h.extraKey != '\0') expectNumbers(json[h.extraKey], draws, h.mainCount, 1, h.mainMax);
+
+  std::map<std::pair<int, int>, int> pairs;
+  std::vector<int> odd(h.mainCount + 1), low(h.mainCount + 1);
+  int least = 1 << 30, greatest = 0;
+  double total = 0;
+  for (const Draw& d : draws) {
+    const std::set<int> main(d.begin(), d.begin() + h.mainCount);
+    for (auto a = main.begin(); a != main.end(); ++a)
+      for (auto b = std::next(a); b != main.end(); ++b) ++pairs[{*a, *b}];
+    ++odd[std::count_if(main.begin(), main.end(), [](int v) { return v % 2 == 1; })];
+    ++low[std::count_if(main.begin(), main.end(), [&](int v) { return v <= h.mainMax / 2; })];
+    int sum = 0;
+    for (const int v : main) sum += v;
+    least = std::min(least, sum);
+    greatest = std::max(greatest, sum);
+    total += sum;
+  }
+  std::vector<std::pair<int, std::pair<int, int>>> ranked;
+  ranked.reserve(pairs.size());
+  for (const auto& [pair, count] : pairs) ranked.push_back({-count, pair});
+  std::sort(ranked.begin(), ranked.end());
+  ASSERT_EQ(json["pairs"].array().size(), 10u);
+  for (std::size_t i = 0; i < 10; ++i) {
+    SCOPED_TRACE("pair " + std::to_string(i));
+    EXPECT_EQ(json["pairs"][i]["numbers"].integers(),
+              (std::vector<int>{ranked[i].second.first, ranked[i].second.second}));
+    EXPECT_EQ(json["pairs"][i]["count"].integer(), -ranked[i].first);
+  }
+  EXPECT_EQ(json["odd"].integers(), odd);
+  EXPECT_EQ(json["low"].integers(), low);
+  EXPECT_EQ(json["sum"]["min"].integer(), least);
+  EXPECT_EQ(json["sum"]["max"].integer(), greatest);
+  EXPECT_NEAR(json["sum"]["mean"].number(), total / static_cast<double>(draws.size()), 1e-9);
+}
+
+TEST_P(RealHistories, StatsJsonAgreesWithFiguresCountedFromTheLines) {
+  expectStats(GetParam(), run("stats " + game() + " --json"), draws_);
+  const std::vector<Draw> latest(draws_.end() - 100, draws_.end());
+  expectStats(GetParam(), run("stats " + game() + " --last 100 --json"), latest);
+}
+
+TEST_P(RealHistories, TicketJsonAgreesWithMatchesCountedFromTheLines) {
+  {
+    const RealHistory& h = GetParam();
+    const std::vector<Draw>& draws = draws_;
+    // A ticket of the numbers of a draw in the middle of the history, a red ball of its own.
+    const Draw& chosen = draws[draws.size() / 2];
+    const std::vector<int> ticket(chosen.begin(), chosen.begin() + h.mainCount);
+    const bool ownBall = std::string(h.extraKey) == "red_ball";
+    const bool bonusAmongMain = std::string(h.extraKey) == "bonus";
+    std::string args = std::string("ticket ") + h.game;
+    for (const int v : ticket) args.append(" ").append(std::to_string(v));
+    if (ownBall) args += " --bonus " + std::to_string(chosen[h.mainCount]);
+    const JsonValue json = run(args + " --json");
+
+    std::vector<std::array<int, 2>> matches(h.mainCount + 1, {0, 0});
+    std::vector<std::tuple<int, int, int>> ranked;  // matched, extra, draw: largest best
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+      const Draw& d = draws[i];
+      const int matched = static_cast<int>(std::count_if(ticket.begin(), ticket.end(), [&](int t) {
+        return std::count(d.begin(), d.begin() + h.mainCount, t) > 0;
+      }));
+      const int extra = ownBall          ? d[h.mainCount] == chosen[h.mainCount]
+                        : bonusAmongMain ? std::count(ticket.begin(), ticket.end(), d[h.mainCount]) > 0
+                                         : 0;
+      ++matches[matched][extra];
+      if (matched + extra > 0) ranked.push_back({matched, extra, static_cast<int>(i) + 1});
+    }
+    std::sort(ranked.rbegin(), ranked.rend());
+    EXPECT_EQ(json["draws"].integer(), static_cast<int>(draws.size()));
+    EXPECT_EQ(json["ticket"]["numbers"].integers(), ticket);
+    for (int k = 0; k <= h.mainCount; ++k) {
+      const JsonValue& m = json["matches"][std::to_string(k)];
+      SCOPED_TRACE(k);
+      if (*h.extraKey == '\0') {
+        EXPECT_EQ(m.integer(), matches[k][0]);
+        continue;
+      }
+      EXPECT_EQ(m["draws"].integer(), matches[k][0] + matches[k][1]);
+      EXPECT_EQ(m[h.extraKey].integer(), matches[k][1]);
+      EXPECT_EQ(m[std::string("no_") + h.extraKey].integer(), matches[k][0]);
+    }
+    ASSERT_EQ(json["best"].array().size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+      const auto& [matched, extra, drawNumber] = ranked[i];
+      const JsonValue& b = json["best"][i];
+      SCOPED_TRACE("best " + std::to_string(i));
+      EXPECT_EQ(b["draw"].integer(), drawNumber);
+      EXPECT_EQ(static_cast<int>(b["matched"].array().size()), matched);
+      const Draw& d = draws[static_cast<std::size_t>(drawNumber - 1)];
+      EXPECT_EQ(b["numbers"].integers(), std::vector<int>(d.begin(), d.begin() + h.mainCount));
+      if (*h.extraKey != '\0') {
+        EXPECT_EQ(b["bonus_matched"].flag(), extra == 1);
+      }
+    }
+  }
+}
+
+// Everything the program wrote to the terminal: what scrolled off, then the screen.
+std::vector<std::string> terminalRows(const TerminalSession& s) {
+  std::vector<std::string> rows;
+  for (const ScrolledRow& r : s.scrolledRows()) rows.push_back(r.text);
+  for (int row = 1; row <= kRows; ++row) rows.push_back(s.trimmedLine(row));
+  return rows;
+}
+
+std::size_t columnsOf(const std::string& text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+struct ChartCase {
+  const char* locale;
+  const char* barPattern;  // the characters a bar is made of
+};
+
+// Runs `lottopick ARGS...` in its own terminal with the history placed and the environment
+// set up; the program must end well.
+void runInTerminal(TerminalSession& s, const RealHistory& h, const std::vector<std::string>& args,
+                   std::function<void()> environment) {
+  place(h, s);
+  s.setChildSetup(std::move(environment));
+  s.start(args);
+  ASSERT_EQ(s.waitExit(), 0) << s.describe();
+}
+
+TEST_P(RealHistories, TheChartFitsEightyColumnsOneRowPerNumber) {
+  const RealHistory& h = GetParam();
+  const JsonValue json = run("stats " + game() + " --json");
+  for (const ChartCase& c : {ChartCase{"C.UTF-8", "[█▏▎▍▌▋▊▉]+"}, ChartCase{"C", "#+"}}) {
+    SCOPED_TRACE(c.locale);
+    TerminalSession s;
+    const std::string locale = c.locale;
+    runInTerminal(s, h, {"stats", game()}, [locale] {
+      ::setenv("LC_ALL", locale.c_str(), 1);
+      ::unsetenv("NO_COLOR");
+    });
+    const std::vector<std::string> rows = terminalRows(s);
+    const auto heading = std::find(rows.begin(), rows.end(), "Draws each main number came up in");
+    ASSERT_NE(heading, rows.end()) << s.describe();
+    ASSERT_GT(rows.end() - heading, h.mainMax);
+    // A row that did not fit would wrap onto the next and break the run of numbers.
+    const std::regex barRow(std::string(" *([0-9]+) +([0-9]+) +[0-9.]+% ") + c.barPattern);
+    std::size_t widest = 0;
+    for (int n = 1; n <= h.mainMax; ++n) {
+      const std::string& row = heading[n];
+      std::smatch m;
+      ASSERT_TRUE(std::regex_match(row, m, barRow)) << "row of " << n << ": " << row;
+      EXPECT_EQ(std::stoi(m[1]), n);
+      EXPECT_EQ(std::stoi(m[2]), json["numbers"][static_cast<std::size_t>(n - 1)]["count"].integer());
+      widest = std::max(widest, columnsOf(row));
+    }
+    EXPECT_EQ(widest, 79u) << "the commonest number's bar fills the line";
+    EXPECT_TRUE(heading[h.mainMax + 1].empty());
+    for (const std::string& row : rows) EXPECT_LE(columnsOf(row), 79u) << row;
+  }
+}
+
+TEST_P(RealHistories, ANarrowerTerminalNarrowsTheChart) {
+  const RealHistory& h = GetParam();
+  TerminalSession s;
+  runInTerminal(s, h, {"stats", game()}, [] {
+    ::setenv("LC_ALL", "C", 1);
+    winsize narrow{};
+    narrow.ws_row = kRows;
+    narrow.ws_col = 60;
+    ::ioctl(STDIN_FILENO, TIOCSWINSZ, &narrow);
+  });
+  const std::vector<std::string> rows = terminalRows(s);
+  const auto heading = std::find(rows.begin(), rows.end(), "Draws each main number came up in");
+  ASSERT_GT(rows.end() - heading, h.mainMax) << s.describe();
+  std::size_t widest = 0;
+  for (int n = 1; n <= h.mainMax; ++n) widest = std::max(widest, columnsOf(heading[n]));
+  EXPECT_EQ(widest, 59u);
+}
+
+struct ColourCase {
+  const char* noColor;  // nullptr: not set
+  const char* term;
+  bool coloured;
+};
+
+TEST_P(RealHistories, BarsAreColouredOnlyOnATerminalThatWantsColour) {
+  const ColourCase cases[] = {
+      {nullptr, "xterm-256color", true},
+      {"1", "xterm-256color", false},
+      {"", "xterm-256color", false},
+      {nullptr, "dumb", false},
+  };
+  for (const ColourCase& c : cases) {
+    SCOPED_TRACE(std::string(c.noColor ? c.noColor : "(unset)") + " " + c.term);
+    TerminalSession s;
+    runInTerminal(s, GetParam(), {"stats", game()}, [c] {
+      ::setenv("LC_ALL", "C", 1);
+      ::setenv("TERM", c.term, 1);
+      c.noColor ? ::setenv("NO_COLOR", c.noColor, 1) : ::unsetenv("NO_COLOR");
+    });
+    const std::vector<ScrolledRow>& rows = s.scrolledRows();
+    const auto firstBar = std::find_if(rows.begin(), rows.end(),
+                                       [](const ScrolledRow& r) { return r.text.starts_with(" 1 "); });
+    ASSERT_NE(firstBar, rows.end());
+    const std::size_t barStart = firstBar->text.find('#');
+    ASSERT_NE(barStart, std::string::npos) << firstBar->text;
+    EXPECT_EQ(firstBar->foreground[barStart] != Colour::terminalDefault(), c.coloured);
+    EXPECT_EQ(firstBar->foreground[0], Colour::terminalDefault()) << "the figures keep the terminal's colour";
+  }
+}
+
+TEST_P(RealHistories, ThePersonsTicketReportMarksTheMatchedNumbers) {
+  const RealHistory& h = GetParam();
+  // The first draw's numbers: it is among the best draws with all of them in brackets.
+  const Draw& first = draws_[0];
+  std::vector<std::string> args{"ticket", game()};
+  for (int i = 0; i < h.mainCount; ++i) args.push_back(std::to_string(first[i]));
+  if (std::string(h.extraKey) == "red_ball")
+    args.insert(args.end(), {"--bonus", std::to_string(first[h.mainCount])});
+  TerminalSession s;
+  runInTerminal(s, h, args, [] { ::setenv("LC_ALL", "C", 1); });
+  std::string marked = "     1 ";
+  for (int i = 0; i < h.mainCount; ++i) {
+    const std::string n = std::to_string(first[i]);
+    marked.append("[").append(2 - n.size(), ' ').append(n).append("]");
+  }
+  const std::vector<std::string> rows = terminalRows(s);
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& r) {
+    return r.starts_with(marked);
+  })) << s.describe();
+  const std::regex allMatched(" +" + std::to_string(h.mainCount) + " +[1-9][0-9]*( +[0-9]+)?");
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& r) {
+    return std::regex_match(r, allMatched);
+  })) << s.describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachGame, RealHistories, ::testing::ValuesIn(kHistories),
+                         [](const ::testing::TestParamInfo<RealHistory>& param) {
+                           return std::string(param.param.game);
+                         });
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,137 @@
+#include "tools/check_tool.h"
+
+#include <gtest/gtest.h>
+
+#include "history/draw_files.h"
+#include "support/temp_folder.h"
+#include "tools/tool_run.h"
+
+namespace lp::tools {
+namespace {
+
+std::string problemLines(std::string_view bytes, Game game) {
+  std::string lines;
+  for (const HistoryProblem& problem : historyProblems(scanHistory(bytes), game))
+    lines += std::to_string(problem.line) + ":" + std::to_string(problem.column) + ": " + problem.what + "\n";
+  return lines;
+}
+
+TEST(Check, EachProblemAtItsLineAndColumn) {
+  struct Case {
+    const char* name;
+    Game game;
+    std::string bytes;
+    const char* problems;
+  };
+  const Case cases[] = {
+      {"clean", Game::Canadian, "3 11 12 14 41 43 13\r\n8 33 36 37 39 41 9\r\n", ""},
+      {"clean, the program's own spacing", Game::Texas, "   1   2  13  24  35  50 \r\n", ""},
+      {"out of range", Game::Canadian, "3 11 12 14 41 43 13\r\n8 33 36 37 39 52 0\r\n",
+       "2:15: 52 is outside 1 to 49\n2:18: 0 is outside 1 to 49 (the bonus)\n"},
+      {"out of range as read", Game::PowerBall, "1 2 3 4 5 $2E\r\n",
+       "1:11: 46 is outside 1 to 45 (the red ball), as the program reads '$2E'\n"},
+      {"not a number", Game::Texas, "1 2 3 4 5 6\r\n1 2 x3 4 5 6\r\n1 2 3 4 5 6.\r\n",
+       "2:5: 'x3' is not a number: the program stops here with code 106\n3:11: '6.' is not a number\n"},
+      {"repeat and bonus", Game::Canadian, "3 11 12 11 41 43 43\r\n",
+       "1:9: 11 is drawn twice in this draw\n1:18: the bonus 43 is one of the six numbers\n"},
+      {"a red ball may equal a white one", Game::PowerBall, "1 2 3 4 5 5\r\n", ""},
+      {"short line shifts", Game::Texas, "1 2 3 4 5 6\r\n1 2 3 4 5\r\n1 2 3 4 5 6\r\n",
+       "2:1: this line holds 5 numbers, a draw 6: records are cut by count, not by line, so every later draw "
+       "is "
+       "shifted\n"
+       "3:3: the last record holds 5 numbers of 6: it is not a draw\n"},
+      {"shift undone", Game::Texas, "1 2 3 4 5\r\n6 7 8 9 10 11 12\r\n",
+       "1:1: this line holds 5 numbers, a draw 6: records are cut by count, not by line, so every later draw "
+       "is "
+       "shifted\n"
+       "2:1: this line holds 7 numbers, a draw 6: records are cut by count, so from here the draws are in "
+       "place "
+       "again\n"},
+      {"two draws on a line", Game::PowerBall, "1 2 3 4 5 6 7 8 9 10 11 12\r\n",
+       "1:1: this line holds 12 numbers, a draw 6: records are cut by count, so it is read as 2 draws\n"},
+      {"no final line break", Game::Texas, "1 2 3 4 5 6\r\n7 8 9 10 11 12",
+       "2:15: no line break after the last draw: the program takes the draw before it as the latest\n"},
+      {"typed twice", Game::Texas, "1 2 3 4 5 6\r\n\r\n1  2 3 4 5 6\r\n7 8 9 10 11 12\r\n",
+       "3:1: the same draw as line 1 (typed twice?)\n"},
+      {"byte-order mark", Game::Texas,
+       "\xEF\xBB\xBF"
+       "1 2 3 4 5 6\r\n",
+       "1:1: a byte-order mark: the program reads it as part of the first number and stops with code 106\n"},
+      {"other bytes", Game::Texas, std::string("1 2 3\0 4 5 \xC3\xA9\r\n", 15),
+       "1:6: byte 0x00 that no history holds (read as a blank)\n"
+       "1:12: '\\xC3\\xA9' is not a number (it holds bytes the program cannot read): the program stops here "
+       "with "
+       "code 106\n"},
+      {"end of data mark", Game::Texas,
+       "1 2 3 4 5 6\r\n\x1a"
+       "7 8 9 10 11 12\r\n",
+       "2:0: a character 26 ends the data here: the text after it is never read\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(problemLines(c.bytes, c.game), c.problems) << c.name;
+}
+
+TEST(Check, MoreDrawsThanTheProgramKeeps) {
+  std::string bytes;
+  for (int i = 0; i < kDrawLimit + 1; ++i) bytes += (i % 2 == 0 ? "1 2 3 4 5 6\r\n" : "7 8 9 10 11 12\r\n");
+  EXPECT_EQ(problemLines(bytes, Game::Texas),
+            std::to_string(kDrawLimit + 1) + ":1: more than 32766 draws: the program refuses this history\n");
+}
+
+TEST(Check, ReportsEachFileWithItsSummaryAndExitCode) {
+  lp::testing::TempFolder folder;
+  folder.write("canlot.dat", "3 11 12 14 41 43 13\r\n8 33 36 37 39 52 9\r\n");
+  folder.write("PBALL.dat", "1 2 3 4 5 6\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* out;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{},
+       kToolProblems,
+       "canlot.dat:2:15: 52 is outside 1 to 49\ncanlot.dat: 2 draws, 1 problem\nPBALL.dat: 1 draw, 0 "
+       "problems\n",
+       ""},
+      {{"POWERBALL"}, kToolSuccess, "PBALL.dat: 1 draw, 0 problems\n", ""},
+      {{"powerball", "texas"},
+       kToolUnreadable,
+       "PBALL.dat: 1 draw, 0 problems\n",
+       "lottopick check: Lottery.dat: no such history in this folder\n"},
+      {{"bingo"},
+       kToolUsage,
+       "",
+       "lottopick check: unknown game 'bingo': expected canadian, powerball or texas (try 'lottopick check "
+       "--help')\n"},
+  };
+  for (const Case& c : cases) {
+    const testing::ToolOutcome run = testing::runTool(runCheck, c.args);
+    EXPECT_EQ(run.code, c.code) << c.out;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(folder.read("canlot.dat"), "3 11 12 14 41 43 13\r\n8 33 36 37 39 52 9\r\n")
+      << "nothing is written";
+}
+
+TEST(Check, NamesThatDifferInLetterCaseOnly) {
+  lp::testing::TempFolder folder;
+  folder.write("Lottery.dat", "1 2 3 4 5 6\r\n");
+  folder.write("LOTTERY.DAT", "1 2 3 4 5 6\r\n");
+  const testing::ToolOutcome run = testing::runTool(runCheck, {"texas"});
+  EXPECT_EQ(run.code, kToolProblems);
+  EXPECT_EQ(
+      run.out,
+      "Lottery.dat: more than one file has this name in some letter case (LOTTERY.DAT, Lottery.dat): a game "
+      "visit refuses them all\nLottery.dat: 1 draw, 1 problem\n");
+}
+
+TEST(Check, AFolderWithoutHistories) {
+  lp::testing::TempFolder folder;
+  const testing::ToolOutcome run = testing::runTool(runCheck, {});
+  EXPECT_EQ(run.code, kToolUnreadable);
+  EXPECT_EQ(run.err, "lottopick check: no history in this folder (CanLot.dat, PBALL.dat, Lottery.dat)\n");
+}
+
+}  // namespace
+}  // namespace lp::tools

@@ -1,0 +1,186 @@
+#include "tools/import_tool.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "console/folder_lock.h"
+#include "support/temp_folder.h"
+#include "tools/history_records.h"
+#include "tools/import_plan.h"
+#include "tools/tool_run.h"
+
+namespace lp::tools {
+namespace {
+
+using testing::runTool;
+using testing::ToolOutcome;
+
+constexpr const char* kResults =
+    "Lotto Texas,11,14,1992,13,16,22,29,32,36\nLotto Texas,11,18,1992,27,31,39,44,45,47\n"
+    "Lotto Texas,11,21,1992,11,21,24,28,31,46\nLotto Texas,7,19,2000,1,2,3,4,5,54\n";
+
+std::vector<DrawNumbers> draws(const std::string& bytes, Game game) {
+  return historyDraws(scanHistory(bytes), game).draws;
+}
+
+class ImportTool : public ::testing::Test {
+ protected:
+  lp::testing::TempFolder folder_;
+  ToolOutcome import(std::vector<std::string> args) { return runTool(runImport, args); }
+};
+
+TEST_F(ImportTool, AppendsExactlyWhatTheHistoryLacks) {
+  folder_.write("results.csv", kResults);
+  folder_.write("lottery.DAT", "13 16 22 29 32 36\r\n");
+  const ToolOutcome first = import({"texas", "results.csv"});
+  EXPECT_EQ(first.code, kToolSuccess) << first.err;
+  EXPECT_EQ(first.out,
+            "read: 4 rows dated 1992-11-14 to 2000-07-19, 3 draws of the form (1992-11-14 to 1992-11-21)\n"
+            "left out: 1 dated after the form ended\n"
+            "added: 2 draws\n"
+            "lottery.DAT: 3 draws, the latest 11 21 24 28 31 46\n");
+  const std::string after = folder_.read("lottery.DAT");
+  EXPECT_EQ(draws(after, Game::Texas),
+            (std::vector<DrawNumbers>{
+                {13, 16, 22, 29, 32, 36}, {27, 31, 39, 44, 45, 47}, {11, 21, 24, 28, 31, 46}}));
+  EXPECT_EQ(loadedDrawCount(scanHistory(after), Game::Texas), 3) << "the program sees every draw";
+
+  const ToolOutcome second = import({"texas", "results.csv"});
+  EXPECT_EQ(second.code, kToolSuccess);
+  EXPECT_NE(second.out.find("added: nothing new\n"), std::string::npos) << second.out;
+  EXPECT_EQ(folder_.read("lottery.DAT"), after);
+  EXPECT_EQ(folder_.listing(), ".lottopick.lock lottery.DAT results.csv ") << "no file left behind";
+}
+
+TEST_F(ImportTool, AnEmptyOrMissingHistoryTakesEverything) {
+  folder_.write("plain.txt", "1 2 3 4 5 6\r\n7 8 9 10 11 12\r\n");
+  const ToolOutcome run = import({"texas", "plain.txt", "--newest-first"});
+  EXPECT_EQ(run.code, kToolSuccess) << run.err;
+  EXPECT_EQ(draws(folder_.read("Lottery.dat"), Game::Texas),
+            (std::vector<DrawNumbers>{{7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6}}));
+}
+
+TEST_F(ImportTool, RefusalsChangeNothing) {
+  folder_.write("results.csv", kResults);
+  folder_.write("bad.csv", "Lotto Texas,11,14,1992,13,16,22,29,32,36\nLotto Texas,2,30,1993,1,2,3,4,5,6\n");
+  folder_.write("other.txt", "9 8 7 6 5 4\r\n");
+  const std::string history = "1 2 3 4 5 6\r\n";
+  folder_.write("Lottery.dat", history);
+  struct Case {
+    std::vector<std::string> args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"texas", "results.csv"},
+       "lottopick import: Lottery.dat: its draw 1 (1 2 3 4 5 6) is not among the files' draws, so the new "
+       "draws "
+       "cannot be told; nothing changed (--replace rebuilds the history from the files, keeping the old "
+       "one)\n"},
+      {{"texas", "bad.csv"},
+       "bad.csv:2: '2,30,1993' is not a date\n"
+       "lottopick import: 1 row could not be read; nothing changed (--skip-bad leaves them out)\n"},
+      {{"texas", "missing.csv"},
+       "lottopick import: missing.csv: No such file or directory; nothing changed\n"},
+      {{"powerball", "results.csv"},
+       "lottopick import: results.csv:1: the rows are of 'Lotto Texas', not powerball; nothing changed\n"},
+      {{"texas", "results.csv", "--replace", "--dry-run"}, ""},
+  };
+  for (const Case& c : cases) {
+    const ToolOutcome run = import(c.args);
+    EXPECT_EQ(run.err, c.err) << c.args[1];
+    EXPECT_EQ(run.code, c.err[0] == 0 ? kToolSuccess : kToolProblems) << c.args[1];
+    EXPECT_EQ(folder_.read("Lottery.dat"), history) << c.args[1];
+  }
+  EXPECT_FALSE(folder_.exists("Lottery.dat.before-import"));
+}
+
+TEST_F(ImportTool, SkipBadAndReplaceKeepTheOldHistory) {
+  folder_.write("bad.csv", "Lotto Texas,11,14,1992,13,16,22,29,32,36\nLotto Texas,2,30,1993,1,2,3,4,5,6\n");
+  const std::string history = "1 2 3 4 5 6\r\n";
+  folder_.write("Lottery.dat", history);
+  const ToolOutcome run = import({"texas", "bad.csv", "--skip-bad", "--replace"});
+  EXPECT_EQ(run.code, kToolSuccess) << run.err;
+  EXPECT_EQ(run.err, "bad.csv:2: '2,30,1993' is not a date\n");
+  EXPECT_NE(run.out.find("left out: 1 bad row\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(
+                "rebuilt: Lottery.dat from the files, the old history kept as Lottery.dat.before-import\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(folder_.read("Lottery.dat.before-import"), history);
+  EXPECT_EQ(draws(folder_.read("Lottery.dat"), Game::Texas),
+            (std::vector<DrawNumbers>{{13, 16, 22, 29, 32, 36}}));
+}
+
+TEST_F(ImportTool, SeveralFilesMergedByDate) {
+  // An older file and a newer one that overlap by a draw, given newest first.
+  folder_.write("new.txt",
+                "Draw Date   WB1 WB2 WB3 WB4 WB5 PB  PP\r\n11/01/1997  37  28  33  22  25  20  \r\n"
+                "10/29/1997  06  11  13  26  32  37  \r\n");
+  folder_.write("old.csv",
+                "date,n1,n2,n3,n4,n5,powerball\n1997-10-25,1,2,3,4,5,6\n1997-10-29,6,11,13,26,32,37\n");
+  const ToolOutcome run = import({"powerball", "new.txt", "old.csv"});
+  EXPECT_EQ(run.code, kToolSuccess) << run.err;
+  EXPECT_NE(run.out.find("left out: 1 repeating a draw of the same date\n"), std::string::npos) << run.out;
+  EXPECT_EQ(
+      draws(folder_.read("PBALL.dat"), Game::PowerBall),
+      (std::vector<DrawNumbers>{{1, 2, 3, 4, 5, 6}, {6, 11, 13, 26, 32, 37}, {37, 28, 33, 22, 25, 20}}));
+}
+
+TEST_F(ImportTool, TheReportAsJson) {
+  folder_.write("results.csv", kResults);
+  folder_.write("Lottery.dat", "13 16 22 29 32 36\r\n");
+  const ToolOutcome run = import({"texas", "results.csv", "--json"});
+  EXPECT_EQ(run.code, kToolSuccess) << run.err;
+  EXPECT_EQ(
+      run.out,
+      "{\"rows\":4,\"first_date\":\"1992-11-14\",\"last_date\":\"2000-07-19\",\"draws_of_the_form\":3,"
+      "\"left_out\":{\"extra_draws\":0,\"before_form\":0,\"after_form\":1,\"out_of_range\":0,"
+      "\"repeated_number\":0,\"repeated_draw\":0,\"bad_rows\":0},\"added\":2,\"rebuilt\":false,"
+      "\"dry_run\":false,\"history\":\"Lottery.dat\",\"history_draws\":3,\"latest\":[11,21,24,28,31,46]}\n");
+}
+
+TEST_F(ImportTool, DryRunWritesNothing) {
+  folder_.write("results.csv", kResults);
+  const ToolOutcome run = import({"texas", "results.csv", "--dry-run"});
+  EXPECT_EQ(run.code, kToolSuccess);
+  EXPECT_NE(run.out.find("would add: 3 draws (dry run: nothing written)\n"), std::string::npos) << run.out;
+  EXPECT_EQ(folder_.listing(), "results.csv ");
+}
+
+TEST_F(ImportTool, RefusedWhileTheFolderIsLocked) {
+  folder_.write("results.csv", kResults);
+  FolderLock visit;
+  ASSERT_TRUE(visit.tryLock().taken);
+  // The child opens the lock file anew, so the lock held here refuses it as another program's would.
+  const pid_t child = fork();
+  if (child == 0) {
+    const ToolOutcome run = import({"texas", "results.csv"});
+    _exit(run.code == kToolProblems && run.err.find("in use by process") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(folder_.exists("Lottery.dat"));
+}
+
+TEST_F(ImportTool, ModeAndLinkOfTheHistoryKept) {
+  folder_.write("results.csv", kResults);
+  std::filesystem::create_directory(folder_.path() / "store");
+  folder_.write("store/texas.dat", "13 16 22 29 32 36\r\n");
+  ASSERT_EQ(chmod("store/texas.dat", 0640), 0);
+  std::filesystem::create_symlink("store/texas.dat", folder_.path() / "Lottery.dat");
+  const ToolOutcome run = import({"texas", "results.csv"});
+  EXPECT_EQ(run.code, kToolSuccess) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_.path() / "Lottery.dat"));
+  EXPECT_EQ(draws(folder_.read("store/texas.dat"), Game::Texas).size(), 3u);
+  struct stat info {};
+  ASSERT_EQ(stat("store/texas.dat", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+}  // namespace
+}  // namespace lp::tools

@@ -1,0 +1,165 @@
+#include "tools/ticket_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lp::tools {
+namespace {
+
+using Draws = std::vector<DrawNumbers>;
+using Words = std::vector<std::string_view>;
+
+DrawNumbers draw(std::initializer_list<int> values) {
+  DrawNumbers d{};
+  std::copy(values.begin(), values.end(), d.begin());
+  return d;
+}
+
+struct ReadCase {
+  Game game;
+  Words numbers;
+  std::optional<std::string_view> extra;
+  std::string problem;  // empty: the ticket is good
+};
+
+TEST(TicketReading, NumbersAreCheckedAsTheEntryChecksADraw) {
+  const ReadCase cases[] = {
+      {Game::Texas, {"1", "2", "3", "4", "5", "50"}, std::nullopt, ""},
+      {Game::Texas, {"07", "2", "3", "4", "5", "6"}, std::nullopt, ""},
+      {Game::Texas, {"1", "2", "3", "4", "5"}, std::nullopt, "a ticket has 6 numbers, not 5"},
+      {Game::Texas,
+       {"1", "2", "3", "4", "5", "51"},
+       std::nullopt,
+       "number '51' is not a whole number from 1 to 50"},
+      {Game::Canadian,
+       {"1", "2", "3", "4", "5", "50"},
+       std::nullopt,
+       "number '50' is not a whole number from 1 to 49"},
+      {Game::PowerBall, {"0", "2", "3", "4", "5"}, "1", "number '0' is not a whole number from 1 to 45"},
+      {Game::Texas,
+       {"1", "+2", "3", "4", "5", "6"},
+       std::nullopt,
+       "number '+2' is not a whole number from 1 to 50"},
+      {Game::Texas,
+       {"1", "2", "3x", "4", "5", "6"},
+       std::nullopt,
+       "number '3x' is not a whole number from 1 to 50"},
+      {Game::Texas,
+       {"1", "2", "$1F", "4", "5", "6"},
+       std::nullopt,
+       "number '$1F' is not a whole number from 1 to 50"},
+      {Game::Texas,
+       {"1", "2", "", "4", "5", "6"},
+       std::nullopt,
+       "number '' is not a whole number from 1 to 50"},
+      {Game::Texas,
+       {"1", "2", "65541", "4", "5", "6"},
+       std::nullopt,
+       "number '65541' is not a whole number from 1 to 50"},
+      {Game::Texas, {"1", "2", "3", "4", "5", "3"}, std::nullopt, "number 3 is on the ticket twice"},
+      {Game::Texas, {"1", "2", "3", "4", "5", "6"}, "7", "this game has no bonus: --bonus is not taken"},
+      {Game::Canadian,
+       {"1", "2", "3", "4", "5", "6"},
+       "7",
+       "the bonus is drawn, not chosen: --bonus is not taken"},
+      {Game::PowerBall,
+       {"1", "2", "3", "4", "5"},
+       std::nullopt,
+       "the ticket's red ball is missing: give it with --bonus"},
+      {Game::PowerBall, {"1", "2", "3", "4", "5"}, "46", "red ball '46' is not a whole number from 1 to 45"},
+      {Game::PowerBall, {"1", "2", "3", "4", "5"}, "5", ""},  // the red ball may equal a white ball
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(std::string(profileOf(c.game).title) + " " + std::to_string(&c - cases));
+    const TicketReading reading = readTicket(c.game, c.numbers, c.extra);
+    EXPECT_EQ(reading.problem, c.problem);
+    if (c.problem.empty()) {
+      EXPECT_EQ(reading.ticket.numbers.size(), c.numbers.size());
+      EXPECT_EQ(reading.ticket.extra.has_value(), c.extra.has_value());
+    }
+  }
+}
+
+TEST(TicketReading, KeepsTheNumbersInTheOrderGiven) {
+  const Words words{"45", "1", "30", "2", "17"};
+  const TicketReading reading = readTicket(Game::PowerBall, words, "45");
+  EXPECT_EQ(reading.ticket.numbers, (std::vector<int>{45, 1, 30, 2, 17}));
+  EXPECT_EQ(reading.ticket.extra, 45);
+}
+
+// A Canadian ticket 1 to 6 against six draws; the bonus matches when it is on the ticket.
+const Draws kCanadian{
+    draw({1, 2, 3, 4, 5, 7, 6}),         // 1: five and the bonus
+    draw({1, 2, 3, 4, 5, 6, 9}),         // 2: all six
+    draw({10, 11, 12, 13, 14, 15, 1}),   // 3: the bonus only
+    draw({20, 21, 22, 23, 24, 25, 30}),  // 4: nothing
+    draw({1, 20, 21, 22, 23, 24, 40}),   // 5: one
+    draw({30, 31, 32, 33, 34, 2, 41}),   // 6: one
+};
+const Ticket kOneToSix{{1, 2, 3, 4, 5, 6}, std::nullopt};
+
+TEST(TicketCheck, CountsDrawsByNumbersMatchedAndBonus) {
+  const TicketSummary summary = checkTicket(Game::Canadian, kOneToSix, kCanadian);
+  EXPECT_EQ(summary.draws, 6);
+  const std::vector<std::array<int, 2>> expected{{1, 1}, {2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 1}, {1, 0}};
+  EXPECT_EQ(summary.matches, expected);
+}
+
+TEST(TicketCheck, BestDrawsByNumbersThenBonusThenLatest) {
+  const TicketSummary summary = checkTicket(Game::Canadian, kOneToSix, kCanadian);
+  const std::vector<DrawMatch> expected{
+      {2, 6, false}, {1, 5, true}, {6, 1, false}, {5, 1, false}, {3, 0, true},
+  };
+  EXPECT_EQ(summary.best, expected) << "draw 4 matched nothing and is left out";
+}
+
+TEST(TicketCheck, AtMostTenBestDrawsTheLatestKept) {
+  Draws draws;
+  for (int i = 0; i < 12; ++i) draws.push_back(draw({1, 40, 41, 42, 43, 44}));
+  draws.insert(draws.begin() + 3, draw({1, 2, 41, 42, 43, 44}));
+  const TicketSummary summary = checkTicket(Game::Texas, kOneToSix, draws);
+  ASSERT_EQ(summary.best.size(), 10u);
+  EXPECT_EQ(summary.best[0], (DrawMatch{4, 2, false}));
+  for (std::size_t i = 1; i < 10; ++i) EXPECT_EQ(summary.best[i].draw, 14 - static_cast<int>(i)) << i;
+  EXPECT_EQ(summary.matches[1][0], 12);
+  EXPECT_EQ(summary.matches[2][0], 1);
+}
+
+TEST(TicketCheck, TheRedBallMatchesOnlyTheRedBall) {
+  const Ticket ticket{{1, 2, 3, 4, 5}, 5};
+  const Draws draws{
+      draw({1, 2, 3, 4, 5, 5}),       // all five and the red ball, equal to a white ball
+      draw({10, 11, 12, 13, 14, 1}),  // a red 1 is not the ticket's white 1
+      draw({5, 11, 12, 13, 14, 20}),
+  };
+  const TicketSummary summary = checkTicket(Game::PowerBall, ticket, draws);
+  const std::vector<std::array<int, 2>> expected{{1, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 1}};
+  EXPECT_EQ(summary.matches, expected);
+  EXPECT_EQ(summary.best, (std::vector<DrawMatch>{{1, 5, true}, {3, 1, false}}));
+}
+
+TEST(TicketCheck, TexasHasNoBonusToMatch) {
+  const Draws draws{draw({1, 2, 3, 4, 5, 6})};
+  const TicketSummary summary = checkTicket(Game::Texas, kOneToSix, draws);
+  EXPECT_EQ(summary.matches.size(), 7u);
+  EXPECT_EQ(summary.matches[6], (std::array<int, 2>{1, 0}));
+}
+
+TEST(TicketCheck, ARepeatInADrawMatchesOnce) {
+  const Draws draws{draw({1, 1, 1, 40, 41, 42})};
+  EXPECT_EQ(matchDraw(Game::Texas, kOneToSix, draws[0], 1).matched, 1);
+  EXPECT_EQ(matchedNumbers(profileOf(Game::Texas), kOneToSix, draws[0]), (std::vector<int>{1}));
+  EXPECT_EQ(matchedNumbers(profileOf(Game::Canadian), kOneToSix, kCanadian[5]), (std::vector<int>{2}));
+}
+
+TEST(TicketCheck, AnEmptyHistoryMatchesNothing) {
+  const TicketSummary summary = checkTicket(Game::PowerBall, Ticket{{1, 2, 3, 4, 5}, 6}, Draws{});
+  EXPECT_EQ(summary.draws, 0);
+  EXPECT_EQ(summary.matches, (std::vector<std::array<int, 2>>(6, {0, 0})));
+  EXPECT_TRUE(summary.best.empty());
+}
+
+}  // namespace
+}  // namespace lp::tools

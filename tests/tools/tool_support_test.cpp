@@ -1,0 +1,120 @@
+#include "tools/tool_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/temp_folder.h"
+#include "tools/subcommands.h"
+
+namespace lp::tools {
+namespace {
+
+TEST(ToolSupport, GameNamesInAnyLetterCase) {
+  const std::pair<const char*, std::optional<Game>> cases[] = {
+      {"canadian", Game::Canadian}, {"PowerBall", Game::PowerBall}, {"TEXAS", Game::Texas},
+      {"texa", std::nullopt},       {"texass", std::nullopt},       {"", std::nullopt},
+  };
+  for (const auto& [text, game] : cases) EXPECT_EQ(parseGameName(text), game) << text;
+  for (Game game : kAllGames) EXPECT_EQ(parseGameName(gameName(game)), game);
+}
+
+TEST(ToolSupport, ArgumentsOptionsAndWords) {
+  const std::array<ToolOption, 2> known{{{"--format", true}, {"--dry-run", false}}};
+  const std::vector<std::string> args{"texas", "--format", "json", "--dry-run", "--", "--x", "-"};
+  const ToolArguments parsed = parseToolArguments(args, known);
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.words, (std::vector<std::string>{"texas", "--x", "-"}));
+  EXPECT_EQ(parsed.value("--format"), "json");
+  EXPECT_TRUE(parsed.has("--dry-run"));
+  EXPECT_FALSE(parsed.has("--help"));
+
+  const std::pair<std::vector<std::string>, const char*> bad[] = {
+      {{"--format"}, "option '--format' requires a value"},
+      {{"--dry-run=yes"}, "option '--dry-run' takes no value"},
+      {{"--colour"}, "unrecognized option '--colour'"},
+  };
+  for (const auto& [badArgs, error] : bad) EXPECT_EQ(parseToolArguments(badArgs, known).error, error);
+  EXPECT_EQ(
+      parseToolArguments(std::vector<std::string>{"--format=csv", "--format=json"}, known).value("--format"),
+      "json");
+}
+
+TEST(ToolSupport, ProblemTextNamesFileLineAndColumn) {
+  EXPECT_EQ(problemText("CanLot.dat", 17, 12, "52 is outside 1 to 49"),
+            "CanLot.dat:17:12: 52 is outside 1 to 49");
+  EXPECT_EQ(problemText("a.csv", 3, 0, "bad date"), "a.csv:3: bad date");
+  EXPECT_EQ(problemText("a.csv", 0, 0, "empty"), "a.csv: empty");
+}
+
+TEST(ToolSupport, JsonEscapesAndNests) {
+  EXPECT_EQ(jsonString("a\"b\\c\n\t\x01\x7f\xc3\xa9"), "\"a\\\"b\\\\c\\n\\t\\u0001\\u007f\xc3\xa9\"");
+  std::ostringstream out;
+  JsonWriter json(out);
+  json.beginObject();
+  json.key("draws");
+  json.beginArray();
+  json.number(1);
+  json.number(-2);
+  json.beginObject();
+  json.endObject();
+  json.endArray();
+  json.key("ok");
+  json.flag(true);
+  json.key("name");
+  json.text("x");
+  json.endObject();
+  EXPECT_EQ(out.str(), "{\"draws\":[1,-2,{}],\"ok\":true,\"name\":\"x\"}");
+}
+
+TEST(ToolSupport, JsonNullAndDecimalsThatReadBack) {
+  std::ostringstream out;
+  JsonWriter json(out);
+  json.beginArray();
+  json.null();
+  json.decimal(151.67);
+  json.decimal(0.1);
+  json.decimal(1.0 / 3);
+  json.decimal(2);
+  json.endArray();
+  EXPECT_EQ(out.str(), "[null,151.67,0.1,0.3333333333333333,2]");
+}
+
+TEST(ToolSupport, ColumnNamesFollowTheGame) {
+  EXPECT_EQ(drawColumnNames(Game::Canadian),
+            (std::vector<std::string>{"n1", "n2", "n3", "n4", "n5", "n6", "bonus"}));
+  EXPECT_EQ(drawColumnNames(Game::PowerBall),
+            (std::vector<std::string>{"n1", "n2", "n3", "n4", "n5", "red_ball"}));
+  EXPECT_EQ(drawColumnNames(Game::Texas), (std::vector<std::string>{"n1", "n2", "n3", "n4", "n5", "n6"}));
+}
+
+TEST(ToolSupport, HistoryFileMatchedIgnoringCase) {
+  testing::TempFolder folder;
+  folder.write("canlot.DAT", "1 2 3 4 5 6 7\r\n");
+  std::filesystem::create_directory(folder.path() / "Lottery.dat");
+  EXPECT_EQ(findHistoryFile(Game::Canadian), "canlot.DAT");
+  EXPECT_EQ(findHistoryFile(Game::Texas), std::nullopt) << "a folder is not a history";
+  EXPECT_EQ(findHistoryFile(Game::PowerBall), std::nullopt);
+  EXPECT_EQ(readWholeFile("canlot.DAT").bytes, "1 2 3 4 5 6 7\r\n");
+  EXPECT_FALSE(readWholeFile("missing").bytes.has_value());
+}
+
+TEST(Subcommands, EachIsFoundByNameAndListed) {
+  ASSERT_FALSE(subcommands().empty());
+  const std::string listing = subcommandListing();
+  for (const Subcommand& tool : subcommands()) {
+    EXPECT_EQ(findSubcommand(tool.name), &tool);
+    EXPECT_NE(listing.find("  " + std::string(tool.name) + " "), std::string::npos) << tool.name;
+    std::ostringstream out, err;
+    const std::vector<std::string> help{"--help"};
+    EXPECT_EQ(tool.run(help, {out, err}), kToolSuccess) << tool.name;
+    EXPECT_EQ(out.str().rfind("Usage: lottopick " + std::string(tool.name), 0), 0u) << tool.name;
+    EXPECT_EQ(err.str(), "");
+    const std::vector<std::string> bad{"--no-such-option"};
+    EXPECT_EQ(tool.run(bad, {out, err}), kToolUsage) << tool.name;
+  }
+  EXPECT_EQ(findSubcommand("nothing"), nullptr);
+}
+
+}  // namespace
+}  // namespace lp::tools
