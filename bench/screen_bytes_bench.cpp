@@ -20,13 +20,9 @@
 #include "console/screen_encoder.h"
 #include "console/test_hooks.h"
 #include "shell/main_sequence.h"
+#include "shell/program_state.h"
 
 namespace {
-
-struct Stopped {
-  int code;
-};
-[[noreturn]] void throwStop(int code) { throw Stopped{code}; }
 
 // The keys of a run, and for each key read the renderer's and the plain counts so far.
 class CountingConsole final : public lp::ConsoleBackend, private lp::console::ByteSource {
@@ -133,14 +129,14 @@ class Folder {
 
 void run(CountingConsole& console) {
   Folder folder;
-  lp::resetConsole();
-  lp::setStopHandler(throwStop);
+  lp::resetProgramState();
+  lp::setStopHandler(lp::testing::throwStop);
   lp::setPrinterPath("/dev/null");
   lp::setFixedSeed(5);  // its match-6 search takes about the average number of attempts
   lp::setConsoleBackend(&console);
   try {
     lp::runMainSequence();
-  } catch (const Stopped&) {
+  } catch (const lp::testing::ProgramStopped&) {
   }
   lp::setConsoleBackend(nullptr);
   lp::setStopHandler(nullptr);

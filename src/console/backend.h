@@ -26,6 +26,8 @@ class ConsoleBackend {
   virtual void streamLineEnd() {}
   virtual void streamBackspace() {}
   virtual void discardTypeAhead() {}
+  // A line of the stop that the screen refused, for a back end with another way to the user.
+  virtual void tellUnshown(std::string_view) {}
   // Gives the terminal back as it was found; safe to call more than once.
   virtual void restore() {}
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "console/console.h"
@@ -20,6 +21,10 @@ namespace lp {
 namespace {
 constexpr std::int16_t kNotOpenForInput = 104;
 constexpr std::int16_t kNotOpenForOutput = 105;
+
+bool fail(const TextChannel& channel, std::int16_t code) {
+  return recordFailure(code, channel.subject, channel.path.empty() ? channel.name : channel.path);
+}
 
 // A missing file is code 2 only when its folder exists; otherwise the path is not found.
 std::int16_t openCode(int err, const std::string& path) {
@@ -66,7 +71,7 @@ bool flushBuffer(TextChannel& channel) {
     if (n <= 0) {
       const int err = n < 0 ? errno : ENOSPC;
       channel.bufferLength = 0;
-      return fail(writeCode(channel, err));
+      return fail(channel, writeCode(channel, err));
     }
     done += static_cast<int>(n);
   }
@@ -98,13 +103,13 @@ void bind(TextChannel& channel, std::string_view name, std::string path, bool de
 bool readable(TextChannel& channel) {
   if (pendingIoError != 0) return false;
   if (channel.mode == ChannelMode::Reading) return true;
-  return fail(channel.mode == ChannelMode::Closed ? kFileNotOpen : kNotOpenForInput);
+  return fail(channel, channel.mode == ChannelMode::Closed ? kFileNotOpen : kNotOpenForInput);
 }
 
 bool writable(TextChannel& channel) {
   if (pendingIoError != 0) return false;
   if (channel.mode == ChannelMode::Writing) return true;
-  return fail(channel.mode == ChannelMode::Closed ? kFileNotOpen : kNotOpenForOutput);
+  return fail(channel, channel.mode == ChannelMode::Closed ? kFileNotOpen : kNotOpenForOutput);
 }
 
 class ChannelReader final : public console::CharReader {
@@ -128,7 +133,7 @@ class ChannelReader final : public console::CharReader {
     channel_.bufferLength = 0;
     if (n <= 0) {
       channel_.exhausted = true;
-      if (n < 0) fail(errno == EISDIR ? kAccessDenied : kDiskReadError);
+      if (n < 0) fail(channel_, errno == EISDIR ? kAccessDenied : kDiskReadError);
       return false;
     }
     channel_.bufferLength = static_cast<int>(n);
@@ -185,12 +190,16 @@ void openForReading(TextChannel& channel, std::string_view name, CodePlace where
     const int fd = ::open(channel.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
     if (fd < 0) {
-      fail(openCode(errno, channel.path));
+      fail(channel, openCode(errno, channel.path));
     } else if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
       // Only a plain file has an end: a folder, a pipe or a device is refused.
       ::close(fd);
-      fail(kAccessDenied);
+      fail(channel, kAccessDenied);
     } else {
+      // Some editors put a byte-order mark first; it is no part of the data.
+      char mark[3];
+      if (::pread(fd, mark, sizeof mark, 0) == 3 && std::memcmp(mark, "\xEF\xBB\xBF", 3) == 0)
+        ::lseek(fd, 3, SEEK_SET);
       channel.fd = fd;
       channel.mode = ChannelMode::Reading;
     }
@@ -216,7 +225,7 @@ void openWriting(TextChannel& channel, std::string_view name, std::string path, 
     fd = ::open(channel.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   }
   if (fd < 0) {
-    fail(device && errno == ENXIO ? kDeviceNotReady : openCode(errno, channel.path));
+    fail(channel, device && errno == ENXIO ? kDeviceNotReady : openCode(errno, channel.path));
     return;
   }
   channel.fd = fd;
@@ -248,10 +257,11 @@ void attachDevice(TextChannel& channel, std::string_view name, int fd,
 void closeChannel(TextChannel& channel, CodePlace where) {
   if (pendingIoError == 0) {
     if (channel.mode == ChannelMode::Closed) {
-      fail(kFileNotOpen);
+      fail(channel, kFileNotOpen);
     } else {
       if (channel.mode == ChannelMode::Writing) flushBuffer(channel);
-      if (::close(channel.fd) != 0 && errno != EINTR) fail(channel.device ? kDeviceWriteFault : kDiskWriteError);
+      if (::close(channel.fd) != 0 && errno != EINTR)
+        fail(channel, channel.device ? kDeviceWriteFault : kDiskWriteError);
       channel.fd = -1;
       closeFd(channel);
     }
@@ -267,17 +277,17 @@ std::int64_t writtenLength(const TextChannel& channel) {
 
 void syncChannel(TextChannel& channel, CodePlace where) {
   if (writable(channel) && flushBuffer(channel) && ::fsync(channel.fd) != 0 && errno != EINVAL)
-    fail(kDiskWriteError);
+    fail(channel, kDiskWriteError);
   checkIo(where);
 }
 
 void forgetChannel(TextChannel& channel) {
   if (channel.fd >= 0) ::close(channel.fd);
-  channel = TextChannel{};
+  channel = channelAbout(channel.subject);
 }
 
 void eraseFile(TextChannel& channel, CodePlace where) {
-  if (pendingIoError == 0 && ::unlink(channel.path.c_str()) != 0) fail(openCode(errno, channel.path));
+  if (pendingIoError == 0 && ::unlink(channel.path.c_str()) != 0) fail(channel, openCode(errno, channel.path));
   checkIo(where);
 }
 
@@ -298,7 +308,7 @@ void syncFolder() {
 
 bool renamePath(TextChannel& channel, std::string_view newName) {
   std::string target(newName);
-  if (::rename(channel.path.c_str(), target.c_str()) != 0) return fail(openCode(errno, channel.path));
+  if (::rename(channel.path.c_str(), target.c_str()) != 0) return fail(channel, openCode(errno, channel.path));
   channel.name.assign(newName.substr(0, 79));
   channel.path = std::move(target);
   return true;
@@ -309,7 +319,7 @@ void renameFile(TextChannel& channel, std::string_view newName, CodePlace where)
   if (pendingIoError == 0) {
     const std::string existing = resolveName(newName);
     struct stat info {};
-    if (lstat(existing.c_str(), &info) == 0 && !sameFile(existing, channel.path)) fail(kAccessDenied);
+    if (lstat(existing.c_str(), &info) == 0 && !sameFile(existing, channel.path)) fail(channel, kAccessDenied);
     else renamePath(channel, newName);
   }
   checkIo(where);
@@ -326,7 +336,7 @@ std::int16_t readNumber(TextChannel& channel, CodePlace where) {
   if (readable(channel)) {
     ChannelReader reader(channel);
     const console::ReadResult result = readNumberFrom(reader);
-    if (result.bad) fail(kInvalidNumber);
+    if (result.bad) fail(channel, kInvalidNumber);
     else value = result.value;
     channel.tokenRead = result.found && !result.bad;
   }

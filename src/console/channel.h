@@ -17,6 +17,7 @@ struct TextChannel {
   std::string name;  // as the program named it
   std::string path;  // what it resolved to in the current directory
   ChannelMode mode = ChannelMode::Closed;
+  SubjectKind subject = SubjectKind::File;  // what a failure of this channel is said to concern
   bool device = false;  // output is passed on at the end of every write operation
   int fd = -1;
   std::array<char, 128> buffer{};
@@ -28,6 +29,13 @@ struct TextChannel {
   // the usual codes.
   std::int16_t (*deviceFault)(int err) = nullptr;
 };
+
+// A closed channel whose failures are said to concern kind.
+inline TextChannel channelAbout(SubjectKind kind) {
+  TextChannel channel;
+  channel.subject = kind;
+  return channel;
+}
 
 // The name of an existing file in the current directory that matches without regard to
 // letter case (an exact match first); the name itself when none matches.
@@ -49,7 +57,7 @@ void attachDevice(TextChannel& channel, std::string_view name, int fd, std::int1
 void openDeviceByName(TextChannel& channel, std::string_view name);
 void closeChannel(TextChannel& channel, CodePlace where = CodePlace::current());
 // Gives up the descriptor without writing what the buffer holds and returns the channel to
-// Closed, as a stop leaves it; no failure is recorded.
+// Closed, as a stop leaves it, still about the same subject; no failure is recorded.
 void forgetChannel(TextChannel& channel);
 void eraseFile(TextChannel& channel, CodePlace where = CodePlace::current());
 // Never replaces another file; a change of letter case only is allowed.

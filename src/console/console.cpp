@@ -25,7 +25,7 @@ void actOnBreak();
 
 // Shows the model and acts on a pending break, as every screen write does.
 void endScreenWrite() {
-  if (backend != nullptr && !backend->present(model)) fail(kDeviceWriteFault);
+  if (backend != nullptr && !backend->present(model)) recordFailure(kDeviceWriteFault, SubjectKind::Screen);
   if (breakRequest.load()) actOnBreak();
 }
 
@@ -97,7 +97,7 @@ void enterLine() {
 void writeStopText(std::string_view text) {
   putText(text);
   putLineEnd();
-  if (backend != nullptr) backend->present(model);
+  if (backend != nullptr && !backend->present(model)) backend->tellUnshown(text);
 }
 
 void restoreBackend() {
@@ -174,7 +174,7 @@ std::int16_t readNumberLine(CodePlace where) {
     KeyboardReader reader;
     const console::ReadResult result = readNumberFrom(reader);
     if (result.bad) {
-      fail(kInvalidNumber);
+      recordFailure(kInvalidNumber, SubjectKind::Keyboard);
     } else {
       skipLineIn(reader);
       value = result.value;
@@ -182,6 +182,18 @@ std::int16_t readNumberLine(CodePlace where) {
   }
   checkIo(where);
   return value;
+}
+
+std::string readTokenLine(CodePlace where) {
+  std::string token;
+  if (pendingIoError == 0) {
+    KeyboardReader reader;
+    char text[kLineLimit];
+    token.assign(text, console::takeToken(reader, text, sizeof text));
+    skipLineIn(reader);
+  }
+  checkIo(where);
+  return token;
 }
 
 void waitForAnyKey() { readKey(); }
@@ -199,7 +211,7 @@ void resetConsole() {
   typedLine.clear();
   typedPos = 0;
   breakRequest.store(false);
-  pendingIoError = 0;
+  clearFailure();
 }
 
 }  // namespace lp

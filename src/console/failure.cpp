@@ -14,6 +14,80 @@ std::int16_t pendingIoError = 0;
 namespace {
 StopHandler stopHandler = nullptr;
 StopOutput stopOutput;
+FailureSubject pendingSubject;
+
+// The plain-words line of each failure; a row for a kind comes before the row for any kind.
+// "{name}" stands for the file or device.
+struct Explanation {
+  std::int16_t code;
+  bool anyKind;
+  SubjectKind kind;
+  std::string_view text;
+};
+
+constexpr Explanation kExplanations[] = {
+    {kFileNotFound, false, SubjectKind::History,
+     "{name} is not in this folder. An empty {name} starts a new history."},
+    {kFileNotFound, false, SubjectKind::WorkFileAtExit,
+     "The work copy {name} was removed meanwhile; the history is unchanged."},
+    {kFileNotFound, true, {}, "{name} is not in this folder; check its name and the folder."},
+    {kPathNotFound, false, SubjectKind::LockFile,
+     "The lock file {name} is a link; it must be a plain file here."},
+    {kPathNotFound, true, {}, "The folder of {name} is gone or cannot be searched; check the path."},
+    {kTooManyOpenFiles, true, {}, "Too many files are open for {name}; close some programs, try again."},
+    {kAccessDenied, false, SubjectKind::WorkFile,
+     "The work copy {name} may not be written or renamed; check the folder."},
+    {kAccessDenied, false, SubjectKind::Printer,
+     "The printer {name} may not be written; name another with --printer."},
+    {kAccessDenied, false, SubjectKind::History,
+     "{name} may not be read (no permission, or not a plain file); check it."},
+    {kAccessDenied, false, SubjectKind::LockFile,
+     "The lock file {name} could not be made or opened; check the folder."},
+    {kAccessDenied, false, SubjectKind::HistoryAtExit,
+     "{name} is write-protected and was kept; the work copy keeps the new draws."},
+    {kAccessDenied, false, SubjectKind::WorkFileAtExit,
+     "The work copy {name} was replaced meanwhile; the history is unchanged."},
+    {kAccessDenied, true, {}, "{name} may not be used (no permission, or not a plain file); check it."},
+    {kDiskReadError, true, {}, "{name} could not be read (a disk error); copy it to a sound disk."},
+    {kDiskWriteError, false, SubjectKind::WorkFile,
+     "The disk is full: the work copy {name} was not written; free some space."},
+    {kDiskWriteError, true, {}, "The disk is full: {name} could not be written; free some space."},
+    {kFileNotOpen, true, {}, "{name} was used unopened, a fault of lottopick; please report it."},
+    {kInvalidNumber, false, SubjectKind::Keyboard, "What was typed is not a number; type digits only."},
+    {kInvalidNumber, true, {}, "{name} holds text that is not a number; correct it with an editor."},
+    {kDeviceNotReady, false, SubjectKind::Printer,
+     "The printer {name} is not ready; start it, or name another with --printer."},
+    {kDeviceOutOfPaper, false, SubjectKind::Printer,
+     "The printer {name} is out of paper (no room left); make room, print again."},
+    {kDeviceWriteFault, false, SubjectKind::Printer,
+     "The printer {name} did not take the data; check it, then print again."},
+    {kDeviceWriteFault, false, SubjectKind::Screen,
+     "The screen could not be written; run lottopick in an open terminal."},
+    {kDeviceReadFault, true, {}, "{name} could not be read (a device fault); check the device."},
+    {kDeviceGeneralFailure, false, SubjectKind::Printer,
+     "The printer {name} failed; check it, or name another with --printer."},
+};
+
+constexpr std::string_view kUnexplained =
+    "The work on {name} failed; note the error number above and report it.";
+
+// What a subject without a name is called.
+std::string_view nounOf(SubjectKind kind) {
+  switch (kind) {
+    case SubjectKind::Screen: return "the screen";
+    case SubjectKind::Keyboard: return "the keyboard";
+    case SubjectKind::Printer: return "the printer";
+    default: return "a file";
+  }
+}
+
+std::string_view explanationOf(std::int16_t code, SubjectKind kind) {
+  for (const Explanation& e : kExplanations)
+    if (e.code == code && !e.anyKind && e.kind == kind) return e.text;
+  for (const Explanation& e : kExplanations)
+    if (e.code == code && e.anyKind) return e.text;
+  return kUnexplained;
+}
 
 std::uint32_t fnv1a(std::string_view text, std::uint32_t hash = 2166136261u) {
   for (char c : text) {
@@ -34,17 +108,41 @@ std::string formatLocation(const CodePlace& where) {
   return text;
 }
 
-bool fail(std::int16_t code) {
-  if (pendingIoError == 0) pendingIoError = code;
+bool recordFailure(std::int16_t code, SubjectKind kind, std::string_view name) {
+  if (pendingIoError == 0) {
+    pendingIoError = code;
+    pendingSubject = {kind, std::string(name)};
+  }
   return false;
+}
+
+const FailureSubject& pendingFailureSubject() { return pendingSubject; }
+
+void clearFailure() {
+  pendingIoError = 0;
+  pendingSubject = {};
+}
+
+std::string plainWords(std::int16_t code, const FailureSubject& subject) {
+  const std::string_view name = subject.name.empty() ? nounOf(subject.kind) : std::string_view(subject.name);
+  std::string text(explanationOf(code, subject.kind));
+  for (auto at = text.find("{name}"); at != std::string::npos; at = text.find("{name}", at + name.size()))
+    text.replace(at, 6, name);
+  // A noun that stands first, for a subject without a name, takes a capital.
+  if (subject.name.empty() && !text.empty() && text[0] >= 'a' && text[0] <= 'z')
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
 }
 
 void checkIo(CodePlace where) {
   if (pendingIoError == 0) return;
-  const int code = pendingIoError;
+  const std::int16_t code = pendingIoError;
   char text[64];
   std::snprintf(text, sizeof text, "Runtime error %03d at %s.", code, formatLocation(where).c_str());
-  if (stopOutput.writeText != nullptr) stopOutput.writeText(text);
+  if (stopOutput.writeText != nullptr) {
+    stopOutput.writeText(text);
+    stopOutput.writeText(plainWords(code, pendingSubject));
+  }
   stopProgram(code);
 }
 

@@ -19,9 +19,35 @@ struct CodePlace {
 // Code of the last failed operation; 0 when none. While it is set, reads and writes do nothing.
 extern std::int16_t pendingIoError;
 
-// Records a failed operation. The first failure wins: a later one, before the check that
-// reports it, leaves the code alone. Gives false, for callers that return it.
-bool fail(std::int16_t code);
+// What a failing operation was working on, so that the stop can say it in plain words.
+// The two kinds at EXIT are the history being replaced and the work copy checked before it.
+enum class SubjectKind : std::uint8_t {
+  File,
+  History,
+  WorkFile,
+  Printer,
+  Screen,
+  Keyboard,
+  LockFile,
+  HistoryAtExit,
+  WorkFileAtExit,
+};
+
+struct FailureSubject {
+  SubjectKind kind = SubjectKind::File;
+  std::string name;  // the file or device as the program named it; empty for screen and keyboard
+};
+
+// Records a failed operation and what it was working on; the one place a failure is set.
+// The first failure wins: a later one, before the check that reports it, is its consequence
+// and leaves code and subject alone. Gives false, for callers that return it.
+bool recordFailure(std::int16_t code, SubjectKind kind, std::string_view name = {});
+const FailureSubject& pendingFailureSubject();
+// Forgets the pending failure and its subject.
+void clearFailure();
+
+// One line under the run-time error report: the file or device, the cause, what to do.
+std::string plainWords(std::int16_t code, const FailureSubject& subject);
 
 // Stops the program with the run-time error report when an operation has failed.
 void checkIo(CodePlace where = CodePlace::current());

@@ -42,20 +42,25 @@ std::optional<std::int16_t> convertToken(std::string_view token) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFu));
 }
 
-ReadResult readNumberFrom(CharReader& reader) {
+std::size_t takeToken(CharReader& reader, char* out, std::size_t limit) {
   int c = reader.peek();
   while (c != kEndOfData && c <= 32) {
     reader.advance();
     c = reader.peek();
   }
-  if (c == kEndOfData) return {};
-  char token[kTokenLimit];
   std::size_t length = 0;
   while (c > 32) {  // a blank, a control code or the end of the data (below 0) ends it
-    if (length < kTokenLimit) token[length++] = static_cast<char>(c);
+    if (length < limit) out[length++] = static_cast<char>(c);
     reader.advance();
     c = reader.peek();
   }
+  return length;
+}
+
+ReadResult readNumberFrom(CharReader& reader) {
+  char token[kTokenLimit];
+  const std::size_t length = takeToken(reader, token, kTokenLimit);
+  if (length == 0) return {};
   const auto value = convertToken(std::string_view(token, length));
   if (!value) return {0, true, true};
   return {*value, false, true};

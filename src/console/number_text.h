@@ -30,6 +30,10 @@ struct ReadResult {
   bool found = false;  // a token was taken; false at the end of the data
 };
 
+// Skips separators and copies the next token into out, keeping its first limit characters
+// and consuming the rest; gives the length kept, 0 at the end of the data.
+std::size_t takeToken(CharReader& reader, char* out, std::size_t limit);
+
 // Skips separators, takes one token (the first 32 characters count) and converts it.
 // At the end of the data the value is 0 and nothing fails.
 ReadResult readNumberFrom(CharReader& reader);

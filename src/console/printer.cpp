@@ -13,7 +13,7 @@
 
 namespace lp {
 
-TextChannel printer;
+TextChannel printer = channelAbout(SubjectKind::Printer);
 
 namespace {
 std::string printerPath;  // empty: "LPT1" in the current directory
@@ -58,8 +58,8 @@ std::int16_t commandFault(int err) {
   return kDeviceWriteFault;
 }
 
-void failPrinter(std::int16_t code) {
-  if (pendingIoError == 0) pendingIoError = code;
+void failPrinter(std::int16_t code, const std::string& command) {
+  recordFailure(code, SubjectKind::Printer, std::string(1, kPrinterCommandMark) + command);
 }
 
 // The child's side, between fork and exec: only calls that are safe there.
@@ -93,11 +93,11 @@ void startCommand(const std::string& command) {
   ::signal(SIGPIPE, SIG_IGN);
   int stream[2];
   int report[2];
-  if (::pipe2(stream, O_CLOEXEC) != 0) return failPrinter(kDeviceNotReady);
+  if (::pipe2(stream, O_CLOEXEC) != 0) return failPrinter(kDeviceNotReady, command);
   if (::pipe2(report, O_CLOEXEC) != 0) {
     ::close(stream[0]);
     ::close(stream[1]);
-    return failPrinter(kDeviceNotReady);
+    return failPrinter(kDeviceNotReady, command);
   }
   const bool quietOutput = ::isatty(STDOUT_FILENO) != 0;
   const bool quietErrors = ::isatty(STDERR_FILENO) != 0;
@@ -116,7 +116,7 @@ void startCommand(const std::string& command) {
     // No fork, or /bin/sh could not be run: the stream has no reader.
     if (pid > 0) ::waitpid(pid, nullptr, 0);
     ::close(stream[1]);
-    return failPrinter(kDeviceNotReady);
+    return failPrinter(kDeviceNotReady, command);
   }
   ::fcntl(stream[1], F_SETFL, ::fcntl(stream[1], F_GETFL) | O_NONBLOCK);
   commandPid = pid;

@@ -270,6 +270,12 @@ void TerminalBackend::writeStream(std::string_view bytes) {
 
 void TerminalBackend::streamText(std::string_view text) { writeStream(text); }
 
+// Under the line that said the screen cannot be written, so the stop is read there whole.
+void TerminalBackend::tellUnshown(std::string_view line) {
+  const std::string text = std::string(line) + "\n";
+  writeAll(STDERR_FILENO, text.data(), text.size());
+}
+
 void TerminalBackend::streamLineEnd() { writeStream("\n"); }
 
 void TerminalBackend::streamBackspace() { writeStream("\b \b"); }

@@ -23,6 +23,7 @@ class TerminalBackend final : public ConsoleBackend, private console::ByteSource
   void streamLineEnd() override;
   void streamBackspace() override;
   void discardTypeAhead() override;
+  void tellUnshown(std::string_view line) override;
   void restore() override;
 
  private:

@@ -9,8 +9,8 @@ namespace lp {
 // The model as last written; read-only, every change goes through the services.
 const console::Screen& screen();
 
-// Back to the start-up state: screen, pending second code, typed line, breakRequest and
-// pendingIoError. resetProgramState() resets this and the rest of the program's state.
+// Back to the start-up state: screen, pending second code, typed line, breakRequest and the
+// pending failure. resetProgramState() resets this and the rest of the program's state.
 void resetConsole();
 
 // Replaces the way the program ends; the handler must not return (it may throw).

@@ -1,11 +1,13 @@
 #include "history/draw_entry.h"
 
+#include <span>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/text_lines.h"
 #include "history/banner.h"
 #include "history/draw_files.h"
+#include "history/entry_rule.h"
 
 namespace lp {
 
@@ -17,6 +19,16 @@ struct EntryLayout {
 
 constexpr PerGame<EntryLayout> kLayouts{
     .texas = {2, ""}, .canadian = {3, "   Bonus Number was - "}, .powerBall = {3, "        Red Ball was - "}};
+
+void writePrompt(const GameProfile& profile, const EntryLayout& layout, int column) {
+  if (column == profile.extraColumn) {
+    writeText(layout.extraPrompt);
+  } else {
+    writeText("         Number ");
+    writeNumber(column);
+    writeText(" was - ");
+  }
+}
 }  // namespace
 
 void enterDraws(Game game) {
@@ -31,16 +43,19 @@ void enterDraws(Game game) {
       return;
     }
     for (int column = 1; column <= profile.recordWidth; ++column) {
-      if (column == profile.extraColumn) {
-        writeText(layout.extraPrompt);
-      } else {
-        writeText("         Number ");
-        writeNumber(column);
-        writeText(" was - ");
+      DrawRow& row = drawTable[drawCount];
+      // A refused value stores nothing: the refusal, then the same prompt on the next line.
+      for (;;) {
+        writePrompt(profile, layout, column);
+        const EntryVerdict verdict =
+            judgeEntry(game, column, std::span(row).subspan(1, static_cast<std::size_t>(column - 1)), readTokenLine());
+        if (verdict.refusal.empty()) {
+          row[static_cast<std::size_t>(column)] = verdict.value;
+          writeEntryText(verdict.value);
+          break;
+        }
+        writeLine(verdict.refusal);
       }
-      const std::int16_t value = readNumberLine();
-      drawTable[drawCount][column] = value;
-      writeEntryText(value);
     }
     writeLine(workFile);
     drawCount = static_cast<std::int16_t>(drawCount + 1);

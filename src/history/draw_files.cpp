@@ -2,14 +2,15 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/failure.h"
 
 namespace lp {
 
-TextChannel dataFile;
-TextChannel workFile;
+TextChannel dataFile = channelAbout(SubjectKind::History);
+TextChannel workFile = channelAbout(SubjectKind::WorkFile);
 int workValueCount = 0;
 VisitFiles visitFiles;
 
@@ -103,13 +104,15 @@ std::int16_t replaceFailureCode(int err) {
   }
 }
 
-void failWith(std::int16_t code, CodePlace where = CodePlace::current()) {
-  if (pendingIoError == 0) pendingIoError = code;
+void failWith(std::int16_t code, SubjectKind kind, std::string_view name,
+              CodePlace where = CodePlace::current()) {
+  recordFailure(code, kind, name);
   checkIo(where);
 }
 
-void check(int err, CodePlace where = CodePlace::current()) {
-  if (err != 0) failWith(replaceFailureCode(err), where);
+// A step of putting the copy in the history's place.
+void check(int err, const std::string& history, CodePlace where = CodePlace::current()) {
+  if (err != 0) failWith(replaceFailureCode(err), SubjectKind::HistoryAtExit, history, where);
 }
 }  // namespace
 
@@ -124,13 +127,14 @@ ExitReport replaceDataFile(Game game) {
   // Only the file this program wrote may become the history: another program may have
   // put its own work file at that name meanwhile.
   const FileIdentity workNow = entryIdentityAt(work);
-  if (!sameFile(workNow, visitFiles.work)) failWith(workNow.exists ? kAccessDenied : kFileNotFound);
+  if (!sameFile(workNow, visitFiles.work))
+    failWith(workNow.exists ? kAccessDenied : kFileNotFound, SubjectKind::WorkFileAtExit, work);
 
   // Found again by name: a history renamed meanwhile in letter case only is still the one.
   const std::string history = resolveName(profile.loadName);
   ExitReport report{ExitOutcome::Replaced, drawCount - visitFiles.loadedDraws, history};
   const FileIdentity historyNow = identityAt(history);
-  check(replacementRefusal(history));
+  check(replacementRefusal(history), history);
   if (!historyNow.exists) {
     report.outcome = ExitOutcome::WrittenAgain;
   } else if (!sameContent(historyNow, visitFiles.history)) {
@@ -138,12 +142,12 @@ ExitReport replaceDataFile(Game game) {
     report.outcome = report.enteredDraws > 0 ? ExitOutcome::AddedToTheirs : ExitOutcome::TheirsKept;
     if (report.enteredDraws > 0) {
       const FilePiece pieces[] = {{history, 0}, {work, visitFiles.loadedLength}};
-      check(replaceWithPieces(pieces, history));
+      check(replaceWithPieces(pieces, history), history);
     }
     eraseFile(workFile);
     return report;
   }
-  check(replaceKeepingAttributes(work, history));
+  check(replaceKeepingAttributes(work, history), history);
   workFile.path = history;
   // A link keeps its place and only its end is replaced; a plain name takes the game's spelling.
   if (workFile.path != profile.replaceName) renameFile(workFile, profile.replaceName);

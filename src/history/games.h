@@ -15,6 +15,8 @@ struct GameProfile {
   int mainMax;      // main numbers run from 1 to mainMax
   int extraColumn;  // column of the extra ball, 0 when the game has none
   int recordWidth;  // values per draw record = columns used
+  int extraMax;     // the extra ball runs from 1 to extraMax
+  bool extraDistinct;  // the extra ball differs from the main numbers of its draw
   std::string_view loadName;
   std::string_view replaceName;
   std::string_view printName;

@@ -20,7 +20,7 @@ void gameVisit(Game game) {
       showFolderInUse(attempt.holderPid);
       return;
     }
-    pendingIoError = openFailureCode(attempt.error);
+    recordFailure(openFailureCode(attempt.error), SubjectKind::LockFile, kLockFileName);
     checkIo();
   }
   if (!loadDraws(game)) {

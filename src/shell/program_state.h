@@ -5,7 +5,7 @@
 //
 //   console/console.cpp  the screen model, the pending second key code, the typed line
 //   console/backend.h    breakRequest
-//   console/failure.h    pendingIoError
+//   console/failure.h    pendingIoError and what the failure concerns
 //   console/random.h     randomSeed, the fixed seed of the command line
 //   console/printer.h    printer, the printer path
 //   history/games.h      drawTable, drawCount, pickSet

@@ -117,6 +117,31 @@ TEST_F(ConsoleServices, ABadTokenStopsWithCode106) {
   }
 }
 
+TEST_F(ConsoleServices, ATokenLineGivesTheFirstTokenAsTypedAndDropsTheRest) {
+  struct TokenCase {
+    std::string typed;
+    std::string token;
+  };
+  const TokenCase cases[] = {
+      {"  42 x\r", "42"},
+      {"\r\r7\r", "7"},  // lines without a token are passed over
+      {"$1F\r", "$1F"},
+      {"-3 4\r", "-3"},
+      {"1\t2\r", "12"},  // a Tab, like other control keys, stores nothing
+      {"ab\bc\r", "ac"},  // Backspace
+      {"65541 2\r", "65541"},
+      {std::string(130, '7') + "\r", std::string(126, '7')},  // what the line keeps
+  };
+  for (const TokenCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    restartConsole();
+    keyboard.type(c.typed + "next\r");
+    EXPECT_EQ(readTokenLine(), c.token);
+    EXPECT_EQ(readTokenLine(), "next");
+    EXPECT_TRUE(keyboard.allTyped());
+  }
+}
+
 TEST_F(ConsoleServices, CtrlBreakEndsTheProgramAtTheNextKeyRead) {
   keyboard.type("ab\x1c" "cd");
   clearScreen();
@@ -143,10 +168,11 @@ TEST_F(ConsoleServices, TheEndOfTheInputActsAsCtrlBreak) {
 
 TEST_F(ConsoleServices, APendingErrorStopsAtTheNextCheckedWrite) {
   clearScreen();
-  pendingIoError = 3;
+  recordFailure(kPathNotFound, SubjectKind::File, "notes.txt");
   EXPECT_EQ(stopCode([] { writeLine("not written"); }), 3);
   EXPECT_TRUE(testing::isStopReport(line(1), 3)) << line(1);
-  EXPECT_EQ(line(2), "");
+  EXPECT_EQ(line(2), "The folder of notes.txt is gone or cannot be searched; check the path.");
+  EXPECT_EQ(line(3), "");
 }
 
 TEST_F(ConsoleServices, AScreenThatRefusesWritesStopsWithADeviceCode) {
@@ -155,12 +181,14 @@ TEST_F(ConsoleServices, AScreenThatRefusesWritesStopsWithADeviceCode) {
 }
 
 TEST_F(ConsoleServices, TheFirstFailureWinsUntilItIsReported) {
-  EXPECT_FALSE(fail(kFileNotFound));
-  EXPECT_FALSE(fail(kDiskReadError));
+  EXPECT_FALSE(recordFailure(kFileNotFound, SubjectKind::History, "Lottery.dat"));
+  EXPECT_FALSE(recordFailure(kDiskReadError, SubjectKind::WorkFile, "Dummy"));
   EXPECT_EQ(pendingIoError, kFileNotFound);
   keyboard.failWrites(true);
   clearScreen();  // a refused screen write after it does not replace it
   EXPECT_EQ(pendingIoError, kFileNotFound);
+  EXPECT_EQ(pendingFailureSubject().kind, SubjectKind::History);
+  EXPECT_EQ(pendingFailureSubject().name, "Lottery.dat");
   EXPECT_EQ(stopCode([] { checkIo(); }), kFileNotFound);
 }
 

@@ -82,7 +82,7 @@ TEST_P(HugeHistoryTest, LoadsOrStopsWith106InBoundedMemory) {
       EXPECT_TRUE(after.ends_with(c.afterExitEnd)) << after.substr(after.size() - std::min<std::size_t>(after.size(), 200));
     }
   } else {
-    expectStop(s, 106, 1);
+    expectStop(s, 106, 1, "Lottery.dat holds text that is not a number; correct it with an editor.");
     EXPECT_EQ(fs::file_size(s.directory() / "Lottery.dat"), sizeBefore);
   }
   EXPECT_LT(peakMemoryKb(s), kMemoryBoundKb);
@@ -115,7 +115,7 @@ TEST(HugeHistoryPrintoutTest, AMillionDigitsStopThePrintoutWith106) {
   s.sendKeys("4");
   ASSERT_TRUE(s.waitFor("Choice -"));
   s.sendKeys("1");
-  expectStop(s, 106, 7);
+  expectStop(s, 106, 7, "Lottery.dat holds text that is not a number; correct it with an editor.");
   EXPECT_EQ(s.readFile("printer.out"), "Drawing Number 1 - ");
   EXPECT_LT(peakMemoryKb(s), kMemoryBoundKb);
   EXPECT_GT(peakMemoryKb(s), 0);
@@ -126,7 +126,7 @@ TEST(HugeHistoryPrintoutTest, AMillionDigitsStopThePrintoutWith106) {
 struct LongLineCase {
   const char* name;
   std::string typed;  // Enter follows
-  int value;          // stored from the line; 0: the line stops the program with 106
+  int value;          // stored from the line; 0: the line is refused, and 12 is typed after it
 };
 
 void PrintTo(const LongLineCase& c, std::ostream* out) { *out << c.name; }
@@ -149,20 +149,22 @@ TEST_P(LongLineTest, KeepsTheFirst126Characters) {
   // Only 126 characters are stored and echoed: the prompt's line and 70 columns of the next.
   const std::string echoed = c.typed.substr(0, 126);
   const std::size_t onFirstLine = kColumns - prompt.size();
+  int nextPrompt = 8;
   if (c.value == 0) {
-    expectStop(s, 106, 8);
-  } else {
-    ASSERT_TRUE(s.waitFor(lineIs(8, "         Number 2 was -"), kLongWait));
+    ASSERT_TRUE(s.waitFor(lineIs(9, rtrim(prompt)), kLongWait)) << s.describe();
+    EXPECT_EQ(s.trimmedLine(8), "777777777777... is out of range; type a number from 1 to 50.");
+    s.sendKeys("12\r");
+    nextPrompt = 10;
   }
+  ASSERT_TRUE(s.waitFor(lineIs(nextPrompt, "         Number 2 was -"), kLongWait));
   EXPECT_EQ(s.trimmedLine(6), rtrim(prompt + echoed.substr(0, onFirstLine)));
   EXPECT_EQ(s.trimmedLine(7), rtrim(echoed.substr(onFirstLine)));
-  if (c.value != 0) {
-    s.sendKeys("17\r22\r31\r40\r45\rN");
-    ASSERT_TRUE(s.waitFor(lineIs(3, kTexasLabel + std::to_string(c.value) + "  17  22  31  40  45")));
-    s.sendKeys("8");
-    ASSERT_TRUE(s.waitFor(lineIs(19, kSelectionChoice)));
-    EXPECT_TRUE(quit(s));
-  }
+  const int value = c.value == 0 ? 12 : c.value;
+  s.sendKeys("17\r22\r31\r40\r45\rN");
+  ASSERT_TRUE(s.waitFor(lineIs(3, kTexasLabel + std::to_string(value) + "  17  22  31  40  45")));
+  s.sendKeys("8");
+  ASSERT_TRUE(s.waitFor(lineIs(19, kSelectionChoice)));
+  EXPECT_TRUE(quit(s));
   EXPECT_LT(peakMemoryKb(s), kMemoryBoundKb);
   EXPECT_GT(peakMemoryKb(s), 0);
 }

@@ -2,7 +2,9 @@
 // write, a disk that fills, and kills at any moment of a visit. Every stop must show its
 // report, give the terminal back and leave the history whole.
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <strings.h>
 #include <sys/mount.h>
@@ -115,6 +117,7 @@ struct FaultCase {
   std::vector<Step> steps;           // from the game selection; none: the stop comes at the start
   int code;
   int reportRow;
+  std::string words;  // under the report, everything after it; an "@" as in args
   DummyAfter dummy;
 };
 
@@ -161,10 +164,9 @@ TEST_P(FaultTest, StopsWithTheCodeAndItsReportAndLeavesTheHistory) {
       }
     }
   }
-  expectStop(s, c.code, c.reportRow);
-  if (c.reportRow == 1) {
-    for (int row = 2; row <= kRows; ++row) EXPECT_EQ(s.trimmedLine(row), "") << "row " << row;
-  }
+  std::string words = c.words;
+  if (const auto at = words.find('@'); at != std::string::npos) words.replace(at, 1, s.directory().string());
+  expectStop(s, c.code, c.reportRow, words);
 
   fs::permissions(s.directory(), fs::perms::owner_all, fs::perm_options::add);
   if (inTheWay != c.entries.end()) {
@@ -183,33 +185,66 @@ const std::vector<std::string> kFullPrinter = {"--printer", "/dev/full"};
 const std::vector<Step> kOpenTexas = {{"3", ""}};
 const std::vector<Step> kPrintTexas = {{"4", "Choice -"}, {"1", ""}};
 const Entry kHistoryFolder = {"Lottery.dat", fs::file_type::directory};
+const std::string kFullPrinterWords = "The printer /dev/full is out of paper (no room left); make room, print again.";
+const std::string kUnreadableWords = "Lottery.dat may not be read (no permission, or not a plain file); check it.";
+const std::string kWorkCopyWords = "The work copy Dummy may not be written or renamed; check the folder.";
+const std::string kLockFileWords =
+    "The lock file .lottopick.lock could not be made or opened; check the folder.";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultTest,
     ::testing::Values(
-        FaultCase{"PrintoutIntoAFullDevice", kFullPrinter, {}, false, false, kPrintTexas, 159, 7, DummyAfter::Absent},
+        FaultCase{"PrintoutIntoAFullDevice", kFullPrinter, {}, false, false, kPrintTexas, 159, 7, kFullPrinterWords, DummyAfter::Absent},
         FaultCase{"FrequencyReportIntoAFullDevice", kFullPrinter, {}, false, false,
                   {{"3", kMenuPrompt}, {"4", "Press Any Key When Printer Is Ready"}, {" ", ""}}, 159, 6,
-                  DummyAfter::CopySoFar},
+                  kFullPrinterWords, DummyAfter::CopySoFar},
         FaultCase{"PrinterInAMissingFolder", {"--printer", "@/missing/LPT1"}, {}, false, false, {}, 3, 1,
-                  DummyAfter::Absent},
+                  "The folder of @/missing/LPT1 is gone or cannot be searched; check the path.", DummyAfter::Absent},
         FaultCase{"PrinterIsAPipeWithoutAReader", {"--printer", "@/lpt"}, {{"lpt", fs::file_type::fifo}}, false,
-                  false, {}, 152, 1, DummyAfter::Absent},
-        FaultCase{"HistoryIsAFolder", {}, {kHistoryFolder}, false, false, kOpenTexas, 5, 1, DummyAfter::Absent},
-        FaultCase{"PrintoutOfAFolder", {}, {kHistoryFolder}, false, false, kPrintTexas, 5, 7, DummyAfter::Absent},
-        FaultCase{"HistoryIsANamedPipe", {}, {{"Lottery.dat", fs::file_type::fifo}}, false, false, kOpenTexas, 5, 1,
+                  false, {}, 152, 1,
+                  "The printer @/lpt is not ready; start it, or name another with --printer.", DummyAfter::Absent},
+        FaultCase{"HistoryIsAFolder", {}, {kHistoryFolder}, false, false, kOpenTexas, 5, 1, kUnreadableWords, DummyAfter::Absent},
+        FaultCase{"PrintoutOfAFolder", {}, {kHistoryFolder}, false, false, kPrintTexas, 5, 7, kUnreadableWords,
                   DummyAfter::Absent},
+        FaultCase{"HistoryIsANamedPipe", {}, {{"Lottery.dat", fs::file_type::fifo}}, false, false, kOpenTexas, 5, 1,
+                  kUnreadableWords, DummyAfter::Absent},
         FaultCase{"HistoryIsADeviceThatNeverEnds", {}, {{"Lottery.dat", fs::file_type::symlink}}, false, false,
-                  kOpenTexas, 5, 1, DummyAfter::Absent},
-        FaultCase{"HistoryWithoutReadPermission", {}, {}, true, false, kOpenTexas, 5, 1, DummyAfter::Absent},
-        FaultCase{"DummyIsAFolder", {}, {{"Dummy", fs::file_type::directory}}, false, false, kOpenTexas, 5, 1, DummyAfter::Folder},
+                  kOpenTexas, 5, 1, kUnreadableWords, DummyAfter::Absent},
+        FaultCase{"HistoryWithoutReadPermission", {}, {}, true, false, kOpenTexas, 5, 1, kUnreadableWords,
+                  DummyAfter::Absent},
+        FaultCase{"DummyIsAFolder", {}, {{"Dummy", fs::file_type::directory}}, false, false, kOpenTexas, 5, 1,
+                  kWorkCopyWords, DummyAfter::Folder},
         FaultCase{"LockFileIsAFolder", {}, {{".lottopick.lock", fs::file_type::directory}}, false, false, kOpenTexas, 5,
-                  1, DummyAfter::Absent},
+                  1, kLockFileWords, DummyAfter::Absent},
+        FaultCase{"LockFileIsALink", {}, {{".lottopick.lock", fs::file_type::symlink}}, false, false, kOpenTexas, 3,
+                  1, "The lock file .lottopick.lock is a link; it must be a plain file here.",
+                  DummyAfter::Absent},
         FaultCase{"FolderWithoutWritePermission", {"--printer", "/dev/null"}, {}, false, true, kOpenTexas, 5, 1,
-                  DummyAfter::Absent}),
+                  kLockFileWords, DummyAfter::Absent}),
     [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
 
+// ---- a printer that goes away: a terminal line whose other end is closed
+
+TEST(PrinterGoneTest, StopsWith160AndSaysThePrinterDidNotTakeTheData) {
+  TerminalSession s;
+  s.putFile("Lottery.dat", kOld);
+  const int line = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);  // the program must not hold it
+  ASSERT_GE(line, 0);
+  ASSERT_EQ(::grantpt(line), 0);
+  ASSERT_EQ(::unlockpt(line), 0);
+  const std::string printerPath = ::ptsname(line);
+  ASSERT_TRUE(startToSelection(s, {"--printer", printerPath}));
+  ::close(line);  // from now on every write to the printer fails
+  s.sendKeys("4");
+  ASSERT_TRUE(s.waitFor("Choice -"));
+  s.sendKeys("1");
+  expectStop(s, 160, 7, "The printer " + printerPath + " did not take the data; check it, then print again.");
+  EXPECT_TRUE(historyIsOneOf(s, {kOld}));
+}
+
 // ---- a disk that fills while the work file is written
+
+const std::string kDiskFullWords = "The disk is full: the work copy Dummy was not written; free some space.";
 
 struct DiskCase {
   const char* name;
@@ -255,10 +290,10 @@ TEST_P(DiskFullTest, StopsWith101AndKeepsTheHistory) {
     ASSERT_TRUE(s.waitFor(lineIs(3, kTexasLabel + "3  17  22  31  40  45")));
     copy += kTypedLine;
     s.sendKeys("8");
-    expectStop(s, 101, 0);
+    expectStop(s, 101, 0, kDiskFullWords);
   } else {
     s.sendKeys("3");
-    expectStop(s, 101, 1);
+    expectStop(s, 101, 1, kDiskFullWords);
   }
   EXPECT_TRUE(historyIsOneOf(s, {history}));
   const auto dummy = s.readFile("Dummy");

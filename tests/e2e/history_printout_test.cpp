@@ -101,6 +101,7 @@ TEST_F(PrintoutTest, AMissingFileStopsWith002BelowThePrompt) {
   EXPECT_EQ(s.waitExit(), 2);
   EXPECT_TRUE(s.screenText().starts_with(kPrintMenu));
   EXPECT_TRUE(steps::isStopReport(s.trimmedLine(7), 2)) << s.describe();
+  EXPECT_EQ(s.trimmedLine(8), "pball.dat is not in this folder. An empty pball.dat starts a new history.");
   EXPECT_EQ(printed(), "");
 }
 

@@ -76,6 +76,7 @@ struct CommandFaultCase {
   std::string command;
   bool waitForItsEnd;  // before the printout starts
   int code;
+  std::string words;
 };
 
 void PrintTo(const CommandFaultCase& c, std::ostream* out) { *out << c.name; }
@@ -96,16 +97,22 @@ TEST_P(PrinterCommandFault, StopsThePrintoutWithItsCode) {
   s.sendKeys("4");
   ASSERT_TRUE(s.waitFor("Choice -"));
   s.sendKeys("1");
-  expectStop(s, c.code, 7);
+  expectStop(s, c.code, 7, c.words);
   EXPECT_EQ(s.readFile("Lottery.dat"), kTwoDraws);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PrinterCommandFault,
-    ::testing::Values(CommandFaultCase{"NotFoundIsNotReady", "|/nonexistent/lottopick-printer", true, 152},
-                      CommandFaultCase{"NotExecutableIsNotReady", "|./notes.txt", true, 152},
-                      CommandFaultCase{"EndedBeforeTheStreamIsAWriteFault", "|exit 0", true, 160},
-                      CommandFaultCase{"StoppedReadingIsAWriteFault", "|exec 0<&-; sleep 1", false, 160}),
+    ::testing::Values(
+        CommandFaultCase{"NotFoundIsNotReady", "|/nonexistent/lottopick-printer", true, 152,
+                         "The printer |/nonexistent/lottopick-printer is not ready; start it, or name another "
+                         "with --printer."},
+        CommandFaultCase{"NotExecutableIsNotReady", "|./notes.txt", true, 152,
+                         "The printer |./notes.txt is not ready; start it, or name another with --printer."},
+        CommandFaultCase{"EndedBeforeTheStreamIsAWriteFault", "|exit 0", true, 160,
+                         "The printer |exit 0 did not take the data; check it, then print again."},
+        CommandFaultCase{"StoppedReadingIsAWriteFault", "|exec 0<&-; sleep 1", false, 160,
+                         "The printer |exec 0<&-; sleep 1 did not take the data; check it, then print again."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PrinterCommand, EndingInTheMiddleIsAWriteFaultAfterTheStreamsStart) {

@@ -42,6 +42,9 @@ struct ModeCase {
   bool replaced;  // else EXIT stops with 005
 };
 
+const std::string kProtectedWords =
+    "Lottery.dat is write-protected and was kept; the work copy keeps the new draws.";
+
 void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
 
 class ModeTest : public ::testing::TestWithParam<ModeCase> {
@@ -61,7 +64,7 @@ TEST_P(ModeTest, ExitKeepsTheModeOrLeavesAProtectedHistoryAlone) {
     EXPECT_EQ(s.readFile("Lottery.dat"), kTexasLine + kTypedLine);
     EXPECT_TRUE(quit(s));
   } else {
-    expectStop(s, 5, 0);
+    expectStop(s, 5, 0, kProtectedWords);
     EXPECT_EQ(s.readFile("Lottery.dat"), kPlainDraw);
     EXPECT_EQ(s.readFile("Dummy"), kTexasLine + kTypedLine) << "the new history is kept in the work file";
   }

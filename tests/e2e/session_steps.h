@@ -42,14 +42,28 @@ inline void expectModesRestored(const TerminalSession& s) {
   EXPECT_TRUE(s.leftSane());
 }
 
-// The program ends with the code, its report on the given row (0: any row), the terminal
-// given back.
-inline void expectStop(TerminalSession& s, int code, int row) {
+// The text under the stop report on that row: the rows after it joined, trailing blanks
+// removed, so that words wrapped at the right edge read as one line.
+inline std::string wordsUnderReport(const TerminalSession& s, int row) {
+  std::string text;
+  for (int r = row + 1; r <= kRows; ++r) text += s.line(r);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The program ends with the code, its report on the given row (0: any row) and the words
+// under it (when given; otherwise some words), the terminal given back.
+inline void expectStop(TerminalSession& s, int code, int row, const std::string& words = {}) {
   EXPECT_EQ(s.waitExit(kLongWait), code) << s.describe();
   if (row == 0) {
-    EXPECT_NE(stopReportRow(s, code), 0) << s.describe();
+    row = stopReportRow(s, code);
+    EXPECT_NE(row, 0) << s.describe();
   } else {
     EXPECT_TRUE(isStopReport(s.trimmedLine(row), code)) << "row " << row << "\n" << s.describe();
+  }
+  if (row != 0 && words.empty()) {
+    EXPECT_NE(s.trimmedLine(row + 1), "") << "no words under the report\n" << s.describe();
+  } else if (row != 0) {
+    EXPECT_EQ(wordsUnderReport(s, row), words) << s.describe();
   }
   expectModesRestored(s);
 }

@@ -276,6 +276,7 @@ struct WorkFileCase {
   const char* name;
   bool replaced;  // else removed
   int code;
+  const char* words;
 };
 
 void PrintTo(const WorkFileCase& c, std::ostream* out) { *out << c.name; }
@@ -292,7 +293,7 @@ TEST_P(WorkFileTest, ExitInstallsOnlyTheWorkFileThisProgramWrote) {
   fs::remove(s.directory() / "Dummy");
   if (c.replaced) s.putFile("Dummy", kCanadianLine);
   s.sendKeys("8");
-  expectStop(s, c.code, 0);
+  expectStop(s, c.code, 0, c.words);
   EXPECT_EQ(s.readFile("Lottery.dat"), kPlainDraw);
   if (c.replaced) {
     EXPECT_EQ(s.readFile("Dummy"), kCanadianLine);
@@ -300,8 +301,11 @@ TEST_P(WorkFileTest, ExitInstallsOnlyTheWorkFileThisProgramWrote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TakenOver, WorkFileTest,
-                         ::testing::Values(WorkFileCase{"ReplacedByAnotherGamesCopy", true, 5},
-                                           WorkFileCase{"Removed", false, 2}),
+                         ::testing::Values(
+                             WorkFileCase{"ReplacedByAnotherGamesCopy", true, 5,
+                                          "The work copy Dummy was replaced meanwhile; the history is unchanged."},
+                             WorkFileCase{"Removed", false, 2,
+                                          "The work copy Dummy was removed meanwhile; the history is unchanged."}),
                          [](const ::testing::TestParamInfo<WorkFileCase>& row) {
                            return std::string(row.param.name);
                          });

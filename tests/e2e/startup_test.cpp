@@ -325,7 +325,8 @@ TEST_F(StartupTest, UnopenablePrinterStopsBeforeTheDisclaimer) {
   EXPECT_EQ(s.waitExit(), 3);
 
   EXPECT_TRUE(steps::isStopReport(s.trimmedLine(1), 3)) << s.describe();
-  for (int row = 2; row <= kRows; ++row) EXPECT_EQ(s.trimmedLine(row), "") << "line " << row;
+  EXPECT_EQ(s.trimmedLine(2), "The folder of /nonexistent-dir/x is gone or cannot be searched; check the path.");
+  for (int row = 3; row <= kRows; ++row) EXPECT_EQ(s.trimmedLine(row), "") << "line " << row;
   expectKeyboardModesRestored(s);
 }
 

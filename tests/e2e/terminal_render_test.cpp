@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game_steps.h"
+#include "session_steps.h"
 #include "terminal_session.h"
 
 namespace e2e {
@@ -101,8 +102,10 @@ struct StreamCase {
   void (*setup)();  // run in the child before the program starts
   std::string keys;
   int exitCode;
-  bool toldOnErrorOutput = false;  // standard error is still the terminal
+  bool toldOnErrorOutput = false;  // standard error is still the terminal, and the stop is told there
 };
+
+const std::string kScreenWords = "The screen could not be written; run lottopick in an open terminal.";
 
 void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
 
@@ -144,6 +147,9 @@ TEST_P(StreamTest, EndsAsTheStreamsAllow) {
   EXPECT_TRUE(s.leftSane());
   if (c.toldOnErrorOutput) {
     EXPECT_NE(s.screenText().find("lottopick: the screen cannot be written: "), std::string::npos) << s.describe();
+    const int row = steps::stopReportRow(s, c.exitCode);
+    ASSERT_NE(row, 0) << s.describe();
+    EXPECT_EQ(steps::wordsUnderReport(s, row), kScreenWords) << s.describe();
   }
 }
 

@@ -28,11 +28,12 @@ class VisitTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  // The stop report alone on the first line of an otherwise empty screen.
-  void expectStopAlone(int code) {
+  // The stop report on the first line, its plain words on the second, the screen otherwise empty.
+  void expectStopAlone(int code, const std::string& words) {
+    EXPECT_EQ(s.waitExit(), code);  // all written by then
     EXPECT_TRUE(isStopReport(s.trimmedLine(1), code)) << s.describe();
-    for (int row = 2; row <= kRows; ++row) EXPECT_EQ(s.trimmedLine(row), "") << "row " << row;
-    EXPECT_EQ(s.waitExit(), code);
+    EXPECT_EQ(s.trimmedLine(2), words);
+    for (int row = 3; row <= kRows; ++row) EXPECT_EQ(s.trimmedLine(row), "") << "row " << row;
   }
 
   TerminalSession s;
@@ -131,24 +132,32 @@ TEST_F(VisitTest, AnyKeyButNAfterADrawAsksForTheNext) {
   EXPECT_TRUE(quit(s));
 }
 
-TEST_F(VisitTest, ALetterAtAPromptStopsWith106AndLeavesTheHistory) {
+TEST_F(VisitTest, ALetterAtAPromptIsRefusedAndTheDrawsOfTheVisitAllReachTheHistory) {
   s.putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
   ASSERT_TRUE(startToSelection(s));
   ASSERT_TRUE(openGame(s, "3"));
   ASSERT_TRUE(enterDraw("3\r17\r22\r31\r40\r45\r", "y"));
   ASSERT_TRUE(s.waitFor(lineIs(6, "         Number 1 was -")));
   s.sendKeys("4\rq\r");
-  ASSERT_TRUE(s.waitFor("Runtime error 106 at "));
-  EXPECT_EQ(s.waitExit(), 106);
-  EXPECT_EQ(s.readFile("Lottery.dat"), "1 2 3 4 5 6\r\n");
+  ASSERT_TRUE(s.waitFor(lineIs(9, "         Number 2 was -")));
+  EXPECT_EQ(s.trimmedLine(7), "         Number 2 was - q");
+  EXPECT_EQ(s.trimmedLine(8), "\"q\" is not a whole number; type a number from 1 to 50.");
+  s.sendKeys("5\r6\r7\r8\r9\r");
+  ASSERT_TRUE(s.waitFor(kQuestion));
+  s.sendKeys("N");
+  ASSERT_TRUE(s.waitFor(lineIs(3, "              Previous numbers drawn - 4  5  6  7  8  9")));
+  ASSERT_TRUE(exitToSelection(s));
+  EXPECT_TRUE(quit(s));
+  EXPECT_EQ(s.readFile("Lottery.dat"), kTexasLine + "   3    17    22    31    40    45  \r\n" +
+                                            "   4     5     6     7     8     9  \r\n");
 }
 
-TEST_F(VisitTest, AMissingHistoryStopsWith002AloneAtTheTop) {
+TEST_F(VisitTest, AMissingHistoryStopsWith002AtTheTopAndSaysHowToStartOne) {
   s.putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
   ASSERT_TRUE(startToSelection(s));
   s.sendKeys("2");
   ASSERT_TRUE(s.waitFor("Runtime error 002 at "));
-  expectStopAlone(2);
+  expectStopAlone(2, "PBALL.dat is not in this folder. An empty PBALL.dat starts a new history.");
   EXPECT_FALSE(s.fileExists("Dummy"));
 }
 

@@ -61,6 +61,11 @@ const LoadCase kLoadCases[] = {
      {{1, 2, 3, 4, 5, 0}, {0, 0, 0, 0, 0, 0}}, "   1     2     3     4     5     0  \r\n"},
     {"negative, hexadecimal and large values", Game::Texas, "-5 $10 99 +7 -12 300\r\n", 2,
      {{-5, 16, 99, 7, -12, 300}, {0, 0, 0, 0, 0, 0}}, "   -5    16    99     7     -12    300 \r\n"},
+    {"a byte-order mark first", Game::Canadian, "\xEF\xBB\xBF" "5 12 19 33 41 49 8\r\n", 2,
+     {{5, 12, 19, 33, 41, 49, 8}, {0, 0, 0, 0, 0, 0, 0}}, "   5    12    19    33    41    49     8  \r\n"},
+    {"a byte-order mark alone", Game::PowerBall, "\xEF\xBB\xBF", 1, {{0, 0, 0, 0, 0, 0}}, ""},
+    {"a byte-order mark, then a line break", Game::Texas, "\xEF\xBB\xBF\r\n1 2 3 4 5 6\r\n", 2,
+     {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}}, kTexasLine},
 };
 
 using LoadDraws = testing::HistoryFolderTest;
@@ -105,13 +110,28 @@ TEST_F(LoadDraws, AMissingHistoryStopsWithCode2BeforeTheWorkFileIsTouched) {
   EXPECT_EQ(stopCode([] { loadDraws(Game::PowerBall); }), kFileNotFound);
   EXPECT_EQ(readFile("Dummy"), "left over");
   EXPECT_TRUE(testing::isStopReport(line(1), 2)) << line(1);
-  EXPECT_EQ(line(2), "");
+  EXPECT_EQ(line(2), "PBALL.dat is not in this folder. An empty PBALL.dat starts a new history.");
+  EXPECT_EQ(line(3), "");
 }
 
 TEST_F(LoadDraws, ATokenThatIsNotANumberStopsWithCode106) {
-  putFile("CanLot.dat", "1 2 3 4 5 6 7\r\n8 x9 10\r\n");
-  EXPECT_EQ(stopCode([] { loadDraws(Game::Canadian); }), kInvalidNumber);
-  EXPECT_EQ(readFile("CanLot.dat"), "1 2 3 4 5 6 7\r\n8 x9 10\r\n");
+  // A byte-order mark counts only as the file's first three bytes.
+  const std::string histories[] = {
+      "1 2 3 4 5 6 7\r\n8 x9 10\r\n",
+      "1 2 3 4 5 6 7\r\n\xEF\xBB\xBF" "8 9 10\r\n",
+      "\xEF\xBB\xBF\xEF\xBB\xBF" "1 2 3 4 5 6 7\r\n",
+      " \xEF\xBB\xBF" "1 2 3 4 5 6 7\r\n",
+      "\xEF\xBB" "1 2 3 4 5 6 7\r\n",
+  };
+  for (const std::string& history : histories) {
+    SCOPED_TRACE(history);
+    putFile("CanLot.dat", history);
+    EXPECT_EQ(stopCode([] { loadDraws(Game::Canadian); }), kInvalidNumber);
+    EXPECT_EQ(readFile("CanLot.dat"), history);
+    EXPECT_EQ(line(2), "CanLot.dat holds text that is not a number; correct it with an editor.");
+    testing::HistoryFolderTest::TearDown();
+    testing::HistoryFolderTest::SetUp();
+  }
 }
 
 TEST_F(LoadDraws, FindsTheHistoryWithoutRegardToLetterCaseAndReplacesItUnderItsOwnName) {
@@ -224,9 +244,11 @@ TEST_F(LoadDraws, AWorkFileThatIsNoLongerTheOneWrittenStopsAndLeavesTheHistory) 
     const char* name;
     void (*swap)();
     int code;
+    const char* words;
   };
   const SwapCase cases[] = {
-      {"removed", [] { ::unlink("Dummy"); }, kFileNotFound},
+      {"removed", [] { ::unlink("Dummy"); }, kFileNotFound,
+       "The work copy Dummy was removed meanwhile; the history is unchanged."},
       {"replaced by another program's copy",
        [] {
          ::unlink("Dummy");
@@ -234,7 +256,7 @@ TEST_F(LoadDraws, AWorkFileThatIsNoLongerTheOneWrittenStopsAndLeavesTheHistory) 
          std::fputs("   7     8     9    10    11    12 \r\n", other);
          std::fclose(other);
        },
-       kAccessDenied},
+       kAccessDenied, "The work copy Dummy was replaced meanwhile; the history is unchanged."},
   };
   for (const SwapCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,6 +266,7 @@ TEST_F(LoadDraws, AWorkFileThatIsNoLongerTheOneWrittenStopsAndLeavesTheHistory) 
     syncChannel(workFile);
     c.swap();
     EXPECT_EQ(stopCode([] { replaceDataFile(Game::Texas); }), c.code);
+    EXPECT_EQ(wordsUnderStop(c.code), c.words);
     EXPECT_EQ(readFile("Lottery.dat"), "1 2 3 4 5 6\r\n");
     resetConsole();
   }
@@ -306,6 +329,8 @@ TEST_F(LoadDraws, AWriteProtectedHistoryStopsWith5AndStaysAsItWas) {
   ::chmod("PBALL.dat", 0444);
   ASSERT_TRUE(loadDraws(Game::PowerBall));
   EXPECT_EQ(stopCode([] { replaceDataFile(Game::PowerBall); }), kAccessDenied);
+  EXPECT_EQ(wordsUnderStop(kAccessDenied),
+            "PBALL.dat is write-protected and was kept; the work copy keeps the new draws.");
   EXPECT_EQ(readFile("PBALL.dat"), "1 2 3 4 5 6\r\n");
   EXPECT_EQ(readFile("Dummy"), kTexasLine);
 }

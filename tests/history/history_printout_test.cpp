@@ -63,6 +63,8 @@ TEST_F(Printout, PrintsEachRecordSortedWithItsLabel) {
       {"signed sort and wide values", Game::Texas, "7 -3 100 10 9 0\r\n",
        "Drawing Number 1 -   -3   0   7   9  10  100 \r\n"},
       {"texas empty file", Game::Texas, "", "Drawing Number 1 -   0   0   0   0   0   0 \r\n"},
+      {"a byte-order mark first", Game::Texas, "\xEF\xBB\xBF" "50 5 41 12 34 23\r\n",
+       "Drawing Number 1 -   5  12  23  34  41  50 \r\n"},
       {"canadian empty file", Game::Canadian, "",
        "Drawing Number 1 -   0   0   0   0   0   0     Bonus Number - 0\r\n"},
       {"powerball empty file", Game::PowerBall, "", "Drawing Number 1 -   0   0   0   0   0     PowerBall - 0\r\n"},

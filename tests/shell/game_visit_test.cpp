@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,10 +79,12 @@ TEST_F(GameVisit, OtherKeysRedrawTheMenuAndAVisitWithNoEntryStillNormalizesTheHi
             "   1     2     3     4     5     6     7  \r\n   8     9    10    11    12    13    14 \r\n");
 }
 
-TEST_F(GameVisit, AMissingHistoryStopsWithCode2AloneAtTheTop) {
+TEST_F(GameVisit, AMissingHistoryStopsWithCode2AtTheTopAndSaysHowToStartOne) {
   EXPECT_EQ(stopCode([] { gameVisit(Game::Texas); }), kFileNotFound);
   EXPECT_TRUE(testing::isStopReport(line(1), 2)) << line(1);
-  EXPECT_EQ(screenText().find_first_not_of(" \n", line(1).size()), std::string::npos);
+  const std::string words = "Lottery.dat is not in this folder. An empty Lottery.dat starts a new history.";
+  EXPECT_EQ(line(2), words);
+  EXPECT_EQ(screenText().find_first_not_of(" \n", screenText().find(words) + words.size()), std::string::npos);
   EXPECT_EQ(listing(), kLock);
 }
 
@@ -139,6 +142,31 @@ TEST_F(GameVisit, HistoriesHeldByAnotherProgramAreRefusedUnreadAndUnchanged) {
   keyboard.type("8");
   gameVisit(Game::Texas);
   EXPECT_EQ(readFile("Lottery.dat"), "   1     2     3     4     5     6  \r\n");
+}
+
+TEST_F(GameVisit, ALockFileThatCannotBeUsedStopsBeforeTheHistoryIsRead) {
+  struct LockCase {
+    const char* name;
+    void (*putLock)();
+    int code;
+    const char* words;
+  };
+  const LockCase cases[] = {
+      {"a folder", [] { std::filesystem::create_directory(std::string(kLockFileName)); }, kAccessDenied,
+       "The lock file .lottopick.lock could not be made or opened; check the folder."},
+      {"a link", [] { std::filesystem::create_symlink("Lottery.dat", std::string(kLockFileName)); },
+       kPathNotFound, "The lock file .lottopick.lock is a link; it must be a plain file here."},
+  };
+  for (const LockCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    restartConsole();
+    putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
+    c.putLock();
+    EXPECT_EQ(stopCode([] { gameVisit(Game::Texas); }), c.code);
+    EXPECT_EQ(wordsUnderStop(c.code), c.words);
+    EXPECT_EQ(drawCount, 0) << "nothing loaded";
+    EXPECT_EQ(readFile("Lottery.dat"), "1 2 3 4 5 6\r\n");
+  }
 }
 
 TEST_F(GameVisit, TwinsOfTheHistoryNameAreRefusedWithAScreenNamingThem) {

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-
 namespace lp::testing {
 
 void HistoryFolderTest::SetUp() {

@@ -1,7 +1,9 @@
 #include "support/memory_console.h"
 
-#include "console/failure.h"
+#include <regex>
+
 #include "shell/program_state.h"
+#include "support/stop_report.h"
 
 namespace lp::testing {
 
@@ -25,5 +27,12 @@ std::string ConsoleTest::line(int n) {
 }
 
 std::string ConsoleTest::screenText() { return console::screenText(screen()); }
+
+std::string ConsoleTest::wordsUnderStop(int code) {
+  const std::regex atEnd("(.* )?" + stopReportPattern(code));
+  for (int row = 1; row < console::kScreenRows; ++row)
+    if (std::regex_match(line(row), atEnd)) return line(row + 1);
+  return "-";
+}
 
 }  // namespace lp::testing

@@ -75,6 +75,8 @@ class ConsoleTest : public ::testing::Test {
   // Screen line n, counted from 1, trailing blanks removed.
   static std::string line(int n);
   static std::string screenText();
+  // The line under the one that ends in the stop report with that code; "-" when none does.
+  static std::string wordsUnderStop(int code);
 
   MemoryConsole keyboard;
 };
