@@ -66,5 +66,15 @@ TEST(ManualPage, ShowsThePrinterCommand) {
   EXPECT_NE(usageText().find("--printer '|COMMAND'"), std::string::npos) << usageText();
 }
 
+TEST(ManualPage, NamesTheTerminalTypesThatGetThePlainStream) {
+  const std::string page = manualPage();
+  const std::size_t section = page.find(".SH ENVIRONMENT\n");
+  ASSERT_NE(section, std::string::npos) << "no ENVIRONMENT section";
+  const std::string environment = page.substr(section, page.find(".SH ", section + 1) - section);
+  for (const char* name : {".B TERM\n", ".B dumb\n", ".BR unknown ,\n", "unset, empty"}) {
+    EXPECT_NE(environment.find(name), std::string::npos) << name << " is not in:\n" << environment;
+  }
+}
+
 }  // namespace
 }  // namespace lp
