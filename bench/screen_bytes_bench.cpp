@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "console/backend.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/printer.h"
 #include "console/random.h"
 #include "console/screen_encoder.h"
+#include "console/test_hooks.h"
 #include "shell/main_sequence.h"
 
 namespace {
