@@ -45,7 +45,7 @@ __attribute__((target("avx2"))) inline __m256i drawBytes(const RoundSeeds& seeds
   for (int k = 0; k < 4; ++k)
     high[k] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(seeds.part[k], mul), add), 16);
   __m256i rest[2];
-  for (int k = 0; k < 2; ++k) {
+  for (std::size_t k = 0; k < 2; ++k) {
     const __m256i h = _mm256_packus_epi32(high[2 * k], high[2 * k + 1]);
     const __m256i q = _mm256_srli_epi16(
         _mm256_mulhi_epu16(_mm256_srli_epi16(h, 1), _mm256_set1_epi16(static_cast<short>(kHalfQuotientMul))),
@@ -63,12 +63,12 @@ __attribute__((target("avx2"))) void scanRoundsAvx2(const SearchPlan& plan, std:
                                                     RoundTally* tallies) {
   RoundSeeds seeds;
   const __m256i start = _mm256_set1_epi32(static_cast<int>(seed));
-  for (int k = 0; k < 4; ++k) {
+  for (std::size_t k = 0; k < 4; ++k) {
     alignas(32) std::uint32_t mul[8];
     alignas(32) std::uint32_t add[8];
-    for (int lane = 0; lane < 8; ++lane) {
-      mul[lane] = plan.laneStart[static_cast<std::size_t>(8 * k + lane)].mul;
-      add[lane] = plan.laneStart[static_cast<std::size_t>(8 * k + lane)].add;
+    for (std::size_t lane = 0; lane < 8; ++lane) {
+      mul[lane] = plan.laneStart[8 * k + lane].mul;
+      add[lane] = plan.laneStart[8 * k + lane].add;
     }
     seeds.part[k] =
         _mm256_add_epi32(_mm256_mullo_epi32(start, _mm256_load_si256(reinterpret_cast<const __m256i*>(mul))),

@@ -71,8 +71,8 @@ SearchPlan planFor(const ReferenceSet& reference, int requiredMatches) {
   for (std::size_t i = 0; i < plan.draw.size(); ++i) plan.draw[i] = stepsOf(i);
   plan.set = stepsOf(6);
   for (std::size_t lane = 0; lane < plan.laneStart.size(); ++lane) plan.laneStart[lane] = stepsOf(6 * lane);
-  plan.round = stepsOf(6 * kLaneTrials);
-  plan.subBlock = stepsOf(6 * kSubBlockTrials);
+  plan.round = stepsOf(6 * std::uint64_t{kLaneTrials});
+  plan.subBlock = stepsOf(6 * std::uint64_t{kSubBlockTrials});
   return plan;
 }
 
