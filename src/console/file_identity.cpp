@@ -31,7 +31,7 @@ std::string followLinks(std::string path) {
     if (next.front() == '/' || slash == std::string::npos)
       path = next;
     else
-      path = path.substr(0, slash + 1).append(next);
+      path.replace(slash + 1, std::string::npos, next);
   }
   return path;
 }

@@ -167,6 +167,8 @@ TerminalBackend::TerminalBackend()
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   }
   installSignals();
+  const char* noColour = std::getenv("NO_COLOR");
+  uncoloured_ = noColour != nullptr && noColour[0] != '\0';
   if (outputIsTerminal_) {
     writeAll(STDOUT_FILENO, "\x1b[?7l", 5);  // the model wraps, not the terminal
     measure();
@@ -257,9 +259,16 @@ bool TerminalBackend::present(const console::Screen& screen) {
     noticeShown_ = true;
     return showSizeNotice();
   }
+  const console::Screen* shown = &screen;
+  if (uncoloured_) {
+    uncolouredScreen_ = screen;
+    for (auto& row : uncolouredScreen_.cells)
+      for (console::Cell& cell : row) cell.color = console::kDefaultColor;
+    shown = &uncolouredScreen_;
+  }
   // One write per present, from a buffer kept between presents.
   out_.clear();
-  console::encodePresent(view_, screen, out_);
+  console::encodePresent(view_, *shown, out_);
   return writeScreen(out_.data(), out_.size());
 }
 

@@ -45,6 +45,9 @@ class TerminalBackend final : public ConsoleBackend, private console::ByteSource
   bool streamFailed_ = false;
   bool tooSmall_ = false;
   bool noticeShown_ = false;
+  // NO_COLOR asks for the terminal's own colours: the screen is sent with its colours taken out.
+  bool uncoloured_ = false;
+  console::Screen uncolouredScreen_;
   int rows_ = console::kScreenRows;
   int cols_ = console::kScreenCols;
 };

@@ -70,9 +70,9 @@ SearchPlan planFor(const ReferenceSet& reference, int requiredMatches) {
   }
   for (std::size_t i = 0; i < plan.draw.size(); ++i) plan.draw[i] = stepsOf(i);
   plan.set = stepsOf(6);
-  for (std::size_t lane = 0; lane < plan.laneStart.size(); ++lane) plan.laneStart[lane] = stepsOf(std::uint64_t{6} * lane);
-  plan.round = stepsOf(std::uint64_t{6} * kLaneTrials);
-  plan.subBlock = stepsOf(std::uint64_t{6} * kSubBlockTrials);
+  for (std::size_t lane = 0; lane < plan.laneStart.size(); ++lane) plan.laneStart[lane] = stepsOf(6 * lane);
+  plan.round = stepsOf(6 * std::uint64_t{kLaneTrials});
+  plan.subBlock = stepsOf(6 * std::uint64_t{kSubBlockTrials});
   return plan;
 }
 

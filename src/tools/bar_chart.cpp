@@ -70,7 +70,8 @@ Charset charsetFor(std::string_view lcAll, std::string_view lcCtype, std::string
 Charset charsetFromEnvironment() { return charsetFor(env("LC_ALL"), env("LC_CTYPE"), env("LANG")); }
 
 bool colourWanted(bool isTerminal, const char* noColor, const char* term) {
-  if (!isTerminal || noColor != nullptr) return false;
+  // NO_COLOR counts when it is set and not empty, as the convention has it.
+  if (!isTerminal || (noColor != nullptr && *noColor != '\0')) return false;
   return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
 }
 

@@ -17,7 +17,7 @@ enum class Charset : std::uint8_t { Ascii, Utf8 };
 Charset charsetFor(std::string_view lcAll, std::string_view lcCtype, std::string_view lang);
 Charset charsetFromEnvironment();
 
-// Colour only on a terminal, and never with NO_COLOR set or a dumb terminal.
+// Colour only on a terminal, and never with NO_COLOR set (and not empty) or a dumb terminal.
 bool colourWanted(bool isTerminal, const char* noColor, const char* term);
 
 // Columns a report may take: 79 of an 80-column terminal (the last stays free, so that no

@@ -27,7 +27,7 @@ constexpr std::string_view kStatsHelp =
     "  --help     show this help and exit\n"
     "\n"
     "The bars are drawn with block characters when the locale is UTF-8, with '#' otherwise;\n"
-    "colour only on a terminal, never with NO_COLOR set or TERM=dumb.\n"
+    "colour only on a terminal, never with NO_COLOR set (not empty) or TERM=dumb.\n"
     "Exit status: 0 when the figures were written, 1 when the history holds a token that is\n"
     "not a number, 2 when it is missing or cannot be read, 64 for a bad command line.\n";
 

@@ -71,6 +71,42 @@ TEST(PrinterCommand, ItsOutputDoesNotReachTheScreen) {
   EXPECT_EQ(s.screenText().find("noise"), std::string::npos) << s.describe();
 }
 
+struct CommandEndCase {
+  const char* name;
+  std::string command;
+  std::string status;  // as told on standard error after the program's end; empty: nothing told
+};
+
+void PrintTo(const CommandEndCase& c, std::ostream* out) { *out << c.name; }
+
+class PrinterCommandEnd : public ::testing::TestWithParam<CommandEndCase> {};
+
+// A command that took the whole stream and then failed does not fail the program, but the
+// user is told the printout may be incomplete.
+TEST_P(PrinterCommandEnd, IsToldAfterQuitWhenItFailed) {
+  const CommandEndCase& c = GetParam();
+  TerminalSession s;
+  s.putFile("Lottery.dat", kTwoDraws);
+  ASSERT_TRUE(printTexasAndQuit(s, {"--printer", c.command}));
+  EXPECT_EQ(s.readFile("printout.txt"), kTwoDrawsListed);
+  // The rows as one text, so that a line wrapped at the screen's edge reads whole.
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += s.line(row);
+  if (c.status.empty()) {
+    EXPECT_EQ(screen.find("lottopick:"), std::string::npos) << s.describe();
+  } else {
+    const std::string told = "lottopick: the printer command '" + c.command.substr(1) +
+                             "' ended with status " + c.status + "; its printout may be incomplete";
+    EXPECT_NE(screen.find(told), std::string::npos) << told << "\n" << s.describe();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, PrinterCommandEnd,
+                         ::testing::Values(CommandEndCase{"Success", "|cat >printout.txt", ""},
+                                           CommandEndCase{"ExitStatus", "|cat >printout.txt; exit 3", "3"},
+                                           CommandEndCase{"Signal", "|cat >printout.txt; kill -9 $$", "137"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 struct CommandFaultCase {
   const char* name;
   std::string command;

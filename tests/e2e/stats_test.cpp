@@ -316,7 +316,7 @@ TEST_P(RealHistories, BarsAreColouredOnlyOnATerminalThatWantsColour) {
   const ColourCase cases[] = {
       {nullptr, "xterm-256color", true},
       {"1", "xterm-256color", false},
-      {"", "xterm-256color", false},
+      {"", "xterm-256color", true},
       {nullptr, "dumb", false},
   };
   for (const ColourCase& c : cases) {

@@ -1,5 +1,6 @@
 // How the program draws on terminals it meets: one it cannot drive, one too small for the
-// screen, and standard streams that are closed or cannot be written.
+// screen, a user who asks for no colour, and standard streams that are closed or cannot be
+// written.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -96,6 +97,46 @@ TEST(TerminalRenderTest, ASmallTerminalFromTheStartShowsTheNoticeFirst) {
   ASSERT_TRUE(s.waitFor(selectionShown)) << "the kept key leads on to the selection";
   EXPECT_TRUE(quit(s));
 }
+
+struct ColourCase {
+  const char* name;
+  void (*setup)();
+  bool coloured;
+};
+
+void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.name; }
+
+class ColourTest : public ::testing::TestWithParam<ColourCase> {};
+
+// The game menu's banner is in colour unless NO_COLOR asks for none; then nothing on the
+// screen is.
+TEST_P(ColourTest, NoColourLeavesEveryCellInTheTerminalsColour) {
+  const ColourCase& c = GetParam();
+  TerminalSession s;
+  s.putFile("Lottery.dat", "1 2 3 4 5 6\r\n10 20 30 40 45 50\r\n");
+  s.setChildSetup(c.setup);
+  ASSERT_TRUE(startToSelection(s));
+  ASSERT_TRUE(openGame(s, "3"));
+  const int banner = static_cast<int>(s.line(3).find_first_not_of(' ')) + 1;
+  ASSERT_GT(banner, 0) << s.describe();
+  EXPECT_EQ(s.foreground(3, banner) != Colour::terminalDefault(), c.coloured) << s.foreground(3, banner);
+  if (!c.coloured) {
+    for (int row = 1; row <= 25; ++row)
+      for (int col = 1; col <= 80; ++col)
+        ASSERT_EQ(s.foreground(row, col), Colour::terminalDefault()) << "row " << row << " column " << col;
+  }
+  ASSERT_TRUE(exitToSelection(s));
+  EXPECT_TRUE(quit(s));
+  EXPECT_TRUE(s.leftSane());
+}
+
+INSTANTIATE_TEST_SUITE_P(NoColour, ColourTest,
+                         ::testing::Values(ColourCase{"Set", [] { ::setenv("NO_COLOR", "1", 1); }, false},
+                                           ColourCase{"Empty", [] { ::setenv("NO_COLOR", "", 1); }, true},
+                                           ColourCase{"Unset", [] { ::unsetenv("NO_COLOR"); }, true}),
+                         [](const ::testing::TestParamInfo<ColourCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 struct StreamCase {
   const char* name;

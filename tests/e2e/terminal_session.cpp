@@ -197,6 +197,7 @@ void TerminalSession::startProgram(const std::string& program,
     ::setenv("TERM", "xterm-256color", 1);
     ::unsetenv("COLUMNS");
     ::unsetenv("LINES");
+    ::unsetenv("NO_COLOR");  // colours are looked at; a test that wants none sets it
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     if (childSetup_) childSetup_();
     ::execv(argv[0], argv.data());

@@ -77,5 +77,15 @@ TEST(ManualPage, ShowsThePrinterCommand) {
   EXPECT_NE(usageText().find("--printer '|COMMAND'"), std::string::npos) << usageText();
 }
 
+TEST(ManualPage, NamesTheVariablesThatChangeTheScreen) {
+  const std::string page = manualPage();
+  const std::size_t section = page.find(".SH ENVIRONMENT\n");
+  ASSERT_NE(section, std::string::npos) << "no ENVIRONMENT section";
+  const std::string environment = page.substr(section, page.find(".SH ", section + 1) - section);
+  for (const char* name : {".B TERM\n", ".B dumb\n", ".BR unknown ,\n", "unset, empty", ".B NO_COLOR\n"}) {
+    EXPECT_NE(environment.find(name), std::string::npos) << name << " is not in:\n" << environment;
+  }
+}
+
 }  // namespace
 }  // namespace lp

@@ -46,7 +46,7 @@ TEST(BarChart, ColourOnlyOnATerminalWithoutNoColor) {
   const ColourCase cases[] = {
       {true, nullptr, "xterm-256color", true},
       {false, nullptr, "xterm-256color", false},
-      {true, "", "xterm", false},
+      {true, "", "xterm", true},
       {true, "1", "xterm", false},
       {true, nullptr, "dumb", false},
       {true, nullptr, nullptr, false},
