@@ -67,7 +67,7 @@ void showExitReport(const ExitReport& report) {
       showLines(
           {indented(name + " was changed by another program during this visit."),
            indented("Its changes are kept, and the " + draws(report.enteredDraws) + " entered in this visit"),
-           indented("were added at its end.")});
+           indented(report.enteredDraws == 1 ? "was added at its end." : "were added at its end.")});
       return;
     case ExitOutcome::WrittenAgain:
       showLines({indented(name + " was removed by another program during this visit."),

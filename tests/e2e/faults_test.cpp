@@ -181,6 +181,31 @@ TEST_P(FaultTest, StopsWithTheCodeAndItsReportAndLeavesTheHistory) {
   }
 }
 
+// Another user's history in a folder open to this user: the folder would let the rename
+// through, but the history is not this user's to write.
+TEST(ForeignHistoryTest, ExitStopsWith005AndLeavesAHistoryTheUserMayNotWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can run the program as another user than the history's";
+  const auto nobody = findNobody();
+  if (!nobody || !mayRunProgram(*nobody)) GTEST_SKIP() << "user nobody cannot run the program";
+  TerminalSession s;
+  s.putFile("Lottery.dat", kOld);
+  const fs::path history = s.directory() / "Lottery.dat";
+  ASSERT_EQ(::chmod(history.c_str(), 0644), 0);
+  fs::permissions(s.directory(), fs::perms::all);
+  s.setChildSetup([user = *nobody] { becomeUser(user); });
+  ASSERT_TRUE(startToSelection(s, {"--printer", "/dev/null"}));
+  ASSERT_TRUE(openGame(s, "3"));
+  s.sendKeys("1" + kTyped + "N");
+  ASSERT_TRUE(s.waitFor(lineIs(3, kTexasLabel + "3  17  22  31  40  45")));
+  s.sendKeys("8");
+  expectStop(s, 5, 0, "Lottery.dat is write-protected and was kept; the work copy keeps the new draws.");
+  EXPECT_EQ(s.readFile("Lottery.dat"), kOld);
+  struct stat info {};
+  ASSERT_EQ(::stat(history.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u) << "still the superuser's file";
+  EXPECT_EQ(s.readFile("Dummy"), kTexasLine + kTypedLine) << "the new history is kept in the work file";
+}
+
 const std::vector<std::string> kFullPrinter = {"--printer", "/dev/full"};
 const std::vector<Step> kOpenTexas = {{"3", ""}};
 const std::vector<Step> kPrintTexas = {{"4", "Choice -"}, {"1", ""}};

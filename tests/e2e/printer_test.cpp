@@ -251,6 +251,7 @@ struct BlockedCase {
   const char* name;
   std::string keys;
   int sig;  // 0: the keys break
+  bool throughCommand = false;  // a command that copies into the pipe a piece at a time
 };
 
 void PrintTo(const BlockedCase& c, std::ostream* out) { *out << c.name; }
@@ -266,7 +267,9 @@ class BlockedPrinter : public ::testing::TestWithParam<BlockedCase> {
 
 TEST_P(BlockedPrinter, TheBreakStillEndsTheProgram) {
   const BlockedCase& c = GetParam();
-  putRepeated(s, "Lottery.dat", kPlainDraw, 300);
+  // Enough to fill the command's pipe as well as the one behind it.
+  const int draws = c.throughCommand ? 2000 : 300;
+  putRepeated(s, "Lottery.dat", kPlainDraw, draws);
   const fs::path lpt = s.directory() / "lpt";
   ASSERT_EQ(::mkfifo(lpt.c_str(), 0600), 0);
   // A reader that never reads, on a pipe that holds less than the listing.
@@ -274,12 +277,14 @@ TEST_P(BlockedPrinter, TheBreakStillEndsTheProgram) {
   ASSERT_GE(reader_, 0);
   const int capacity = ::fcntl(reader_, F_SETPIPE_SZ, 4096);
   ASSERT_GT(capacity, 0);
-  ASSERT_TRUE(startToSelection(s, {"--printer", lpt.string()}));
+  const std::string printer = c.throughCommand ? "|exec dd bs=512 status=none of='" + lpt.string() + "'" : lpt.string();
+  ASSERT_TRUE(startToSelection(s, {"--printer", printer}));
   s.sendKeys("41");
   ASSERT_TRUE(s.waitFor([&](const TerminalSession&) {
     int held = 0;
     return ::ioctl(reader_, FIONREAD, &held) == 0 && held + 128 > capacity;
   })) << "the printer never filled";
+  EXPECT_NE(s.trimmedLine(19), kSelectionChoice) << "the printout was not held up";
   if (c.sig != 0)
     s.signal(c.sig);
   else
@@ -287,7 +292,7 @@ TEST_P(BlockedPrinter, TheBreakStillEndsTheProgram) {
   EXPECT_EQ(s.waitExit(), 255) << s.describe();
   EXPECT_EQ(s.trimmedLine(7), "^C") << s.describe();
   expectModesRestored(s);
-  EXPECT_EQ(s.readFile("Lottery.dat"), repeated(kPlainDraw, 300));
+  EXPECT_EQ(s.readFile("Lottery.dat"), repeated(kPlainDraw, draws));
 }
 
 INSTANTIATE_TEST_SUITE_P(Break, BlockedPrinter,
@@ -295,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(Break, BlockedPrinter,
                                            BlockedCase{"Interrupt", "", SIGINT},
                                            BlockedCase{"Terminate", "", SIGTERM},
                                            BlockedCase{"HangUp", "", SIGHUP},
-                                           BlockedCase{"Quit", "", SIGQUIT}),
+                                           BlockedCase{"Quit", "", SIGQUIT},
+                                           BlockedCase{"CtrlBackslashAtACommand", "\x1c", 0, true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "console/failure.h"
 #include "console/folder_lock.h"
 #include "history/draw_files.h"
+#include "history/visit_guard.h"
 #include "support/history_folder.h"
 #include "support/stop_report.h"
 
@@ -184,6 +185,32 @@ TEST_F(GameVisit, TwinsOfTheHistoryNameAreRefusedWithAScreenNamingThem) {
   EXPECT_EQ(line(17), "          Press Any Key For Menu");
   EXPECT_EQ(listing(), "CANLOT.DAT CanLot.dat Canlot.dat ");
   for (const std::string& name : twins) EXPECT_EQ(readFile(name), name + "\r\n");
+}
+
+TEST_F(GameVisit, TheReportOnAChangedHistoryAgreesWithTheNumberOfDrawsAdded) {
+  struct ReportCase {
+    ExitOutcome outcome;
+    int entered;
+    std::string second;
+    std::string third;
+  };
+  const ReportCase cases[] = {
+      {ExitOutcome::AddedToTheirs, 1, "     Its changes are kept, and the 1 draw entered in this visit",
+       "     was added at its end."},
+      {ExitOutcome::AddedToTheirs, 2, "     Its changes are kept, and the 2 draws entered in this visit",
+       "     were added at its end."},
+      {ExitOutcome::TheirsKept, 0, "     Its changes are kept; no draws were entered in this visit.", ""},
+  };
+  for (const ReportCase& c : cases) {
+    SCOPED_TRACE(c.entered);
+    restartConsole();
+    keyboard.type(" ");
+    showExitReport(ExitReport{c.outcome, c.entered, "Lottery.dat"});
+    EXPECT_TRUE(keyboard.allTyped());
+    EXPECT_EQ(line(10), "     Lottery.dat was changed by another program during this visit.");
+    EXPECT_EQ(line(11), c.second);
+    EXPECT_EQ(line(12), c.third);
+  }
 }
 
 }  // namespace
