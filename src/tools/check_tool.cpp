@@ -12,15 +12,16 @@ namespace lp::tools {
 namespace {
 constexpr std::string_view kHelp =
     "Usage: lottopick check [GAME]... [--json]\n"
-    "Read the histories of the games named (canadian, powerball, texas; all those present\n"
-    "by default) as the program reads them and report every problem, one line each, as\n"
-    "FILE:LINE:COLUMN: what, then one summary line per file. Nothing is written.\n"
+    "Read the histories of the games named (canadian, powerball, texas; all those\n"
+    "present by default) as the program reads them and report every problem, one\n"
+    "line each, as FILE:LINE:COLUMN: what, then one summary line per file. Nothing\n"
+    "is written.\n"
     "\n"
     "  --json   the same as a JSON array: per file its name, draws and problems\n"
     "  --help   show this help and exit\n"
     "\n"
-    "Exit status: 0 when every file is clean, 1 when a problem was found, 2 when a file\n"
-    "could not be read, 64 for a bad command line.\n";
+    "Exit status: 0 when every file is clean, 1 when a problem was found, 2 when a\n"
+    "file could not be read, 64 for a bad command line.\n";
 
 constexpr std::array<ToolOption, 1> kOptions{{{"--json", false}}};
 

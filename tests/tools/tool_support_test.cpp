@@ -116,5 +116,21 @@ TEST(Subcommands, EachIsFoundByNameAndListed) {
   EXPECT_EQ(findSubcommand("nothing"), nullptr);
 }
 
+// A tool's help is read in an 80-column terminal: no line may wrap there.
+TEST(Subcommands, EachHelpFitsEightyColumns) {
+  for (const Subcommand& tool : subcommands()) {
+    std::ostringstream out, err;
+    const std::vector<std::string> help{"--help"};
+    ASSERT_EQ(tool.run(help, {out, err}), kToolSuccess) << tool.name;
+    std::istringstream lines(out.str());
+    int lineNumber = 0;
+    for (std::string line; std::getline(lines, line);) {
+      ++lineNumber;
+      EXPECT_LE(line.size(), 79u) << tool.name << " help line " << lineNumber << ": " << line;
+    }
+    EXPECT_GT(lineNumber, 1) << tool.name;
+  }
+}
+
 }  // namespace
 }  // namespace lp::tools
