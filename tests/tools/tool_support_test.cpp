@@ -47,6 +47,19 @@ TEST(ToolSupport, ProblemTextNamesFileLineAndColumn) {
   EXPECT_EQ(problemText("a.csv", 0, 0, "empty"), "a.csv: empty");
 }
 
+TEST(ToolSupport, QuotedTextShowsOnlyPrintableAscii) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"52", "'52'"},
+      {"x7", "'x7'"},
+      {"\xEF\xBB\xBF" "1", "'\\xEF\\xBB\\xBF1'"},
+      {"\x1B[2J", "'\\x1B[2J'"},
+      {"\x9B" "2J", "'\\x9B2J'"},
+      {"Nov 14\t1992", "'Nov 14\\x091992'"},
+      {"123456789012345678901234567890123", "'12345678901234567890123456789012...'"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(quotedText(text), shown) << shown;
+}
+
 TEST(ToolSupport, JsonEscapesAndNests) {
   EXPECT_EQ(jsonString("a\"b\\c\n\t\x01\x7f\xc3\xa9"), "\"a\\\"b\\\\c\\n\\t\\u0001\\u007f\xc3\xa9\"");
   std::ostringstream out;
