@@ -12,44 +12,21 @@ namespace lp::tools {
 namespace {
 constexpr std::string_view kHelp =
     "Usage: lottopick check [GAME]... [--json]\n"
-    "Read the histories of the games named (canadian, powerball, texas; all those present\n"
-    "by default) as the program reads them and report every problem, one line each, as\n"
-    "FILE:LINE:COLUMN: what, then one summary line per file. Nothing is written.\n"
+    "Read the histories of the games named (canadian, powerball, texas; all those\n"
+    "present by default) as the program reads them and report every problem, one\n"
+    "line each, as FILE:LINE:COLUMN: what, then one summary line per file. Nothing\n"
+    "is written.\n"
     "\n"
     "  --json   the same as a JSON array: per file its name, draws and problems\n"
     "  --help   show this help and exit\n"
     "\n"
-    "Exit status: 0 when every file is clean, 1 when a problem was found, 2 when a file\n"
-    "could not be read, 64 for a bad command line.\n";
+    "Exit status: 0 when every file is clean, 1 when a problem was found, 2 when a\n"
+    "file could not be read, 64 for a bad command line.\n";
 
 constexpr std::array<ToolOption, 1> kOptions{{{"--json", false}}};
 
 // The games in the order of the game selection menu.
 constexpr std::array<Game, 3> kMenuOrder{Game::Canadian, Game::PowerBall, Game::Texas};
-
-// A token's text for a message: at most 32 characters, other bytes as \xHH.
-std::string shownText(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string shown;
-  for (char c : text.substr(0, 32)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte > 32 && byte < 127) {
-      shown += c;
-    } else {
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 15];
-    }
-  }
-  if (text.size() > 32) shown += "...";
-  return shown;
-}
-
-std::string quotedToken(std::string_view text) {
-  std::string quoted(1, '\'');
-  quoted.append(shownText(text)).push_back('\'');
-  return quoted;
-}
 
 bool hasUnreadableByte(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 127; });
@@ -93,7 +70,7 @@ void checkBytes(const HistoryText& text, ProblemList& problems) {
       firstBad = false;
       continue;
     }
-    std::string what = quotedToken(token.text) + " is not a number";
+    std::string what = quotedText(token.text) + " is not a number";
     if (hasUnreadableByte(token.text)) what += " (it holds bytes the program cannot read)";
     if (firstBad) what += ": the program stops here with code 106";
     firstBad = false;
@@ -117,7 +94,7 @@ void checkRanges(const HistoryText& text, Game game, ProblemList& problems) {
     std::string what = std::to_string(token.value) + " is outside 1 to " + std::to_string(profile.mainMax);
     if (extra) what += " (the " + std::string(extraBallName(game)) + ")";
     if (std::to_string(token.value) != token.text)
-      what += ", as the program reads " + quotedToken(token.text);
+      what += ", as the program reads " + quotedText(token.text);
     problems.add(token, std::move(what));
   }
 }

@@ -9,16 +9,18 @@ namespace lp::tools {
 namespace {
 constexpr std::string_view kHelp =
     "Usage: lottopick export GAME [--format csv|json]\n"
-    "Write GAME's history (canadian, powerball or texas) to standard output, oldest draw\n"
-    "first, numbered from 1: as CSV with a header line (the default), or as a JSON array\n"
-    "of objects. The draws are the history's complete records, cut by count as the program\n"
-    "reads them; a short last record is left out (lottopick check reports it).\n"
+    "Write GAME's history (canadian, powerball or texas) to standard output, oldest\n"
+    "draw first, numbered from 1: as CSV with a header line (the default), or as a\n"
+    "JSON array of objects. The draws are the history's complete records, cut by\n"
+    "count as the program reads them; a short last record is left out (lottopick\n"
+    "check reports it).\n"
     "\n"
     "  --format csv|json   the form of the output\n"
     "  --help              show this help and exit\n"
     "\n"
-    "Exit status: 0 when the history was written, 1 when it holds a token that is not a\n"
-    "number, 2 when it is missing or cannot be read, 64 for a bad command line.\n";
+    "Exit status: 0 when the history was written, 1 when it holds a token that is\n"
+    "not a number, 2 when it is missing or cannot be read, 64 for a bad command\n"
+    "line.\n";
 
 constexpr std::array<ToolOption, 1> kOptions{{{"--format", true}}};
 

@@ -152,7 +152,7 @@ ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io) {
   if (history.records.badToken >= 0) {
     const HistoryToken& bad = history.text.tokens[static_cast<std::size_t>(history.records.badToken)];
     io.err << problemText(history.path, bad.line, bad.column,
-                          "'" + bad.text + "' is not a number; the program stops here with code 106")
+                          quotedText(bad.text) + " is not a number; the program stops here with code 106")
            << "\n";
     found.code = kToolProblems;
     return found;

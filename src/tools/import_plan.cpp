@@ -119,7 +119,9 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
   for (std::size_t f = 0; f < files.size(); ++f) {
     const NamedFile& file = files[f];
     if (selection.refusal = columnRefusal(file, game); !selection.refusal.empty()) return selection;
+    // A row that could not be read is still a row read: the report's counts add up.
     for (const BadRow& bad : file.content.badRows) badRow(f, bad.line, bad.why);
+    selection.rowsRead += static_cast<int>(file.content.badRows.size());
     (file.content.dated ? dated : undated) = true;
   }
   if (dated && undated) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 
+#include "tools/tool_support.h"
+
 namespace lp::tools {
 
 namespace {
@@ -172,11 +174,7 @@ std::vector<std::string> headerNames(std::vector<std::string> fields, char delim
   return names;
 }
 
-std::string quotedField(std::string_view field) {
-  std::string quoted(1, '\'');
-  quoted.append(field.substr(0, 40)).push_back('\'');
-  return quoted;
-}
+std::string quotedField(std::string_view field) { return quotedText(field); }
 
 struct Columns {
   int date = -1;

@@ -16,36 +16,40 @@ namespace lp::tools {
 namespace {
 constexpr std::string_view kStatsHelp =
     "Usage: lottopick stats GAME [--last N] [--json]\n"
-    "Show how often each number of GAME (canadian, powerball or texas) came up in its\n"
-    "history, as a bar chart: the draws it came up in and their share of all draws; then\n"
-    "the numbers longest away, the commonest pairs of main numbers, how many draws had 0, 1,\n"
-    "... odd and low main numbers, and the least, greatest and mean sum of the main numbers.\n"
+    "Show how often each number of GAME (canadian, powerball or texas) came up in\n"
+    "its history, as a bar chart: the draws it came up in and their share of all\n"
+    "draws; then the numbers longest away, the commonest pairs of main numbers, how\n"
+    "many draws had 0, 1, ... odd and low main numbers, and the least, greatest and\n"
+    "mean sum of the main numbers.\n"
     "The bonus and the red ball are counted apart from the main numbers.\n"
     "\n"
     "  --last N   only the latest N draws\n"
     "  --json     one JSON object instead, for scripts\n"
     "  --help     show this help and exit\n"
     "\n"
-    "The bars are drawn with block characters when the locale is UTF-8, with '#' otherwise;\n"
-    "colour only on a terminal, never with NO_COLOR set (not empty) or TERM=dumb.\n"
-    "Exit status: 0 when the figures were written, 1 when the history holds a token that is\n"
-    "not a number, 2 when it is missing or cannot be read, 64 for a bad command line.\n";
+    "The bars are drawn with block characters when the locale is UTF-8, with '#'\n"
+    "otherwise; colour only on a terminal, never with NO_COLOR set (not empty) or\n"
+    "TERM=dumb.\n"
+    "Exit status: 0 when the figures were written, 1 when the history holds a token\n"
+    "that is not a number, 2 when it is missing or cannot be read, 64 for a bad\n"
+    "command line.\n";
 
 constexpr std::string_view kTicketHelp =
     "Usage: lottopick ticket GAME N1 N2 ... [--bonus B] [--json]\n"
-    "Check one ticket against every draw of GAME's history (canadian, powerball or texas):\n"
-    "six numbers for texas and canadian, five and the red ball (--bonus B) for powerball.\n"
-    "Shows how many draws the ticket matched in 0, 1, ... main numbers, with the bonus or\n"
-    "red ball or without, and the ten best draws with the matched numbers in brackets.\n"
+    "Check one ticket against every draw of GAME's history (canadian, powerball or\n"
+    "texas): six numbers for texas and canadian, five and the red ball (--bonus B)\n"
+    "for powerball. Shows how many draws the ticket matched in 0, 1, ... main\n"
+    "numbers, with the bonus or red ball or without, and the ten best draws with the\n"
+    "matched numbers in brackets.\n"
     "A canadian draw's bonus is matched when it is one of the ticket's six numbers.\n"
     "\n"
     "  --bonus B  the ticket's red ball (powerball only)\n"
     "  --json     one JSON object instead, for scripts\n"
     "  --help     show this help and exit\n"
     "\n"
-    "Exit status: 0 when the ticket was checked, 1 when the history holds a token that is\n"
-    "not a number, 2 when it is missing or cannot be read, 64 for a bad command line or a\n"
-    "ticket that could not be played.\n";
+    "Exit status: 0 when the ticket was checked, 1 when the history holds a token\n"
+    "that is not a number, 2 when it is missing or cannot be read, 64 for a bad\n"
+    "command line or a ticket that could not be played.\n";
 
 constexpr std::array<ToolOption, 2> kStatsOptions{{{"--last", true}, {"--json", false}}};
 constexpr std::array<ToolOption, 2> kTicketOptions{{{"--bonus", true}, {"--json", false}}};

@@ -149,6 +149,24 @@ FileContent readWholeFile(const std::string& path) {
   return content;
 }
 
+std::string quotedText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string quoted(1, '\'');
+  for (char c : text.substr(0, 32)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      quoted += c;
+    } else {
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 15];
+    }
+  }
+  if (text.size() > 32) quoted += "...";
+  quoted += '\'';
+  return quoted;
+}
+
 std::string problemText(std::string_view file, int line, int column, std::string_view what) {
   std::string text(file);
   if (line > 0) text.append(":").append(std::to_string(line));

@@ -75,6 +75,11 @@ FileContent readWholeFile(const std::string& path);
 // "file:line:col: what", or "file:line: what" when column is 0, or "file: what" when line is 0.
 std::string problemText(std::string_view file, int line, int column, std::string_view what);
 
+// A file's token or field in quotes for a message: at most 32 characters, any byte that
+// is not printable ASCII as \xHH, so that a damaged file never sends control bytes to
+// the terminal.
+std::string quotedText(std::string_view text);
+
 // Text as a JSON string, quotes included.
 std::string jsonString(std::string_view text);
 

@@ -57,6 +57,9 @@ TEST(ManualPage, DescribesEveryCommandOfTheHelp) {
     // Under a heading of COMMANDS: a .TP followed by the command's name in bold.
     const std::regex heading("\\.TP\n\\.B[IR]? \"?" + std::string(tool.name) + "[ \"\n]");
     EXPECT_TRUE(std::regex_search(page, heading)) << tool.name << " has no heading in the page";
+    // Every command takes a GAME, and its heading shows how it is called.
+    const std::regex called("\\.TP\n\\.B[IR]? \"?" + std::string(tool.name) + "[ \"][^\n]*GAME");
+    EXPECT_TRUE(std::regex_search(page, called)) << tool.name << "'s heading does not show its arguments";
     EXPECT_NE(usageText().find("\n  " + std::string(tool.name) + " "), std::string::npos) << tool.name;
   }
 }

@@ -46,6 +46,7 @@ TEST(Export, CsvAndJsonOfTheCompleteRecords) {
 TEST(Export, RefusalsAndTheirExitCodes) {
   lp::testing::TempFolder folder;
   folder.write("CanLot.dat", "1 2 3 4 5 6 7\r\n1 2 3 4 5 6 x\r\n");
+  folder.write("PBALL.dat", "1 2 3 4 5 6\r\n1 \x9B" "2J\r\n");
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -55,6 +56,10 @@ TEST(Export, RefusalsAndTheirExitCodes) {
       {{"canadian"},
        kToolProblems,
        "CanLot.dat:2:13: 'x' is not a number; the program stops here with code 106\n"},
+      // A damaged byte is shown, never sent to the terminal as it is.
+      {{"powerball"},
+       kToolProblems,
+       "PBALL.dat:2:3: '\\x9B2J' is not a number; the program stops here with code 106\n"},
       {{"texas"}, kToolUnreadable, "lottopick export: Lottery.dat: no such history in this folder\n"},
       {{}, kToolUsage, "lottopick export: a GAME is needed (try 'lottopick export --help')\n"},
       {{"texas", "canadian"},

@@ -105,6 +105,7 @@ TEST_F(ImportTool, SkipBadAndReplaceKeepTheOldHistory) {
   const ToolOutcome run = import({"texas", "bad.csv", "--skip-bad", "--replace"});
   EXPECT_EQ(run.code, kToolSuccess) << run.err;
   EXPECT_EQ(run.err, "bad.csv:2: '2,30,1993' is not a date\n");
+  EXPECT_EQ(run.out.rfind("read: 2 rows dated 1992-11-14 to 1992-11-14,", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("left out: 1 bad row\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(
                 "rebuilt: Lottery.dat from the files, the old history kept as Lottery.dat.before-import\n"),

@@ -73,10 +73,10 @@ TEST(PublishedDraws, EachLayoutFamily) {
        ExtraBall::Unknown, "1 0 3 11 12 14 41 43 13\n3 0 8 33 36 37 39 41 9\n"},
       {"bad rows",
        "date,n1,n2,n3,n4,n5,pb\n2019-02-30,1,2,3,4,5,6\n2019-03-01,1,2,x,4,5,6\n2019-03-02,1,2\n"
-       "2019-03-06,1,2,,4,5,6\n",
+       "2019-03-06,1,2,,4,5,6\n2019-03-09,1,2,\x1B[2J,4,5,6\n",
        FileLayout::HeaderColumns, 5, ExtraBall::RedBall,
        "2: '2019-02-30' is not a date\n3: 'x' is not a number\n4: 3 fields where the header names 7\n"
-       "5: an empty field is not a number\n"},
+       "5: an empty field is not a number\n6: '\\x1B[2J' is not a number\n"},
       {"plain lines, a word among them", "1 2 3 4 5 6\n1 2 three 4 5 6\n", FileLayout::PlainNumbers, 0,
        ExtraBall::Unknown, "1 0 1 2 3 4 5 6\n2: 'three' is not a number\n"},
       {"nothing but blanks", " \r\n\r\n", FileLayout::PlainNumbers, 0, ExtraBall::Unknown,

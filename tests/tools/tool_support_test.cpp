@@ -47,6 +47,19 @@ TEST(ToolSupport, ProblemTextNamesFileLineAndColumn) {
   EXPECT_EQ(problemText("a.csv", 0, 0, "empty"), "a.csv: empty");
 }
 
+TEST(ToolSupport, QuotedTextShowsOnlyPrintableAscii) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"52", "'52'"},
+      {"x7", "'x7'"},
+      {"\xEF\xBB\xBF" "1", "'\\xEF\\xBB\\xBF1'"},
+      {"\x1B[2J", "'\\x1B[2J'"},
+      {"\x9B" "2J", "'\\x9B2J'"},
+      {"Nov 14\t1992", "'Nov 14\\x091992'"},
+      {"123456789012345678901234567890123", "'12345678901234567890123456789012...'"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(quotedText(text), shown) << shown;
+}
+
 TEST(ToolSupport, JsonEscapesAndNests) {
   EXPECT_EQ(jsonString("a\"b\\c\n\t\x01\x7f\xc3\xa9"), "\"a\\\"b\\\\c\\n\\t\\u0001\\u007f\xc3\xa9\"");
   std::ostringstream out;
@@ -114,6 +127,22 @@ TEST(Subcommands, EachIsFoundByNameAndListed) {
     EXPECT_EQ(tool.run(bad, {out, err}), kToolUsage) << tool.name;
   }
   EXPECT_EQ(findSubcommand("nothing"), nullptr);
+}
+
+// A tool's help is read in an 80-column terminal: no line may wrap there.
+TEST(Subcommands, EachHelpFitsEightyColumns) {
+  for (const Subcommand& tool : subcommands()) {
+    std::ostringstream out, err;
+    const std::vector<std::string> help{"--help"};
+    ASSERT_EQ(tool.run(help, {out, err}), kToolSuccess) << tool.name;
+    std::istringstream lines(out.str());
+    int lineNumber = 0;
+    for (std::string line; std::getline(lines, line);) {
+      ++lineNumber;
+      EXPECT_LE(line.size(), 79u) << tool.name << " help line " << lineNumber << ": " << line;
+    }
+    EXPECT_GT(lineNumber, 1) << tool.name;
+  }
 }
 
 }  // namespace
