@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "fuzz/targets/targets.h"
 #include <string_view>
+#include "fuzz/targets/targets.h"
 
 #include "console/number_text.h"
 #include "fuzz/targets/targets.h"

@@ -89,7 +89,8 @@ void forEachGame(const std::uint8_t* data, std::size_t size, GameCheck check) {
 void putFile(const std::string& name, std::string_view bytes) {
   std::FILE* file = std::fopen(name.c_str(), "wb");
   if (file == nullptr) broken("cannot write an input file");
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) broken("short write");
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+    broken("short write");
   if (std::fclose(file) != 0) broken("cannot close an input file");
 }
 

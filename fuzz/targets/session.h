@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "console/channel.h"
-#include "history/games.h"
 #include "console/test_hooks.h"
+#include "history/games.h"
 
 namespace lp::fuzz {
 

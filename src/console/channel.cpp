@@ -246,8 +246,7 @@ void openDeviceByName(TextChannel& channel, std::string_view name) {
   openWriting(channel, name, resolveName(name), true);
 }
 
-void attachDevice(TextChannel& channel, std::string_view name, int fd,
-                  std::int16_t (*fault)(int err)) {
+void attachDevice(TextChannel& channel, std::string_view name, int fd, std::int16_t (*fault)(int err)) {
   bind(channel, name, std::string(name), true);
   channel.deviceFault = fault;
   channel.fd = fd;
@@ -287,7 +286,8 @@ void forgetChannel(TextChannel& channel) {
 }
 
 void eraseFile(TextChannel& channel, CodePlace where) {
-  if (pendingIoError == 0 && ::unlink(channel.path.c_str()) != 0) fail(channel, openCode(errno, channel.path));
+  if (pendingIoError == 0 && ::unlink(channel.path.c_str()) != 0)
+    fail(channel, openCode(errno, channel.path));
   checkIo(where);
 }
 
@@ -295,8 +295,8 @@ namespace {
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
-  return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 &&
-         first.st_ino == second.st_ino && first.st_dev == second.st_dev;
+  return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 && first.st_ino == second.st_ino &&
+         first.st_dev == second.st_dev;
 }
 
 void syncFolder() {
@@ -308,7 +308,8 @@ void syncFolder() {
 
 bool renamePath(TextChannel& channel, std::string_view newName) {
   std::string target(newName);
-  if (::rename(channel.path.c_str(), target.c_str()) != 0) return fail(channel, openCode(errno, channel.path));
+  if (::rename(channel.path.c_str(), target.c_str()) != 0)
+    return fail(channel, openCode(errno, channel.path));
   channel.name.assign(newName.substr(0, 79));
   channel.path = std::move(target);
   return true;
@@ -319,7 +320,8 @@ void renameFile(TextChannel& channel, std::string_view newName, CodePlace where)
   if (pendingIoError == 0) {
     const std::string existing = resolveName(newName);
     struct stat info {};
-    if (lstat(existing.c_str(), &info) == 0 && !sameFile(existing, channel.path)) fail(channel, kAccessDenied);
+    if (lstat(existing.c_str(), &info) == 0 && !sameFile(existing, channel.path))
+      fail(channel, kAccessDenied);
     else renamePath(channel, newName);
   }
   checkIo(where);

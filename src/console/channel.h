@@ -4,10 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include "console/failure.h"
 #include <string>
 #include <string_view>
 #include <vector>
+#include "console/failure.h"
 
 namespace lp {
 
@@ -18,7 +18,7 @@ struct TextChannel {
   std::string path;  // what it resolved to in the current directory
   ChannelMode mode = ChannelMode::Closed;
   SubjectKind subject = SubjectKind::File;  // what a failure of this channel is said to concern
-  bool device = false;  // output is passed on at the end of every write operation
+  bool device = false;                      // output is passed on at the end of every write operation
   int fd = -1;
   std::array<char, 128> buffer{};
   int bufferLength = 0;  // reading: bytes held; writing: bytes waiting

@@ -11,7 +11,8 @@ namespace lp {
 struct CodePlace {
   const char* file;
   int line;
-  static constexpr CodePlace current(const char* file = __builtin_FILE(), int line = __builtin_LINE()) noexcept {
+  static constexpr CodePlace current(const char* file = __builtin_FILE(),
+                                     int line = __builtin_LINE()) noexcept {
     return {file, line};
   }
 };

@@ -28,10 +28,8 @@ std::string followLinks(std::string path) {
     if (n <= 0) break;
     const std::string next(target, static_cast<std::size_t>(n));
     const auto slash = path.rfind('/');
-    if (next.front() == '/' || slash == std::string::npos)
-      path = next;
-    else
-      path.replace(slash + 1, std::string::npos, next);
+    if (next.front() == '/' || slash == std::string::npos) path = next;
+    else path.replace(slash + 1, std::string::npos, next);
   }
   return path;
 }

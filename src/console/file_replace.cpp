@@ -114,7 +114,8 @@ LinkEnd followLinks(const std::string& path) {
     const ssize_t n = ::readlink(at.c_str(), text.data(), text.size());
     if (n < 0) return {at, errno};
     std::string next(text.data(), static_cast<std::size_t>(n));
-    at = next.starts_with('/') || at.find('/') == std::string::npos ? next : folderOf(at).append("/").append(next);
+    at = next.starts_with('/') || at.find('/') == std::string::npos ? next
+                                                                    : folderOf(at).append("/").append(next);
   }
   return {at, ELOOP};
 }

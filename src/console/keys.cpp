@@ -165,7 +165,8 @@ KeyEvent KeyDecoder::next(ByteSource& source) {
       if (++length > kSequenceLimit && (c < 0x40 || c > 0x7E)) continue;
       if (c >= '0' && c <= '9') {
         if (paramCount == 0) paramCount = 1;
-        if (paramCount <= 2 && params[paramCount - 1] < 1000) params[paramCount - 1] = params[paramCount - 1] * 10 + (c - '0');
+        if (paramCount <= 2 && params[paramCount - 1] < 1000)
+          params[paramCount - 1] = params[paramCount - 1] * 10 + (c - '0');
       } else if (c == ';') {
         paramCount = paramCount == 0 ? 2 : paramCount + 1;
       } else if (c == '[' && length == 1 && second == '[') {

@@ -12,7 +12,9 @@ constexpr int kLastCol = kScreenCols - 1;
 constexpr int kLastRow = kScreenRows - 1;
 
 // Codes from 160 show as their Latin-1 character; control codes (below 32, 127 to 159) as a blank.
-unsigned char glyph(const Cell& cell) { return cell.ch < 32 || (cell.ch >= 127 && cell.ch < 160) ? ' ' : cell.ch; }
+unsigned char glyph(const Cell& cell) {
+  return cell.ch < 32 || (cell.ch >= 127 && cell.ch < 160) ? ' ' : cell.ch;
+}
 bool isBlank(const Cell& cell) { return glyph(cell) == ' '; }
 int glyphBytes(const Cell& cell) { return glyph(cell) < 128 ? 1 : 2; }
 
@@ -73,7 +75,18 @@ class Present {
   bool jumpedToWrite() const { return jumpedToWrite_; }
 
  private:
-  enum class Move : std::uint8_t { None, Return, Backspaces, Forward, Back, Column, NextLine, NextLineForward, Line, Address };
+  enum class Move : std::uint8_t {
+    None,
+    Return,
+    Backspaces,
+    Forward,
+    Back,
+    Column,
+    NextLine,
+    NextLineForward,
+    Line,
+    Address
+  };
 
   struct Plan {
     Move move;

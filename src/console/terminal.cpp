@@ -140,7 +140,8 @@ bool writeScreen(const char* data, std::size_t length) {
   if (writeAll(STDOUT_FILENO, data, length)) return true;
   if (!told) {
     told = true;
-    const std::string message = std::string("lottopick: the screen cannot be written: ") + std::strerror(errno) + "\n";
+    const std::string message =
+        std::string("lottopick: the screen cannot be written: ") + std::strerror(errno) + "\n";
     writeAll(STDERR_FILENO, message.data(), message.size());
   }
   return false;

@@ -47,8 +47,8 @@ void enterDraws(Game game) {
       // A refused value stores nothing: the refusal, then the same prompt on the next line.
       for (;;) {
         writePrompt(profile, layout, column);
-        const EntryVerdict verdict =
-            judgeEntry(game, column, std::span(row).subspan(1, static_cast<std::size_t>(column - 1)), readTokenLine());
+        const EntryVerdict verdict = judgeEntry(
+            game, column, std::span(row).subspan(1, static_cast<std::size_t>(column - 1)), readTokenLine());
         if (verdict.refusal.empty()) {
           row[static_cast<std::size_t>(column)] = verdict.value;
           writeEntryText(verdict.value);

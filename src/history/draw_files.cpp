@@ -56,8 +56,8 @@ bool workFileHasRoomForDraw(Game game) {
 }
 
 void showDrawLimit(Game game, std::string_view holds, std::string_view outcome) {
-  writeLine(std::string(profileOf(game).loadName) + " " + std::string(holds) + " " + std::to_string(kDrawLimit) +
-            " draws, the most this program can keep.");
+  writeLine(std::string(profileOf(game).loadName) + " " + std::string(holds) + " " +
+            std::to_string(kDrawLimit) + " draws, the most this program can keep.");
   writeLine(outcome);
   writeLine();
   writeLine("          Press Any Key For Menu");

@@ -5,8 +5,10 @@ namespace lp {
 namespace {
 constexpr PerGame<GameProfile> kProfiles{
     .texas = {6, 50, 0, 6, 0, false, "Lottery.dat", "Lottery.dat", "lottery.dat", "TEXAS LOTTERY", ""},
-    .canadian = {6, 49, 7, 7, 49, true, "CanLot.dat", "Canlot.dat", "Canlot.dat", "CANADIAN LOTTERY", "BONUS - "},
-    .powerBall = {5, 45, 6, 6, 45, false, "PBALL.dat", "PBALL.dat", "pball.dat", "POWERBALL LOTTERY", "PBALL - "},
+    .canadian = {6, 49, 7, 7, 49, true, "CanLot.dat", "Canlot.dat", "Canlot.dat", "CANADIAN LOTTERY",
+                 "BONUS - "},
+    .powerBall = {5, 45, 6, 6, 45, false, "PBALL.dat", "PBALL.dat", "pball.dat", "POWERBALL LOTTERY",
+                  "PBALL - "},
 };
 }  // namespace
 

@@ -11,11 +11,11 @@ enum class Game : std::uint8_t { Texas, Canadian, PowerBall };
 
 // Constants of one game; one read-only record per game.
 struct GameProfile {
-  int mainCount;    // main numbers per draw
-  int mainMax;      // main numbers run from 1 to mainMax
-  int extraColumn;  // column of the extra ball, 0 when the game has none
-  int recordWidth;  // values per draw record = columns used
-  int extraMax;     // the extra ball runs from 1 to extraMax
+  int mainCount;       // main numbers per draw
+  int mainMax;         // main numbers run from 1 to mainMax
+  int extraColumn;     // column of the extra ball, 0 when the game has none
+  int recordWidth;     // values per draw record = columns used
+  int extraMax;        // the extra ball runs from 1 to extraMax
   bool extraDistinct;  // the extra ball differs from the main numbers of its draw
   std::string_view loadName;
   std::string_view replaceName;

@@ -14,7 +14,7 @@ namespace lp {
 using ReferenceSet = std::array<std::int16_t, 6>;
 using Candidate = std::array<std::int16_t, 6>;
 
-inline constexpr int kCandidateBound = 50;     // randomBelow 50: 0 to 49, a 0 taken as 1
+inline constexpr int kCandidateBound = 50;      // randomBelow 50: 0 to 49, a 0 taken as 1
 inline constexpr int kFirstProgressAt = 32767;  // then one every 32766 attempts
 inline constexpr int kProgressInterval = 32766;
 // A set is six draws of a generator of period 2^32, so the sets come round again after 2^31:
@@ -28,11 +28,11 @@ struct SearchResult {
 };
 
 struct SearchOptions {
-  int threads = 0;                               // 0: every core this process may run on
-  bool vectorLanes = true;                       // the AVX2 kernel where the processor has it
+  int threads = 0;                                     // 0: every core this process may run on
+  bool vectorLanes = true;                             // the AVX2 kernel where the processor has it
   std::uint32_t blockTrials = std::uint32_t{1} << 16;  // sets a block; a multiple of 256
-  std::uint32_t soloBlocks = 4;                  // blocks the caller scans alone before helpers join
-  std::uint32_t trialLimit = kTrialsPerPeriod;   // sets drawn before giving up
+  std::uint32_t soloBlocks = 4;                        // blocks the caller scans alone before helpers join
+  std::uint32_t trialLimit = kTrialsPerPeriod;         // sets drawn before giving up
 };
 
 // How many reference columns any candidate can match at all: those from 1 to 49.

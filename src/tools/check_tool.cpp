@@ -93,8 +93,7 @@ void checkRanges(const HistoryText& text, Game game, ProblemList& problems) {
     const bool extra = static_cast<int>(i % width) + 1 == profile.extraColumn;
     std::string what = std::to_string(token.value) + " is outside 1 to " + std::to_string(profile.mainMax);
     if (extra) what += " (the " + std::string(extraBallName(game)) + ")";
-    if (std::to_string(token.value) != token.text)
-      what += ", as the program reads " + quotedText(token.text);
+    if (std::to_string(token.value) != token.text) what += ", as the program reads " + quotedText(token.text);
     problems.add(token, std::move(what));
   }
 }

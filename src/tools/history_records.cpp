@@ -46,7 +46,8 @@ HistoryText scanHistory(std::string_view bytes) {
   // Room for every token at once: a long history would otherwise be copied as it grows.
   std::size_t tokenStarts = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i)
-    if (static_cast<unsigned char>(bytes[i]) > 32 && (i == 0 || static_cast<unsigned char>(bytes[i - 1]) <= 32))
+    if (static_cast<unsigned char>(bytes[i]) > 32 &&
+        (i == 0 || static_cast<unsigned char>(bytes[i - 1]) <= 32))
       ++tokenStarts;
   text.tokens.reserve(tokenStarts);
   PlacedReader reader(bytes);
@@ -139,7 +140,8 @@ ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io) {
   HistoryLookup lookup = readGameHistory(game);
   ToolHistory found;
   if (lookup.status == HistoryStatus::Missing) {
-    io.err << "lottopick " << tool << ": " << profileOf(game).loadName << ": no such history in this folder\n";
+    io.err << "lottopick " << tool << ": " << profileOf(game).loadName
+           << ": no such history in this folder\n";
     found.code = kToolUnreadable;
     return found;
   }

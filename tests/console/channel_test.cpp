@@ -87,7 +87,7 @@ TEST_F(Channels, NamesMatchWithoutRegardToLetterCaseExactFirst) {
   folder.write("lottery.dat", "2");
   folder.write("Lottery.dat", "3");
   const std::pair<const char*, const char*> cases[] = {
-      {"Canlot.dat", "CanLot.dat"}, {"CANLOT.DAT", "CanLot.dat"}, {"lottery.dat", "lottery.dat"},
+      {"Canlot.dat", "CanLot.dat"},   {"CANLOT.DAT", "CanLot.dat"},   {"lottery.dat", "lottery.dat"},
       {"Lottery.dat", "Lottery.dat"}, {"LOTTERY.DAT", "lottery.dat"}, {"new.dat", "new.dat"}};
   for (const auto& [asked, found] : cases) {
     if (std::string(asked) == "LOTTERY.DAT") {
@@ -102,7 +102,9 @@ TEST_F(Channels, NamesMatchWithoutRegardToLetterCaseExactFirst) {
 }
 
 TEST_F(Channels, ReadingFollowsTheLineAndEndOfDataRules) {
-  folder.write("data", "1 2\r\n3\n4\r\n\x1a" "5");
+  folder.write("data",
+               "1 2\r\n3\n4\r\n\x1a"
+               "5");
   openForReading(channel, "data");
   EXPECT_EQ(readNumber(channel), 1);
   EXPECT_FALSE(atLineEnd(channel));  // a blank comes first
@@ -157,24 +159,32 @@ TEST_F(Channels, FailuresStopWithTheirCodes) {
       // A pipe would block the open, a device may never end: neither is a history.
       {"a named pipe read as a file", [](TextChannel& c) { openForReading(c, "pipe"); }, 5},
       {"a device read as a file", [](TextChannel& c) { openForReading(c, "/dev/zero"); }, 5},
-      {"a printer that is a pipe without a reader", [](TextChannel& c) {
+      {"a printer that is a pipe without a reader",
+       [](TextChannel& c) {
          openDevice(c, "pipe");
          checkIo();
-       }, 152},
+       },
+       152},
       {"closing a closed channel", [](TextChannel& c) { closeChannel(c); }, 103},
-      {"a token that is no number", [](TextChannel& c) {
+      {"a token that is no number",
+       [](TextChannel& c) {
          openForReading(c, "present");
          readNumber(c);
-       }, 106},
-      {"renaming onto another file", [](TextChannel& c) {
+       },
+       106},
+      {"renaming onto another file",
+       [](TextChannel& c) {
          openForWriting(c, "other");
          closeChannel(c);
          renameFile(c, "PRESENT");
-       }, 5},
-      {"erasing a missing file", [](TextChannel& c) {
+       },
+       5},
+      {"erasing a missing file",
+       [](TextChannel& c) {
          c.path = "absent";
          eraseFile(c);
-       }, 2},
+       },
+       2},
   };
   for (const FailureCase& c : cases) {
     TextChannel fresh;

@@ -62,9 +62,18 @@ TEST_F(ConsoleServices, ReadNumberLineTakesOneNumberPerTypedLine) {
       {"second number discarded", {"12 34\r"}, 12, "12 34"},
       {"plus sign", {"+7\r"}, 7, "+7"},
       {"hexadecimal", {"$1F\r"}, 31, "$1F"},
-      {"backspace", {"19\x7f" "8\r"}, 18, "18"},
+      {"backspace",
+       {"19\x7f"
+        "8\r"},
+       18,
+       "18"},
       {"escape clears the line", {"55\x1b", "3\r"}, 3, "3"},  // a lone Esc, then a pause
-      {"control codes and function keys store nothing", {"\x01\x1a" "4\x1bOP\x1b[A" "5\r"}, 45, "45"},
+      {"control codes and function keys store nothing",
+       {"\x01\x1a"
+        "4\x1bOP\x1b[A"
+        "5\r"},
+       45,
+       "45"},
       {"overflowing 16 bits keeps the low bits", {"65541\r"}, 5, "65541"},
   };
   for (const LineCase& c : cases) {
@@ -123,14 +132,11 @@ TEST_F(ConsoleServices, ATokenLineGivesTheFirstTokenAsTypedAndDropsTheRest) {
     std::string token;
   };
   const TokenCase cases[] = {
-      {"  42 x\r", "42"},
-      {"\r\r7\r", "7"},  // lines without a token are passed over
-      {"$1F\r", "$1F"},
-      {"-3 4\r", "-3"},
-      {"1\t2\r", "12"},  // a Tab, like other control keys, stores nothing
+      {"  42 x\r", "42"},     {"\r\r7\r", "7"},  // lines without a token are passed over
+      {"$1F\r", "$1F"},       {"-3 4\r", "-3"},
+      {"1\t2\r", "12"},   // a Tab, like other control keys, stores nothing
       {"ab\bc\r", "ac"},  // Backspace
-      {"65541 2\r", "65541"},
-      {std::string(130, '7') + "\r", std::string(126, '7')},  // what the line keeps
+      {"65541 2\r", "65541"}, {std::string(130, '7') + "\r", std::string(126, '7')},  // what the line keeps
   };
   for (const TokenCase& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -143,7 +149,9 @@ TEST_F(ConsoleServices, ATokenLineGivesTheFirstTokenAsTypedAndDropsTheRest) {
 }
 
 TEST_F(ConsoleServices, CtrlBreakEndsTheProgramAtTheNextKeyRead) {
-  keyboard.type("ab\x1c" "cd");
+  keyboard.type(
+      "ab\x1c"
+      "cd");
   clearScreen();
   writeText("CHOICE - ");
   EXPECT_EQ(readKey(), 'a');

@@ -93,11 +93,23 @@ TEST(KeyDecoder, GivesPcKeyCodes) {
       {"Shift-Tab", "\x1b[Z", {0, 15}},
       {"Alt-x", "\x1bx", {0, 45}},
       {"Alt-Q", "\x1bQ", {0, 16}},
-      {"Alt-1", "\x1b" "1", {0, 120}},
-      {"Alt-0", "\x1b" "0", {0, 129}},
+      {"Alt-1",
+       "\x1b"
+       "1",
+       {0, 120}},
+      {"Alt-0",
+       "\x1b"
+       "0",
+       {0, 129}},
       {"Alt-O then a pause", "\x1bO|", {0, 24}},
-      {"unknown sequences are passed over", "\x1b[?1;2c" "7", {'7'}},
-      {"mouse report passed over", "\x1b[<0;10;5M" "k", {'k'}},
+      {"unknown sequences are passed over",
+       "\x1b[?1;2c"
+       "7",
+       {'7'}},
+      {"mouse report passed over",
+       "\x1b[<0;10;5M"
+       "k",
+       {'k'}},
       {"two keys in one read", "\x1bOP\x1b[A", {0, 59, 0, 72}},
       {"latin-1 letter", "\xc3\xa9", {0xE9}},
       {"character beyond latin-1", "\xe2\x82\xac", {'?'}},

@@ -30,15 +30,31 @@ struct TokenCase {
 
 TEST(ConvertToken, FollowsTheOneNumberRule) {
   const TokenCase cases[] = {
-      {"0", true, 0},           {"42", true, 42},           {"+7", true, 7},
-      {"-5", true, -5},         {"$1F", true, 31},          {"$1f", true, 31},
-      {"-$10", true, -16},      {"65541", true, 5},         {"32768", true, -32768},
-      {"65535", true, -1},      {"2147483647", true, -1},   {"$FFFFFFFF", true, -1},
-      {"$00000000FFFF", true, -1}, {"007", true, 7},
-      {"2147483648", false, 0}, {"$100000000", false, 0},   {"-", false, 0},
-      {"+", false, 0},          {"$", false, 0},            {"12a", false, 0},
-      {"abc", false, 0},        {"1.5", false, 0},          {"--1", false, 0},
-      {"$G", false, 0},         {"1-", false, 0},
+      {"0", true, 0},
+      {"42", true, 42},
+      {"+7", true, 7},
+      {"-5", true, -5},
+      {"$1F", true, 31},
+      {"$1f", true, 31},
+      {"-$10", true, -16},
+      {"65541", true, 5},
+      {"32768", true, -32768},
+      {"65535", true, -1},
+      {"2147483647", true, -1},
+      {"$FFFFFFFF", true, -1},
+      {"$00000000FFFF", true, -1},
+      {"007", true, 7},
+      {"2147483648", false, 0},
+      {"$100000000", false, 0},
+      {"-", false, 0},
+      {"+", false, 0},
+      {"$", false, 0},
+      {"12a", false, 0},
+      {"abc", false, 0},
+      {"1.5", false, 0},
+      {"--1", false, 0},
+      {"$G", false, 0},
+      {"1-", false, 0},
   };
   for (const TokenCase& c : cases) {
     const auto result = convertToken(c.token);
@@ -104,7 +120,7 @@ TEST(ReadNumberFrom, TellsATypedZeroFromTheEndOfTheData) {
 
 TEST(SkipLineIn, MovesPastCrAndOneLf) {
   const std::pair<const char*, const char*> cases[] = {
-      {"abc\r\nnext", "next"}, {"abc\rnext", "next"}, {"abc\r\n\nnext", "\nnext"},
+      {"abc\r\nnext", "next"}, {"abc\rnext", "next"},      {"abc\r\n\nnext", "\nnext"},
       {"lf only\nnext", ""},   {"to\x1a end", "\x1a end"}, {"", ""},
   };
   for (const auto& [text, rest] : cases) {

@@ -7,8 +7,8 @@ namespace {
 
 TEST(RandomBelow, FollowsTheLinearCongruentialStep) {
   randomSeed = 12345;
-  const std::pair<int, int> draws[] = {{50, 4}, {50, 13}, {50, 25}, {46, 33},
-                                       {45, 38}, {0, 0},  {1000, 833}, {65536, 5197}};
+  const std::pair<int, int> draws[] = {{50, 4},  {50, 13}, {50, 25},    {46, 33},
+                                       {45, 38}, {0, 0},   {1000, 833}, {65536, 5197}};
   for (const auto& [n, expected] : draws) EXPECT_EQ(randomBelow(n), expected) << n;
   EXPECT_EQ(randomSeed, 340655249u);  // n = 0 advanced the seed as well
 }

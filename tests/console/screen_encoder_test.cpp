@@ -55,7 +55,8 @@ class Vt {
         if (shownChar != wantChar) {
           out << "cell " << row << "," << col << ": '" << shownChar << "' for '" << wantChar << "'\n";
         } else if (wantChar != ' ' && colorOf(cell) != want.color) {
-          out << "cell " << row << "," << col << ": colour " << int(colorOf(cell)) << " for " << int(want.color) << "\n";
+          out << "cell " << row << "," << col << ": colour " << int(colorOf(cell)) << " for "
+              << int(want.color) << "\n";
         }
       }
     }
@@ -115,7 +116,10 @@ TEST(ScreenEncoder, RandomOperationsLeaveTheTerminalShowingTheModel) {
     for (int i = 0; i < length; ++i) {
       const int kind = below(10);
       // Mostly letters and blanks; now and then a control code or a Latin-1 character.
-      s += static_cast<char>(kind < 5 ? 'a' + below(26) : kind < 8 ? ' ' : kind < 9 ? below(32) : 128 + below(128));
+      s += static_cast<char>(kind < 5   ? 'a' + below(26)
+                             : kind < 8 ? ' '
+                             : kind < 9 ? below(32)
+                                        : 128 + below(128));
     }
     return s;
   };
@@ -126,17 +130,35 @@ TEST(ScreenEncoder, RandomOperationsLeaveTheTerminalShowingTheModel) {
     for (int step = 0; step < 300; ++step) {
       std::string what;
       switch (below(kOps)) {
-        case Text: what = "text"; put(pair.model, text(1 + below(12))); break;
-        case LongText: what = "long text"; put(pair.model, text(60 + below(200))); break;
-        case LineEnd: what = "line end"; screenLineEnd(pair.model); break;
-        case Clear: what = "clear"; screenClear(pair.model); break;
+        case Text:
+          what = "text";
+          put(pair.model, text(1 + below(12)));
+          break;
+        case LongText:
+          what = "long text";
+          put(pair.model, text(60 + below(200)));
+          break;
+        case LineEnd:
+          what = "line end";
+          screenLineEnd(pair.model);
+          break;
+        case Clear:
+          what = "clear";
+          screenClear(pair.model);
+          break;
         case Color:
           what = "colour";
           pair.model.color = static_cast<std::uint8_t>(below(16));
           break;
-        case Backspace: what = "backspace"; screenBackspace(pair.model); break;
+        case Backspace:
+          what = "backspace";
+          screenBackspace(pair.model);
+          break;
         // After a resize the terminal may show anything: what it kept, moved or lost.
-        case Resize: what = "resize"; pair.forget("\x1b[7;9Hscribble\x1b[31mred\x1b[2;70H"); break;
+        case Resize:
+          what = "resize";
+          pair.forget("\x1b[7;9Hscribble\x1b[31mred\x1b[2;70H");
+          break;
         case ScrollBurst:
           what = "scroll burst";
           for (int i = 0, n = 1 + below(30); i < n; ++i) {
@@ -161,7 +183,8 @@ struct Scene {
 };
 
 const Scene kScenes[] = {
-    {"a digit typed at a prompt", [](Screen& s) { put(s, "Number 1 was - "); }, [](Screen& s) { put(s, "7"); }},
+    {"a digit typed at a prompt", [](Screen& s) { put(s, "Number 1 was - "); },
+     [](Screen& s) { put(s, "7"); }},
     {"a backspace", [](Screen& s) { put(s, "Number 1 was - 42"); }, [](Screen& s) { screenBackspace(s); }},
     {"the last column", [](Screen& s) { put(s, std::string(79, '-')); }, [](Screen& s) { put(s, "|"); }},
     {"the bottom-right cell",
@@ -193,15 +216,13 @@ const Scene kScenes[] = {
        screenClear(s);
        put(s, "grey");
      }},
-    {"a word in another colour",
-     [](Screen& s) { put(s, "same word"); },
+    {"a word in another colour", [](Screen& s) { put(s, "same word"); },
      [](Screen& s) {
        s.color = 4;
        s.col = 5;
        put(s, "word");
      }},
-    {"short text over a long line",
-     [](Screen& s) { put(s, std::string(70, 'x')); },
+    {"short text over a long line", [](Screen& s) { put(s, std::string(70, 'x')); },
      [](Screen& s) {
        for (int col = 3; col < kScreenCols; ++col) s.cells[0][col] = Cell{};
        s.col = 3;

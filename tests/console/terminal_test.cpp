@@ -21,7 +21,9 @@ class TerminalCrash : public ::testing::TestWithParam<CrashCase> {};
 
 // The exit code tells which signal arrived.
 void exitWithSignal(int sig) { ::_exit(sig); }
-void exitWithInfo(int sig, siginfo_t* info, void*) { ::_exit(info != nullptr && info->si_signo == sig ? 100 + sig : 99); }
+void exitWithInfo(int sig, siginfo_t* info, void*) {
+  ::_exit(info != nullptr && info->si_signo == sig ? 100 + sig : 99);
+}
 
 TEST_P(TerminalCrash, ReachesAPlainHandlerInstalledBefore) {
   const int sig = GetParam().sig;
@@ -72,9 +74,12 @@ TEST(TerminalCrashTwice, ASecondTerminalDoesNotChainToTheFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalCrash,
-                         ::testing::Values(CrashCase{"Segv", SIGSEGV}, CrashCase{"Bus", SIGBUS}, CrashCase{"Fpe", SIGFPE},
-                                           CrashCase{"Ill", SIGILL}, CrashCase{"Abrt", SIGABRT}),
-                         [](const ::testing::TestParamInfo<CrashCase>& row) { return std::string(row.param.name); });
+                         ::testing::Values(CrashCase{"Segv", SIGSEGV}, CrashCase{"Bus", SIGBUS},
+                                           CrashCase{"Fpe", SIGFPE}, CrashCase{"Ill", SIGILL},
+                                           CrashCase{"Abrt", SIGABRT}),
+                         [](const ::testing::TestParamInfo<CrashCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 }  // namespace
 }  // namespace lp

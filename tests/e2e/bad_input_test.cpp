@@ -41,9 +41,9 @@ struct HistoryCase {
   int count;
   std::string tail;
   Outcome outcome;
-  std::string latestDraw;         // the banner's line 3 once loaded
-  std::string afterExitEnd;       // how the history ends after EXIT
-  std::uintmax_t afterExitSize;   // and its size
+  std::string latestDraw;        // the banner's line 3 once loaded
+  std::string afterExitEnd;      // how the history ends after EXIT
+  std::uintmax_t afterExitSize;  // and its size
 };
 
 void PrintTo(const HistoryCase& c, std::ostream* out) { *out << c.name; }
@@ -61,9 +61,11 @@ TEST_P(HugeHistoryTest, LoadsOrStopsWith106InBoundedMemory) {
   startMeasured(s);
   ASSERT_TRUE(reachSelection(s));
   s.sendKeys("3");
-  const bool stopped = s.waitFor([](const TerminalSession& t) {
-    return stopReportRow(t, 106) != 0 || t.screenText().find(kMenuPrompt) != std::string::npos;
-  }, kLongWait);
+  const bool stopped = s.waitFor(
+      [](const TerminalSession& t) {
+        return stopReportRow(t, 106) != 0 || t.screenText().find(kMenuPrompt) != std::string::npos;
+      },
+      kLongWait);
   ASSERT_TRUE(stopped);
   const bool loaded = stopReportRow(s, 106) == 0;
   if (c.outcome != Outcome::LoadsOrStops106) {
@@ -79,7 +81,8 @@ TEST_P(HugeHistoryTest, LoadsOrStopsWith106InBoundedMemory) {
     if (c.outcome == Outcome::Loads) {
       EXPECT_EQ(fs::file_size(s.directory() / "Lottery.dat"), c.afterExitSize);
       const std::string after = s.readFile("Lottery.dat").value_or("");
-      EXPECT_TRUE(after.ends_with(c.afterExitEnd)) << after.substr(after.size() - std::min<std::size_t>(after.size(), 200));
+      EXPECT_TRUE(after.ends_with(c.afterExitEnd))
+          << after.substr(after.size() - std::min<std::size_t>(after.size(), 200));
     }
   } else {
     expectStop(s, 106, 1, "Lottery.dat holds text that is not a number; correct it with an editor.");
@@ -95,14 +98,14 @@ HistoryCase randomHistory(unsigned seed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Histories, HugeHistoryTest,
-    ::testing::Values(
-        HistoryCase{"HundredMegabytesOfBlanks", std::string(1 << 20, ' '), 100, "", Outcome::Loads,
-                    rtrim(kTexasLabel), "", 0},
-        HistoryCase{"AMillionDigits", std::string(1000, '7'), 1000, "", Outcome::Stops106, "", "", 0},
-        HistoryCase{"FiveThousandRecords", kPlainDraw, 4999, "7 8 9 10 11 12\r\n", Outcome::Loads,
-                    kTexasLabel + "7  8  9  10  11  12", kTexasLine + kLastLine,
-                    4999 * kTexasLine.size() + kLastLine.size()},
-        randomHistory(1), randomHistory(2), randomHistory(3)),
+    ::testing::Values(HistoryCase{"HundredMegabytesOfBlanks", std::string(1 << 20, ' '), 100, "",
+                                  Outcome::Loads, rtrim(kTexasLabel), "", 0},
+                      HistoryCase{"AMillionDigits", std::string(1000, '7'), 1000, "", Outcome::Stops106, "",
+                                  "", 0},
+                      HistoryCase{"FiveThousandRecords", kPlainDraw, 4999, "7 8 9 10 11 12\r\n",
+                                  Outcome::Loads, kTexasLabel + "7  8  9  10  11  12", kTexasLine + kLastLine,
+                                  4999 * kTexasLine.size() + kLastLine.size()},
+                      randomHistory(1), randomHistory(2), randomHistory(3)),
     [](const ::testing::TestParamInfo<HistoryCase>& row) {
       return std::string(row.param.name) + std::to_string(row.index);
     });
@@ -173,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, LongLineTest,
     ::testing::Values(LongLineCase{"Digits", std::string(100'000, '7'), 0},
                       LongLineCase{"NumberThenBlanks", "12" + std::string(99'998, ' '), 12},
-                      LongLineCase{"NumberThenBlanksAndLetters", "12" + std::string(200, ' ') + std::string(99'798, 'x'),
-                                   12}),
+                      LongLineCase{"NumberThenBlanksAndLetters",
+                                   "12" + std::string(200, ' ') + std::string(99'798, 'x'), 12}),
     [](const ::testing::TestParamInfo<LongLineCase>& row) { return std::string(row.param.name); });
 
 // ---- a storm of function keys and escape bytes at the game selection
@@ -188,20 +191,22 @@ struct StormItem {
 };
 
 const std::vector<StormItem> kStormItems = {
-    {"\x1bOP", 2},          // F1
-    {"\x1bOS", 2},          // F4
-    {"\x1b[15~", 2},        // F5: digits inside must not become choices
-    {"\x1b[24~", 2},        // F12
-    {"\x1b[A", 2},          // up
-    {"\x1b[1;5C", 2},       // Ctrl-right
-    {"\x1b[[A", 2},         // F1 of the Linux console
-    {"\x1b" "5", 2},        // Alt-5
-    {"\x1b[Z", 2},          // Shift-Tab
-    {"\x1b", 1},            // Esc
-    {"\x1b[<0;12;7M", 0},   // a mouse report
-    {"\x1b[I", 0},          // focus in
-    {"\x1b[99~", 0},        // no such key
-    {"\x1b[1;", 0},         // cut short by the next Esc
+    {"\x1bOP", 2},     // F1
+    {"\x1bOS", 2},     // F4
+    {"\x1b[15~", 2},   // F5: digits inside must not become choices
+    {"\x1b[24~", 2},   // F12
+    {"\x1b[A", 2},     // up
+    {"\x1b[1;5C", 2},  // Ctrl-right
+    {"\x1b[[A", 2},    // F1 of the Linux console
+    {"\x1b"
+     "5",
+     2},                                        // Alt-5
+    {"\x1b[Z", 2},                              // Shift-Tab
+    {"\x1b", 1},                                // Esc
+    {"\x1b[<0;12;7M", 0},                       // a mouse report
+    {"\x1b[I", 0},                              // focus in
+    {"\x1b[99~", 0},                            // no such key
+    {"\x1b[1;", 0},                             // cut short by the next Esc
     {"\x1b[" + std::string(40, '1') + "~", 0},  // longer than any key
 };
 
@@ -233,7 +238,9 @@ TEST(KeyStormTest, TheSelectionTakesEveryCodeAndStillAnswers) {
     expected += kStormItems[0].codes;
     s.sendKeys(bytes);
     ASSERT_TRUE(s.waitFor(
-        [&](const TerminalSession& t) { return counter.update(t) >= expected && t.cursor() == Position{19, 23}; },
+        [&](const TerminalSession& t) {
+          return counter.update(t) >= expected && t.cursor() == Position{19, 23};
+        },
         kLongWait))
         << "chunk " << chunk << ": " << counter.count() << " draws, " << expected << " expected";
     ASSERT_EQ(counter.count(), expected) << "chunk " << chunk;

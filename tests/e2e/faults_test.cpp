@@ -3,19 +3,19 @@
 // report, give the terminal back and leave the history whole.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
-#include <stdlib.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <strings.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -49,8 +49,8 @@ std::vector<fs::path> historyFiles(const TerminalSession& s) {
   const auto text = s.readFile(files[0].filename().string());
   for (std::size_t i = 0; i < allowed.size(); ++i)
     if (text == allowed[i]) return ::testing::AssertionSuccess() << "history " << i;
-  return ::testing::AssertionFailure() << "a third history (" << text.value_or("<unreadable>").size() << " bytes): "
-                                       << text.value_or("").substr(0, 200);
+  return ::testing::AssertionFailure() << "a third history (" << text.value_or("<unreadable>").size()
+                                       << " bytes): " << text.value_or("").substr(0, 200);
 }
 
 ::testing::AssertionResult isPrefixOf(const std::optional<std::string>& part, const std::string& whole) {
@@ -110,11 +110,11 @@ struct Step {
 
 struct FaultCase {
   const char* name;
-  std::vector<std::string> args;   // a leading "@" stands for the session folder
-  std::vector<Entry> entries;        // made in the session folder before the start
-  bool historyUnreadable;            // no read permission on the history
-  bool folderReadOnly;               // no write permission on the session folder
-  std::vector<Step> steps;           // from the game selection; none: the stop comes at the start
+  std::vector<std::string> args;  // a leading "@" stands for the session folder
+  std::vector<Entry> entries;     // made in the session folder before the start
+  bool historyUnreadable;         // no read permission on the history
+  bool folderReadOnly;            // no write permission on the session folder
+  std::vector<Step> steps;        // from the game selection; none: the stop comes at the start
   int code;
   int reportRow;
   std::string words;  // under the report, everything after it; an "@" as in args
@@ -140,13 +140,15 @@ TEST_P(FaultTest, StopsWithTheCodeAndItsReportAndLeavesTheHistory) {
     // The superuser reads and writes past any permission: the program then runs as nobody.
     if (geteuid() == 0) {
       const auto nobody = findNobody();
-      if (!nobody || !mayRunProgram(*nobody)) GTEST_SKIP() << "run as root, and user nobody cannot run the program";
+      if (!nobody || !mayRunProgram(*nobody))
+        GTEST_SKIP() << "run as root, and user nobody cannot run the program";
       fs::permissions(s.directory(), fs::perms::all);
       s.setChildSetup([user = *nobody] { becomeUser(user); });
     }
     if (c.historyUnreadable) fs::permissions(s.directory() / "Lottery.dat", fs::perms::none);
     if (c.folderReadOnly)
-      fs::permissions(s.directory(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+      fs::permissions(s.directory(),
+                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                       fs::perm_options::remove);
   }
 
@@ -184,7 +186,8 @@ TEST_P(FaultTest, StopsWithTheCodeAndItsReportAndLeavesTheHistory) {
 // Another user's history in a folder open to this user: the folder would let the rename
 // through, but the history is not this user's to write.
 TEST(ForeignHistoryTest, ExitStopsWith005AndLeavesAHistoryTheUserMayNotWrite) {
-  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can run the program as another user than the history's";
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can run the program as another user than the history's";
   const auto nobody = findNobody();
   if (!nobody || !mayRunProgram(*nobody)) GTEST_SKIP() << "user nobody cannot run the program";
   TerminalSession s;
@@ -210,42 +213,146 @@ const std::vector<std::string> kFullPrinter = {"--printer", "/dev/full"};
 const std::vector<Step> kOpenTexas = {{"3", ""}};
 const std::vector<Step> kPrintTexas = {{"4", "Choice -"}, {"1", ""}};
 const Entry kHistoryFolder = {"Lottery.dat", fs::file_type::directory};
-const std::string kFullPrinterWords = "The printer /dev/full is out of paper (no room left); make room, print again.";
-const std::string kUnreadableWords = "Lottery.dat may not be read (no permission, or not a plain file); check it.";
+const std::string kFullPrinterWords =
+    "The printer /dev/full is out of paper (no room left); make room, print again.";
+const std::string kUnreadableWords =
+    "Lottery.dat may not be read (no permission, or not a plain file); check it.";
 const std::string kWorkCopyWords = "The work copy Dummy may not be written or renamed; check the folder.";
 const std::string kLockFileWords =
     "The lock file .lottopick.lock could not be made or opened; check the folder.";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultTest,
-    ::testing::Values(
-        FaultCase{"PrintoutIntoAFullDevice", kFullPrinter, {}, false, false, kPrintTexas, 159, 7, kFullPrinterWords, DummyAfter::Absent},
-        FaultCase{"FrequencyReportIntoAFullDevice", kFullPrinter, {}, false, false,
-                  {{"3", kMenuPrompt}, {"4", "Press Any Key When Printer Is Ready"}, {" ", ""}}, 159, 6,
-                  kFullPrinterWords, DummyAfter::CopySoFar},
-        FaultCase{"PrinterInAMissingFolder", {"--printer", "@/missing/LPT1"}, {}, false, false, {}, 3, 1,
-                  "The folder of @/missing/LPT1 is gone or cannot be searched; check the path.", DummyAfter::Absent},
-        FaultCase{"PrinterIsAPipeWithoutAReader", {"--printer", "@/lpt"}, {{"lpt", fs::file_type::fifo}}, false,
-                  false, {}, 152, 1,
-                  "The printer @/lpt is not ready; start it, or name another with --printer.", DummyAfter::Absent},
-        FaultCase{"HistoryIsAFolder", {}, {kHistoryFolder}, false, false, kOpenTexas, 5, 1, kUnreadableWords, DummyAfter::Absent},
-        FaultCase{"PrintoutOfAFolder", {}, {kHistoryFolder}, false, false, kPrintTexas, 5, 7, kUnreadableWords,
-                  DummyAfter::Absent},
-        FaultCase{"HistoryIsANamedPipe", {}, {{"Lottery.dat", fs::file_type::fifo}}, false, false, kOpenTexas, 5, 1,
-                  kUnreadableWords, DummyAfter::Absent},
-        FaultCase{"HistoryIsADeviceThatNeverEnds", {}, {{"Lottery.dat", fs::file_type::symlink}}, false, false,
-                  kOpenTexas, 5, 1, kUnreadableWords, DummyAfter::Absent},
-        FaultCase{"HistoryWithoutReadPermission", {}, {}, true, false, kOpenTexas, 5, 1, kUnreadableWords,
-                  DummyAfter::Absent},
-        FaultCase{"DummyIsAFolder", {}, {{"Dummy", fs::file_type::directory}}, false, false, kOpenTexas, 5, 1,
-                  kWorkCopyWords, DummyAfter::Folder},
-        FaultCase{"LockFileIsAFolder", {}, {{".lottopick.lock", fs::file_type::directory}}, false, false, kOpenTexas, 5,
-                  1, kLockFileWords, DummyAfter::Absent},
-        FaultCase{"LockFileIsALink", {}, {{".lottopick.lock", fs::file_type::symlink}}, false, false, kOpenTexas, 3,
-                  1, "The lock file .lottopick.lock is a link; it must be a plain file here.",
-                  DummyAfter::Absent},
-        FaultCase{"FolderWithoutWritePermission", {"--printer", "/dev/null"}, {}, false, true, kOpenTexas, 5, 1,
-                  kLockFileWords, DummyAfter::Absent}),
+    ::testing::Values(FaultCase{"PrintoutIntoAFullDevice",
+                                kFullPrinter,
+                                {},
+                                false,
+                                false,
+                                kPrintTexas,
+                                159,
+                                7,
+                                kFullPrinterWords,
+                                DummyAfter::Absent},
+                      FaultCase{"FrequencyReportIntoAFullDevice",
+                                kFullPrinter,
+                                {},
+                                false,
+                                false,
+                                {{"3", kMenuPrompt}, {"4", "Press Any Key When Printer Is Ready"}, {" ", ""}},
+                                159,
+                                6,
+                                kFullPrinterWords,
+                                DummyAfter::CopySoFar},
+                      FaultCase{"PrinterInAMissingFolder",
+                                {"--printer", "@/missing/LPT1"},
+                                {},
+                                false,
+                                false,
+                                {},
+                                3,
+                                1,
+                                "The folder of @/missing/LPT1 is gone or cannot be searched; check the path.",
+                                DummyAfter::Absent},
+                      FaultCase{"PrinterIsAPipeWithoutAReader",
+                                {"--printer", "@/lpt"},
+                                {{"lpt", fs::file_type::fifo}},
+                                false,
+                                false,
+                                {},
+                                152,
+                                1,
+                                "The printer @/lpt is not ready; start it, or name another with --printer.",
+                                DummyAfter::Absent},
+                      FaultCase{"HistoryIsAFolder",
+                                {},
+                                {kHistoryFolder},
+                                false,
+                                false,
+                                kOpenTexas,
+                                5,
+                                1,
+                                kUnreadableWords,
+                                DummyAfter::Absent},
+                      FaultCase{"PrintoutOfAFolder",
+                                {},
+                                {kHistoryFolder},
+                                false,
+                                false,
+                                kPrintTexas,
+                                5,
+                                7,
+                                kUnreadableWords,
+                                DummyAfter::Absent},
+                      FaultCase{"HistoryIsANamedPipe",
+                                {},
+                                {{"Lottery.dat", fs::file_type::fifo}},
+                                false,
+                                false,
+                                kOpenTexas,
+                                5,
+                                1,
+                                kUnreadableWords,
+                                DummyAfter::Absent},
+                      FaultCase{"HistoryIsADeviceThatNeverEnds",
+                                {},
+                                {{"Lottery.dat", fs::file_type::symlink}},
+                                false,
+                                false,
+                                kOpenTexas,
+                                5,
+                                1,
+                                kUnreadableWords,
+                                DummyAfter::Absent},
+                      FaultCase{"HistoryWithoutReadPermission",
+                                {},
+                                {},
+                                true,
+                                false,
+                                kOpenTexas,
+                                5,
+                                1,
+                                kUnreadableWords,
+                                DummyAfter::Absent},
+                      FaultCase{"DummyIsAFolder",
+                                {},
+                                {{"Dummy", fs::file_type::directory}},
+                                false,
+                                false,
+                                kOpenTexas,
+                                5,
+                                1,
+                                kWorkCopyWords,
+                                DummyAfter::Folder},
+                      FaultCase{"LockFileIsAFolder",
+                                {},
+                                {{".lottopick.lock", fs::file_type::directory}},
+                                false,
+                                false,
+                                kOpenTexas,
+                                5,
+                                1,
+                                kLockFileWords,
+                                DummyAfter::Absent},
+                      FaultCase{"LockFileIsALink",
+                                {},
+                                {{".lottopick.lock", fs::file_type::symlink}},
+                                false,
+                                false,
+                                kOpenTexas,
+                                3,
+                                1,
+                                "The lock file .lottopick.lock is a link; it must be a plain file here.",
+                                DummyAfter::Absent},
+                      FaultCase{"FolderWithoutWritePermission",
+                                {"--printer", "/dev/null"},
+                                {},
+                                false,
+                                true,
+                                kOpenTexas,
+                                5,
+                                1,
+                                kLockFileWords,
+                                DummyAfter::Absent}),
     [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
 
 // ---- a printer that goes away: a terminal line whose other end is closed
@@ -273,8 +380,8 @@ const std::string kDiskFullWords = "The disk is full: the work copy Dummy was no
 
 struct DiskCase {
   const char* name;
-  bool smallTmpfs;        // the session folder on a file system of 64 KiB
-  rlim_t fileSizeLimit;   // RLIMIT_FSIZE of the program; 0 for none
+  bool smallTmpfs;       // the session folder on a file system of 64 KiB
+  rlim_t fileSizeLimit;  // RLIMIT_FSIZE of the program; 0 for none
   int historyRecords;
   bool drawTypedThenExit;  // else the load itself fills the disk
 };
@@ -330,7 +437,9 @@ INSTANTIATE_TEST_SUITE_P(DiskFull, DiskFullTest,
                          ::testing::Values(DiskCase{"SmallTmpfsDuringTheLoad", true, 0, 2000, false},
                                            DiskCase{"FileSizeLimitDuringTheLoad", false, 16384, 2000, false},
                                            DiskCase{"FileSizeLimitAtExit", false, 60, 1, true}),
-                         [](const ::testing::TestParamInfo<DiskCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<DiskCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 // ---- kills during a visit
 
@@ -345,7 +454,13 @@ void expectEndBy(TerminalSession& s, int sig) {
   }
 }
 
-enum class KillPoint { AfterTheLoad, InATypedDraw, AfterADraw, RightAfterExit, RightAfterExitOfAChangedHistory };
+enum class KillPoint {
+  AfterTheLoad,
+  InATypedDraw,
+  AfterADraw,
+  RightAfterExit,
+  RightAfterExitOfAChangedHistory
+};
 
 // A typed line as the next load writes it again.
 const std::string kTypedLineReloaded = "   3    17    22    31    40    45 \r\n";
@@ -425,8 +540,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"TerminateInATypedDraw", KillPoint::InATypedDraw, SIGTERM},
                       KillCase{"TerminateAfterADraw", KillPoint::AfterADraw, SIGTERM},
                       KillCase{"TerminateRightAfterExit", KillPoint::RightAfterExit, SIGTERM},
-                      KillCase{"KillRightAfterExitOfAChangedHistory", KillPoint::RightAfterExitOfAChangedHistory,
-                               SIGKILL},
+                      KillCase{"KillRightAfterExitOfAChangedHistory",
+                               KillPoint::RightAfterExitOfAChangedHistory, SIGKILL},
                       KillCase{"TerminateRightAfterExitOfAChangedHistory",
                                KillPoint::RightAfterExitOfAChangedHistory, SIGTERM}),
     [](const ::testing::TestParamInfo<KillCase>& row) { return std::string(row.param.name); });

@@ -24,7 +24,8 @@ inline ::testing::AssertionResult reachSelection(TerminalSession& s) {
   return s.waitFor(lineIs(19, kSelectionChoice));
 }
 
-inline ::testing::AssertionResult startToSelection(TerminalSession& s, const std::vector<std::string>& args = {}) {
+inline ::testing::AssertionResult startToSelection(TerminalSession& s,
+                                                   const std::vector<std::string>& args = {}) {
   s.start(args);
   return reachSelection(s);
 }

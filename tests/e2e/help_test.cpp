@@ -25,7 +25,9 @@ const Page kPages[] = {
     {15, "7 - Help - Gets you here."},
 };
 
-bool gameMenuShown(const TerminalSession& s) { return s.screenText().find("Please Press Number of Choice") != std::string::npos; }
+bool gameMenuShown(const TerminalSession& s) {
+  return s.screenText().find("Please Press Number of Choice") != std::string::npos;
+}
 
 TerminalSession::Predicate pageShown(const Page& page) {
   return [&page](const TerminalSession& s) {

@@ -17,7 +17,8 @@ bool printMenuShown(const TerminalSession& s) {
 }
 
 bool selectionShown(const TerminalSession& s) {
-  return s.trimmedLine(11).starts_with("Which Lottery game do you wish to Play?") && s.cursor() == Position{19, 23};
+  return s.trimmedLine(11).starts_with("Which Lottery game do you wish to Play?") &&
+         s.cursor() == Position{19, 23};
 }
 
 // The screen is blanked before every draw of the menu, so its heading appears once per draw.
@@ -84,8 +85,10 @@ TEST_F(PrintoutTest, OtherKeysRedrawTheMenuAndNeverLeadBack) {
   for (const std::string key : {"x", "4", "\x1b", "0", "\r"}) {
     s.sendKeys(key);
     ++draws;
-    ASSERT_TRUE(s.waitFor([&](const TerminalSession& t) { return printMenuDraws(t) >= draws && printMenuShown(t); }))
-        << "after key " << static_cast<int>(key[0]);
+    ASSERT_TRUE(s.waitFor([&](const TerminalSession& t) {
+      return printMenuDraws(t) >= draws && printMenuShown(t);
+    })) << "after key "
+        << static_cast<int>(key[0]);
   }
   EXPECT_EQ(printed(), "");
   s.sendKeys("1");

@@ -39,8 +39,8 @@ struct GameCase {
   std::string replacedFile;  // as it is named after EXIT
   int mainCount;             // numbers in a pick and in a choice
   int mainMax;
-  int extraColumn;           // 0: none; counted on its own by the report
-  std::vector<Row> draws;    // oldest first
+  int extraColumn;                  // 0: none; counted on its own by the report
+  std::vector<Row> draws;           // oldest first
   std::vector<std::string> banner;  // lines from 1, showing the latest of the draws
   int resultRow;
   std::string resultLabel;
@@ -195,7 +195,8 @@ std::string screenOf(const std::vector<std::pair<int, std::string>>& lines) {
 
 std::string printerPath(const TerminalSession& s) { return (s.directory() / kPrinterFile).string(); }
 
-::testing::AssertionResult enterGame(TerminalSession& s, const GameCase& c, const std::vector<std::string>& args) {
+::testing::AssertionResult enterGame(TerminalSession& s, const GameCase& c,
+                                     const std::vector<std::string>& args) {
   s.putFile(c.file, typedHistory(c.draws));
   if (auto shown = startToSelection(s, args); !shown) return shown;
   return openGame(s, c.selectKey);
@@ -239,7 +240,8 @@ TEST_P(PickTest, ShowsASortedSetOfDifferentNumbersUnderTheBannerUntilM) {
   const std::vector<int> shown = numbersAfter(s.trimmedLine(c.resultRow), c.resultLabel);
   ASSERT_EQ(shown.size(), static_cast<std::size_t>(c.mainCount)) << s.describe();
   EXPECT_TRUE(std::adjacent_find(shown.begin(), shown.end(), std::greater_equal<>()) == shown.end())
-      << "not ascending and different\n" << s.describe();
+      << "not ascending and different\n"
+      << s.describe();
   EXPECT_GE(shown.front(), 1);
   EXPECT_LE(shown.back(), c.mainMax);
   if (c.redBallRow != 0) {
@@ -260,7 +262,11 @@ TEST_P(PickTest, ShowsASortedSetOfDifferentNumbersUnderTheBannerUntilM) {
   s.sendKeys("M");
   ASSERT_TRUE(s.waitFor(kMenuPrompt));
   // Nothing was drawn between the result and the one menu that M brought.
-  EXPECT_EQ(s.timesShown(mark, [](const TerminalSession& t) { return t.screenText().find("8 - EXIT") != std::string::npos; }), 1);
+  EXPECT_EQ(s.timesShown(mark,
+                         [](const TerminalSession& t) {
+                           return t.screenText().find("8 - EXIT") != std::string::npos;
+                         }),
+            1);
 
   // The next pick goes on from where the generator stands.
   s.sendKeys("2");
@@ -315,7 +321,8 @@ std::string padded(int value) {
 std::string countLine(const GameCase& c, int v, const Counts& counts) {
   const int mainCount = counts.main[static_cast<std::size_t>(v)];
   std::string line = "Number - ";
-  if (!c.paddedCountLines) return line += std::to_string(v) + " - came up - " + std::to_string(mainCount) + " - times";
+  if (!c.paddedCountLines)
+    return line += std::to_string(v) + " - came up - " + std::to_string(mainCount) + " - times";
   line += padded(v) + " - came up - " + padded(mainCount) + " - times   BONUS - " + padded(v);
   return line += " - came up - " + padded(counts.extra[static_cast<std::size_t>(v)]) + " - times";
 }
@@ -437,7 +444,9 @@ TEST_P(FillTest, FillsTo4000RowsAndLeavesOneRandomSetForTheNextReport) {
   const auto reportLines = static_cast<std::size_t>(c.reportLines);
   ASSERT_EQ(lines.size(), 2 * reportLines);
 
-  const auto total = [](const std::vector<int>& counts) { return std::accumulate(counts.begin(), counts.end(), 0); };
+  const auto total = [](const std::vector<int>& counts) {
+    return std::accumulate(counts.begin(), counts.end(), 0);
+  };
   const Counts filled = readCounts(c, lines, 0);
   EXPECT_EQ(total(filled.main), kMainColumns * kFillRows);
   // Only the Canadian count lines show the extra ball's counts.

@@ -23,9 +23,10 @@ struct PipeRun {
 PipeRun runWithPipes(const TerminalSession& session, const std::string& keys, const std::string& args = "") {
   const auto& dir = session.directory();
   session.putFile("keys.in", keys);
-  const std::string command = "cd '" + dir.string() + "' && '" LOTTOPICK_BINARY "' " + args +
-                              " < keys.in > screen.out 2> errors.out";
-  const int status = std::system(command.c_str());  // NOLINT(cert-env33-c): the shell's redirections are the test
+  const std::string command =
+      "cd '" + dir.string() + "' && '" LOTTOPICK_BINARY "' " + args + " < keys.in > screen.out 2> errors.out";
+  const int status =
+      std::system(command.c_str());  // NOLINT(cert-env33-c): the shell's redirections are the test
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, session.readFile("screen.out").value_or("")};
 }
 

@@ -140,15 +140,17 @@ TEST_P(PrinterCommandFault, StopsThePrintoutWithItsCode) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, PrinterCommandFault,
     ::testing::Values(
-        CommandFaultCase{"NotFoundIsNotReady", "|/nonexistent/lottopick-printer", true, 152,
-                         "The printer |/nonexistent/lottopick-printer is not ready; start it, or name another "
-                         "with --printer."},
+        CommandFaultCase{
+            "NotFoundIsNotReady", "|/nonexistent/lottopick-printer", true, 152,
+            "The printer |/nonexistent/lottopick-printer is not ready; start it, or name another "
+            "with --printer."},
         CommandFaultCase{"NotExecutableIsNotReady", "|./notes.txt", true, 152,
                          "The printer |./notes.txt is not ready; start it, or name another with --printer."},
         CommandFaultCase{"EndedBeforeTheStreamIsAWriteFault", "|exit 0", true, 160,
                          "The printer |exit 0 did not take the data; check it, then print again."},
-        CommandFaultCase{"StoppedReadingIsAWriteFault", "|exec 0<&-; sleep 1", false, 160,
-                         "The printer |exec 0<&-; sleep 1 did not take the data; check it, then print again."}),
+        CommandFaultCase{
+            "StoppedReadingIsAWriteFault", "|exec 0<&-; sleep 1", false, 160,
+            "The printer |exec 0<&-; sleep 1 did not take the data; check it, then print again."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PrinterCommand, EndingInTheMiddleIsAWriteFaultAfterTheStreamsStart) {
@@ -250,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct BlockedCase {
   const char* name;
   std::string keys;
-  int sig;  // 0: the keys break
+  int sig;                      // 0: the keys break
   bool throughCommand = false;  // a command that copies into the pipe a piece at a time
 };
 
@@ -277,7 +279,8 @@ TEST_P(BlockedPrinter, TheBreakStillEndsTheProgram) {
   ASSERT_GE(reader_, 0);
   const int capacity = ::fcntl(reader_, F_SETPIPE_SZ, 4096);
   ASSERT_GT(capacity, 0);
-  const std::string printer = c.throughCommand ? "|exec dd bs=512 status=none of='" + lpt.string() + "'" : lpt.string();
+  const std::string printer =
+      c.throughCommand ? "|exec dd bs=512 status=none of='" + lpt.string() + "'" : lpt.string();
   ASSERT_TRUE(startToSelection(s, {"--printer", printer}));
   s.sendKeys("41");
   ASSERT_TRUE(s.waitFor([&](const TerminalSession&) {
@@ -285,10 +288,8 @@ TEST_P(BlockedPrinter, TheBreakStillEndsTheProgram) {
     return ::ioctl(reader_, FIONREAD, &held) == 0 && held + 128 > capacity;
   })) << "the printer never filled";
   EXPECT_NE(s.trimmedLine(19), kSelectionChoice) << "the printout was not held up";
-  if (c.sig != 0)
-    s.signal(c.sig);
-  else
-    s.sendKeys(c.keys);
+  if (c.sig != 0) s.signal(c.sig);
+  else s.sendKeys(c.keys);
   EXPECT_EQ(s.waitExit(), 255) << s.describe();
   EXPECT_EQ(s.trimmedLine(7), "^C") << s.describe();
   expectModesRestored(s);

@@ -16,7 +16,8 @@ class PickerSession : public ::testing::Test {
   ::testing::AssertionResult openGame(const std::string& file, const std::string& history,
                                       const std::string& selectKey, const std::string& seed) {
     s.putFile(file, history);
-    if (auto shown = startToSelection(s, {"--seed", seed, "--printer", (s.directory() / "printer.out").string()});
+    if (auto shown =
+            startToSelection(s, {"--seed", seed, "--printer", (s.directory() / "printer.out").string()});
         !shown)
       return shown;
     return e2e::openGame(s, selectKey);
@@ -73,7 +74,8 @@ TEST_F(PickerSession, ThePatternCheckShowsTheMostAlikeDrawAndTheNext) {
   ASSERT_TRUE(s.waitFor("PRESS ANY KEY TO RETURN TO MENU"));
   const std::vector<std::string>& report = lp::testing::kPowerBallPatternReport;
   for (std::size_t i = 0; i < report.size(); ++i)
-    EXPECT_EQ(s.trimmedLine(static_cast<int>(i) + 1), report[i].substr(0, report[i].find_last_not_of(' ') + 1))
+    EXPECT_EQ(s.trimmedLine(static_cast<int>(i) + 1),
+              report[i].substr(0, report[i].find_last_not_of(' ') + 1))
         << "row " << i + 1;
   EXPECT_EQ(s.cursor(), (Position{19, 1}));
   s.sendKeys("q");

@@ -82,7 +82,8 @@ inline long peakMemoryKb(const TerminalSession& s) {
 inline constexpr long kMemoryBoundKb = 64L * 1024;
 
 // A large file written piece by piece, so the test holds only one piece.
-inline void putRepeated(const TerminalSession& s, const std::string& name, const std::string& piece, int count) {
+inline void putRepeated(const TerminalSession& s, const std::string& name, const std::string& piece,
+                        int count) {
   std::ofstream out(s.directory() / name, std::ios::binary | std::ios::trunc);
   for (int i = 0; i < count; ++i) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
   ASSERT_TRUE(out.good()) << "cannot write " << name;

@@ -311,15 +311,13 @@ TEST_P(WorkFileTest, ExitInstallsOnlyTheWorkFileThisProgramWrote) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(TakenOver, WorkFileTest,
-                         ::testing::Values(
-                             WorkFileCase{"ReplacedByAnotherGamesCopy", true, 5,
-                                          "The work copy Dummy was replaced meanwhile; the history is unchanged."},
-                             WorkFileCase{"Removed", false, 2,
-                                          "The work copy Dummy was removed meanwhile; the history is unchanged."}),
-                         [](const ::testing::TestParamInfo<WorkFileCase>& row) {
-                           return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    TakenOver, WorkFileTest,
+    ::testing::Values(WorkFileCase{"ReplacedByAnotherGamesCopy", true, 5,
+                                   "The work copy Dummy was replaced meanwhile; the history is unchanged."},
+                      WorkFileCase{"Removed", false, 2,
+                                   "The work copy Dummy was removed meanwhile; the history is unchanged."}),
+    [](const ::testing::TestParamInfo<WorkFileCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -12,8 +12,7 @@
 namespace e2e {
 namespace {
 
-const std::string kMenuHeading =
-    "Which Lottery game do you wish to Play? (Choose number beside game)";
+const std::string kMenuHeading = "Which Lottery game do you wish to Play? (Choose number beside game)";
 const std::string kDisclaimerPrompt = "          Press Any Key For Menu";
 const std::string kFarewellPrompt = "          Press Any Key For BYE-BYE";
 const std::string kF1 = "\x1bOP";
@@ -23,16 +22,16 @@ const std::string kUpArrow = "\x1b[A";
 std::string menuScreen() {
   std::vector<std::string> lines(10, "");
   lines.insert(lines.end(), {
-      kMenuHeading,
-      "",
-      "             1 - Canadian Lottery (Pick 6 - 1 to 49)",
-      "             2 - PowerBall (Pick 5 - 1 to 45 & Red Ball)",
-      "             3 - Texas Lottery (Pick 6 - 1 to 50)",
-      "             4 - Print out Previous Numbers (Uses Printer)",
-      "             5 - Quit Program",
-      "",
-      "             CHOICE -",
-  });
+                                kMenuHeading,
+                                "",
+                                "             1 - Canadian Lottery (Pick 6 - 1 to 49)",
+                                "             2 - PowerBall (Pick 5 - 1 to 45 & Red Ball)",
+                                "             3 - Texas Lottery (Pick 6 - 1 to 50)",
+                                "             4 - Print out Previous Numbers (Uses Printer)",
+                                "             5 - Quit Program",
+                                "",
+                                "             CHOICE -",
+                            });
   lines.resize(kRows, "");
   std::string text;
   for (const auto& l : lines) text += l + '\n';
@@ -72,16 +71,15 @@ void expectLayout(const TerminalSession& s, const std::vector<LineRule>& rules) 
     for (int row = rule.from; row <= rule.to; ++row) {
       const std::string l = s.trimmedLine(row);
       switch (rule.shape) {
-        case Shape::Exact:
-          EXPECT_EQ(l, rule.text) << "line " << row << "\n" << s.describe();
-          break;
+        case Shape::Exact: EXPECT_EQ(l, rule.text) << "line " << row << "\n" << s.describe(); break;
         case Shape::Prose:
-          EXPECT_TRUE(!l.empty() && l[0] != ' ')
-              << "line " << row << " should be text, not indented\n" << s.describe();
+          EXPECT_TRUE(!l.empty() && l[0] != ' ') << "line " << row << " should be text, not indented\n"
+                                                 << s.describe();
           break;
         case Shape::Indented25:
           EXPECT_TRUE(l.size() > 25 && l.find_first_not_of(' ') == 25)
-              << "line " << row << " should be indented by 25 blanks\n" << s.describe();
+              << "line " << row << " should be indented by 25 blanks\n"
+              << s.describe();
           break;
       }
     }
@@ -171,9 +169,7 @@ TEST_P(MenuKeyTest, RedrawsTheMenuOncePerKeyCode) {
   ASSERT_TRUE(s.waitFor(menuShown));
   if (!c.menuKey.empty()) {
     s.sendKeys(c.menuKey);
-    ASSERT_TRUE(s.waitFor([&](const TerminalSession& t) {
-      return menuDraws(t) >= c.draws && menuShown(t);
-    }));
+    ASSERT_TRUE(s.waitFor([&](const TerminalSession& t) { return menuDraws(t) >= c.draws && menuShown(t); }));
   }
   ASSERT_TRUE(quitToFarewell());
   EXPECT_EQ(menuDraws(s), c.draws);
@@ -181,18 +177,13 @@ TEST_P(MenuKeyTest, RedrawsTheMenuOncePerKeyCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MenuKeyTest,
-    ::testing::Values(
-        MenuKeyCase{"SpaceAtDisclaimer", " ", "", 1},
-        // F1's first code ends the wait; its second (";") is a choice of its own.
-        MenuKeyCase{"F1AtDisclaimer", kF1, "", 2},
-        MenuKeyCase{"Letter", "a", "x", 2},
-        MenuKeyCase{"Zero", "a", "0", 2},
-        MenuKeyCase{"Six", "a", "6", 2},
-        MenuKeyCase{"Enter", "a", "\r", 2},
-        MenuKeyCase{"Escape", "a", "\x1b", 2},
-        MenuKeyCase{"CtrlCIsAnOrdinaryKey", "a", "\x03", 2},
-        MenuKeyCase{"F1", "a", kF1, 3},
-        MenuKeyCase{"UpArrow", "a", kUpArrow, 3}),
+    ::testing::Values(MenuKeyCase{"SpaceAtDisclaimer", " ", "", 1},
+                      // F1's first code ends the wait; its second (";") is a choice of its own.
+                      MenuKeyCase{"F1AtDisclaimer", kF1, "", 2}, MenuKeyCase{"Letter", "a", "x", 2},
+                      MenuKeyCase{"Zero", "a", "0", 2}, MenuKeyCase{"Six", "a", "6", 2},
+                      MenuKeyCase{"Enter", "a", "\r", 2}, MenuKeyCase{"Escape", "a", "\x1b", 2},
+                      MenuKeyCase{"CtrlCIsAnOrdinaryKey", "a", "\x03", 2}, MenuKeyCase{"F1", "a", kF1, 3},
+                      MenuKeyCase{"UpArrow", "a", kUpArrow, 3}),
     CaseName{});
 
 TEST_F(StartupTest, QuitShowsFarewellEndsWithZeroAndGivesTheTerminalBack) {
@@ -205,8 +196,9 @@ TEST_F(StartupTest, QuitShowsFarewellEndsWithZeroAndGivesTheTerminalBack) {
   const auto keySentAt = s.mark();
   s.sendKeys("z");
   ASSERT_TRUE(s.waitFor([](const TerminalSession& t) { return menuDraws(t) == 2 && menuShown(t); }));
-  EXPECT_FALSE(s.shownSince(keySentAt, [](const TerminalSession& t) { return t.screenText().find('z') != std::string::npos; }))
-      << "the key was echoed";
+  EXPECT_FALSE(s.shownSince(keySentAt, [](const TerminalSession& t) {
+    return t.screenText().find('z') != std::string::npos;
+  })) << "the key was echoed";
 
   ASSERT_TRUE(quitToFarewell());
   expectLayout(s, kFarewellLayout);
@@ -245,14 +237,13 @@ INSTANTIATE_TEST_SUITE_P(Break, BreakTest,
                          ::testing::Values(BreakCase{"CtrlBackslash", "\x1c", 0},
                                            BreakCase{"Interrupt", "", SIGINT},
                                            BreakCase{"Terminate", "", SIGTERM},
-                                           BreakCase{"HangUp", "", SIGHUP},
-                                           BreakCase{"Quit", "", SIGQUIT}),
+                                           BreakCase{"HangUp", "", SIGHUP}, BreakCase{"Quit", "", SIGQUIT}),
                          CaseName{});
 
 struct PrinterCase {
   const char* name;
-  bool printerOption;        // --printer <session dir>/printer.out
-  std::string presentFile;   // must keep its earlier contents
+  bool printerOption;       // --printer <session dir>/printer.out
+  std::string presentFile;  // must keep its earlier contents
   std::string absentFile;
 };
 
@@ -325,7 +316,8 @@ TEST_F(StartupTest, UnopenablePrinterStopsBeforeTheDisclaimer) {
   EXPECT_EQ(s.waitExit(), 3);
 
   EXPECT_TRUE(steps::isStopReport(s.trimmedLine(1), 3)) << s.describe();
-  EXPECT_EQ(s.trimmedLine(2), "The folder of /nonexistent-dir/x is gone or cannot be searched; check the path.");
+  EXPECT_EQ(s.trimmedLine(2),
+            "The folder of /nonexistent-dir/x is gone or cannot be searched; check the path.");
   for (int row = 3; row <= kRows; ++row) EXPECT_EQ(s.trimmedLine(row), "") << "line " << row;
   expectKeyboardModesRestored(s);
 }

@@ -47,7 +47,8 @@ TEST_P(UndrivableTerminalTest, GetsThePlainStreamAndStillTakesKeys) {
   ASSERT_NE(heading, std::string::npos) << s.describe();
   EXPECT_LT(prompt, heading);
   for (int col = 1; col <= static_cast<int>(kSelectionHeading.size()); ++col) {
-    const int row = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(heading), '\n'));
+    const int row =
+        1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(heading), '\n'));
     ASSERT_EQ(s.foreground(row, col), Colour::terminalDefault()) << "column " << col;
   }
   EXPECT_TRUE(quit(s));
@@ -59,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(Terms, UndrivableTerminalTest,
                                            TermCase{"Unknown", [] { ::setenv("TERM", "unknown", 1); }},
                                            TermCase{"Empty", [] { ::setenv("TERM", "", 1); }},
                                            TermCase{"Unset", [] { ::unsetenv("TERM"); }}),
-                         [](const ::testing::TestParamInfo<TermCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<TermCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST(TerminalRenderTest, ASmallTerminalShowsItsSizeKeepsTheKeysAndGetsTheScreenBack) {
   TerminalSession s;
@@ -80,8 +83,10 @@ TEST(TerminalRenderTest, ASmallTerminalShowsItsSizeKeepsTheKeysAndGetsTheScreenB
 
   s.resize(25, 80);
   ASSERT_TRUE(s.waitFor(kMenuPrompt));
-  EXPECT_TRUE(s.shownSince(typed, selectionShown)) << "the selection was drawn again before its key was taken";
-  EXPECT_NE(s.trimmedLine(1).find("TEXAS"), std::string::npos) << "the kept key chose the game\n" << s.describe();
+  EXPECT_TRUE(s.shownSince(typed, selectionShown))
+      << "the selection was drawn again before its key was taken";
+  EXPECT_NE(s.trimmedLine(1).find("TEXAS"), std::string::npos) << "the kept key chose the game\n"
+                                                               << s.describe();
   EXPECT_TRUE(exitToSelection(s));
   EXPECT_TRUE(quit(s));
 }
@@ -187,7 +192,8 @@ TEST_P(StreamTest, EndsAsTheStreamsAllow) {
   EXPECT_EQ(s.waitExit(), c.exitCode) << s.describe();
   EXPECT_TRUE(s.leftSane());
   if (c.toldOnErrorOutput) {
-    EXPECT_NE(s.screenText().find("lottopick: the screen cannot be written: "), std::string::npos) << s.describe();
+    EXPECT_NE(s.screenText().find("lottopick: the screen cannot be written: "), std::string::npos)
+        << s.describe();
     const int row = steps::stopReportRow(s, c.exitCode);
     ASSERT_NE(row, 0) << s.describe();
     EXPECT_EQ(steps::wordsUnderReport(s, row), kScreenWords) << s.describe();
@@ -195,7 +201,9 @@ TEST_P(StreamTest, EndsAsTheStreamsAllow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, StreamTest, ::testing::ValuesIn(kStreamCases),
-                         [](const ::testing::TestParamInfo<StreamCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<StreamCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST(TerminalRenderTest, AClosedInputBreaksBelowTheDisclaimer) {
   TerminalSession s;

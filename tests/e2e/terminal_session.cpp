@@ -124,10 +124,11 @@ int ScreenEvents::pushRow(int cols, const VTermScreenCell* cells, void* user) {
   for (int col = 0; col < cols; ++col) {
     const VTermScreenCell& cell = cells[col];
     if (cell.chars[0] == 0) row.text += ' ';
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) appendUtf8(row.text, cell.chars[i]);
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
+      appendUtf8(row.text, cell.chars[i]);
     row.foreground.push_back(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) ? Colour::terminalDefault()
-                             : VTERM_COLOR_IS_INDEXED(&cell.fg) ? Colour::indexed(cell.fg.indexed.idx)
-                                                                : Colour{Colour::Kind::Rgb, -1});
+                             : VTERM_COLOR_IS_INDEXED(&cell.fg)  ? Colour::indexed(cell.fg.indexed.idx)
+                                                                 : Colour{Colour::Kind::Rgb, -1});
   }
   row.text = rtrim(std::move(row.text));
   static_cast<TerminalSession*>(user)->scrolled_.push_back(std::move(row));
@@ -168,12 +169,9 @@ bool TerminalSession::fileExists(const std::string& name) const {
   return std::filesystem::exists(dir_ / name);
 }
 
-void TerminalSession::start(const std::vector<std::string>& args) {
-  startProgram(LOTTOPICK_BINARY, args);
-}
+void TerminalSession::start(const std::vector<std::string>& args) { startProgram(LOTTOPICK_BINARY, args); }
 
-void TerminalSession::startProgram(const std::string& program,
-                                   const std::vector<std::string>& args) {
+void TerminalSession::startProgram(const std::string& program, const std::vector<std::string>& args) {
   if (pid_ > 0) throw std::logic_error("session already started");
 
   std::vector<std::string> argvStrings{program};
@@ -266,11 +264,12 @@ int TerminalSession::timesShown(std::size_t from, const Predicate& matches) cons
   probe.feed(kProbe.data(), kProbe.size());
   vterm_screen_flush_damage(probe.screen_);
   if (probe.trimmedLine(kRows) != "b") {
-    return ::testing::AssertionFailure() << "a line at the right edge does not wrap; screen:\n" << probe.describe();
+    return ::testing::AssertionFailure() << "a line at the right edge does not wrap; screen:\n"
+                                         << probe.describe();
   }
   if (probe.foreground(kRows, 1) != Colour::terminalDefault() || probe.bold(kRows, 1)) {
-    return ::testing::AssertionFailure() << "text is written in " << probe.foreground(kRows, 1)
-                                         << (probe.bold(kRows, 1) ? ", bold" : "");
+    return ::testing::AssertionFailure()
+           << "text is written in " << probe.foreground(kRows, 1) << (probe.bold(kRows, 1) ? ", bold" : "");
   }
   return ::testing::AssertionSuccess();
 }
@@ -398,13 +397,13 @@ void TerminalSession::signal(int sig) const {
     pump(std::chrono::milliseconds(0));
     if (matches(*this)) return ::testing::AssertionSuccess();
     if (eof_ || (exited_ && master_ < 0)) {
-      return ::testing::AssertionFailure()
-             << "the program ended before the screen matched; screen:\n" << describe();
+      return ::testing::AssertionFailure() << "the program ended before the screen matched; screen:\n"
+                                           << describe();
     }
     if (Clock::now() >= deadline) {
-      return ::testing::AssertionFailure() << "timed out after " << timeout.count()
-                                           << " ms waiting for the screen; screen:\n"
-                                           << describe();
+      return ::testing::AssertionFailure()
+             << "timed out after " << timeout.count() << " ms waiting for the screen; screen:\n"
+             << describe();
     }
     pump(std::chrono::milliseconds(20));
   }
@@ -414,8 +413,7 @@ void TerminalSession::signal(int sig) const {
                                                     std::chrono::milliseconds timeout) {
   const std::string wanted(text);
   auto result = waitFor(
-      [&](const TerminalSession& s) { return s.screenText().find(wanted) != std::string::npos; },
-      timeout);
+      [&](const TerminalSession& s) { return s.screenText().find(wanted) != std::string::npos; }, timeout);
   if (!result) return ::testing::AssertionFailure() << "no \"" << wanted << "\": " << result.message();
   return result;
 }
@@ -426,8 +424,8 @@ int TerminalSession::waitExit(std::chrono::milliseconds timeout) {
   while (!(exited_ && eof_)) {
     if (Clock::now() >= deadline) {
       if (!exited_) {
-        ADD_FAILURE() << "the program did not end within " << timeout.count()
-                      << " ms; screen:\n" << describe();
+        ADD_FAILURE() << "the program did not end within " << timeout.count() << " ms; screen:\n"
+                      << describe();
         return kExitTimedOut;
       }
       break;

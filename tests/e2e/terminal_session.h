@@ -108,8 +108,9 @@ class TerminalSession {
   // A place in the program's output so far, for shownSince and timesShown.
   std::size_t mark() const { return raw_.size(); }
   // Whether the screen came to match at some moment after the mark (having not matched at the
-  // mark, or having changed since), for screens that pass too fast to be waited for. The output is replayed into a terminal of its own and the screen is
-  // looked at between every two terminal operations, so no way of drawing is assumed.
+  // mark, or having changed since), for screens that pass too fast to be waited for. The output is replayed
+  // into a terminal of its own and the screen is looked at between every two terminal operations, so no way
+  // of drawing is assumed.
   bool shownSince(std::size_t from, const Predicate& matches) const;
   // How many times since the mark the screen came to match, having not matched before.
   int timesShown(std::size_t from, const Predicate& matches) const;

@@ -27,9 +27,12 @@ TEST(TerminalSessionTest, ReadsTextCursorAndColoursOffTheScreen) {
   EXPECT_EQ(s.trimmedLine(5), "         end");
   EXPECT_EQ(s.cursor(), (Position{5, 13}));
 
-  struct Case { int col; Colour expected; };
+  struct Case {
+    int col;
+    Colour expected;
+  };
   const Case cases[] = {
-      {1, Colour::indexed(7)}, {4, Colour::indexed(7)},  {5, Colour::indexed(15)},
+      {1, Colour::indexed(7)},  {4, Colour::indexed(7)},         {5, Colour::indexed(15)},
       {9, Colour::indexed(15)}, {10, Colour::terminalDefault()},
   };
   for (const auto& c : cases) EXPECT_EQ(s.foreground(2, c.col), c.expected) << "column " << c.col;
@@ -42,8 +45,10 @@ TEST(TerminalSessionTest, ReadsTextCursorAndColoursOffTheScreen) {
 
 TEST(TerminalSessionTest, KeepsTheRowsThatScrollOffTheTop) {
   TerminalSession s;
-  runScript(s, "i=1; while [ $i -le 30 ]; do printf 'row %d\\r\\n' $i; i=$((i+1)); done; printf '\\033[31mred\\033[0m\\r\\n'; "
-               "i=1; while [ $i -le 24 ]; do printf '\\r\\n'; i=$((i+1)); done; printf end; read x");
+  runScript(s,
+            "i=1; while [ $i -le 30 ]; do printf 'row %d\\r\\n' $i; i=$((i+1)); done; printf "
+            "'\\033[31mred\\033[0m\\r\\n'; "
+            "i=1; while [ $i -le 24 ]; do printf '\\r\\n'; i=$((i+1)); done; printf end; read x");
   ASSERT_TRUE(s.waitFor([](const TerminalSession& t) { return t.trimmedLine(kRows) == "end"; }));
   const std::vector<ScrolledRow>& rows = s.scrolledRows();
   ASSERT_EQ(rows.size(), 31u + 24u - (kRows - 1));
@@ -58,8 +63,9 @@ TEST(TerminalSessionTest, KeepsTheRowsThatScrollOffTheTop) {
 
 TEST(TerminalSessionTest, FindsAScreenThatPassedBetweenTwoWaits) {
   TerminalSession s;
-  runScript(s,
-            "printf 'menu\\033[?25h'; read x; printf '\\033[2J\\033[Hbrief\\033[?25h\\033[2J\\033[Hlast'; read x");
+  runScript(
+      s,
+      "printf 'menu\\033[?25h'; read x; printf '\\033[2J\\033[Hbrief\\033[?25h\\033[2J\\033[Hlast'; read x");
   ASSERT_TRUE(s.waitFor("menu"));
   const std::size_t mark = s.rawOutput().size();
   s.sendKeys("\r");
@@ -75,7 +81,9 @@ TEST(TerminalSessionTest, FindsAScreenThatPassedBetweenTwoWaits) {
 TEST(TerminalSessionTest, SeesAScreenDrawnAndOverwrittenWithinOneWrite) {
   TerminalSession s;
   // No pause and no mark between the screens: each is seen between two terminal operations.
-  runScript(s, "printf 'ready'; read x; printf '\\033[Hbrief\\033[H\\033[2Kgone\\033[H\\033[2Kbrief\\rlast '; read x");
+  runScript(
+      s,
+      "printf 'ready'; read x; printf '\\033[Hbrief\\033[H\\033[2Kgone\\033[H\\033[2Kbrief\\rlast '; read x");
   ASSERT_TRUE(s.waitFor("ready"));
   const std::size_t mark = s.mark();
   s.sendKeys("\r");
@@ -169,8 +177,7 @@ TEST(TerminalSessionTest, TimeoutFailsWithTheScreen) {
   ASSERT_TRUE(s.waitFor("shown text"));
   const auto result = s.waitFor("never there", std::chrono::milliseconds(200));
   EXPECT_FALSE(result);
-  EXPECT_NE(std::string(result.message()).find("|shown text"), std::string::npos)
-      << result.message();
+  EXPECT_NE(std::string(result.message()).find("|shown text"), std::string::npos) << result.message();
 }
 
 TEST(TerminalSessionTest, EndOfProgramStopsAWaitEarly) {

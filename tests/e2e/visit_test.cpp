@@ -42,14 +42,14 @@ class VisitTest : public ::testing::Test {
 struct EntryCase {
   const char* name;
   std::string selectKey;
-  std::string file;     // as it is named on disk
+  std::string file;  // as it is named on disk
   std::string history;
   std::string typed;
   std::string lastPrompt;  // as it stands once the draw is typed
   int lastPromptRow;
   std::string drawLine;  // the banner's latest-draw line after the entry
   std::string extraLine;
-  std::string after;     // the history file after EXIT
+  std::string after;  // the history file after EXIT
 };
 
 void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.name; }
@@ -81,15 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
     Visit, EntryTest,
     ::testing::Values(
         EntryCase{"Texas", "3", "Lottery.dat", "1 2 3 4 5 6\r\n", "3\r17\r22\r31\r40\r45\r",
-                  "         Number 6 was - 45", 11, "              Previous numbers drawn - 3  17  22  31  40  45", "",
+                  "         Number 6 was - 45", 11,
+                  "              Previous numbers drawn - 3  17  22  31  40  45", "",
                   kTexasLine + "   3    17    22    31    40    45  \r\n"},
-        EntryCase{"Canadian", "1", "Canlot.dat", "1 2 3 4 5 6\n7\n", "5\r12\r19\r33\r41\r49\r8\r",
-                  "   Bonus Number was - 8", 15, "                 Previous numbers drawn - 5  12  19  33  41  49",
-                  "                 BONUS - 8",
-                  "   1     2     3     4     5     6     7  \r\n   5    12    19    33    41    49     8  \r\n"},
+        EntryCase{
+            "Canadian", "1", "Canlot.dat", "1 2 3 4 5 6\n7\n", "5\r12\r19\r33\r41\r49\r8\r",
+            "   Bonus Number was - 8", 15, "                 Previous numbers drawn - 5  12  19  33  41  49",
+            "                 BONUS - 8",
+            "   1     2     3     4     5     6     7  \r\n   5    12    19    33    41    49     8  \r\n"},
         EntryCase{"PowerBall", "2", "PBALL.dat", "", "1\r2\r3\r44\r45\r17\r", "        Red Ball was - 17", 14,
-                  "                      Previous numbers drawn - 1 2 3 44 45", "                      PBALL - 17",
-                  "   1     2     3    44    45    17  \r\n"},
+                  "                      Previous numbers drawn - 1 2 3 44 45",
+                  "                      PBALL - 17", "   1     2     3    44    45    17  \r\n"},
         // The second number of a line is dropped; an empty line keeps the prompt waiting.
         EntryCase{"TwoNumbersOnALineAndAnEmptyLine", "3", "Lottery.dat", "1 2 3 4 5 6\r\n",
                   "12 34\r\r7\r8\r9\r10\r11\r", "         Number 6 was - 11", 12,
@@ -149,7 +151,7 @@ TEST_F(VisitTest, ALetterAtAPromptIsRefusedAndTheDrawsOfTheVisitAllReachTheHisto
   ASSERT_TRUE(exitToSelection(s));
   EXPECT_TRUE(quit(s));
   EXPECT_EQ(s.readFile("Lottery.dat"), kTexasLine + "   3    17    22    31    40    45  \r\n" +
-                                            "   4     5     6     7     8     9  \r\n");
+                                           "   4     5     6     7     8     9  \r\n");
 }
 
 TEST_F(VisitTest, AMissingHistoryStopsWith002AtTheTopAndSaysHowToStartOne) {
@@ -228,7 +230,8 @@ TEST_F(VisitTest, AnEntryBeyondTheLimitIsRefusedAndTheVisitGoesOn) {
 TEST_F(VisitTest, AReplacementThatFailsStopsAndKeepsTheOldHistoryWithTheNewOneInDummy) {
   s.putFile("Lottery.dat", "1 2 3 4 5 6");
   const auto file = s.directory() / "Lottery.dat";
-  if (!lp::testing::setImmutable(file.c_str(), true)) GTEST_SKIP() << "the history file cannot be made immutable here";
+  if (!lp::testing::setImmutable(file.c_str(), true))
+    GTEST_SKIP() << "the history file cannot be made immutable here";
   struct Release {
     std::filesystem::path file;
     ~Release() { lp::testing::setImmutable(file.c_str(), false); }

@@ -21,11 +21,8 @@ struct TargetCase {
 };
 
 constexpr TargetCase kTargets[] = {
-    {"number_reader", numberReader},
-    {"key_decoder", keyDecoder},
-    {"history_loader", historyLoader},
-    {"history_printout", historyPrintout},
-    {"import_parser", importParser},
+    {"number_reader", numberReader},       {"key_decoder", keyDecoder},     {"history_loader", historyLoader},
+    {"history_printout", historyPrintout}, {"import_parser", importParser},
 };
 
 std::vector<std::filesystem::path> inputsOf(const std::string& name) {

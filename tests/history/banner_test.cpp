@@ -30,7 +30,8 @@ TEST_F(Banner, ShowsTheLatestDrawInWhiteAndLeavesLightGrey) {
         "                 Previous numbers drawn - 3  17  22  31  40  45", "                 BONUS - 8", ""}},
       {Game::PowerBall,
        {"                                POWERBALL LOTTERY", "",
-        "                      Previous numbers drawn - 3 17 22 31 40", "                      PBALL - 45", ""}},
+        "                      Previous numbers drawn - 3 17 22 31 40", "                      PBALL - 45",
+        ""}},
   };
   for (const BannerCase& c : cases) {
     putDraw(4, {3, 17, 22, 31, 40, 45, 8});
@@ -50,13 +51,14 @@ TEST_F(Banner, ShowsTheLatestDrawInWhiteAndLeavesLightGrey) {
 
 TEST_F(Banner, ShowsTheLabelsAloneBeforeTheFirstDraw) {
   const BannerCase cases[] = {
-      {Game::Texas, {"                                TEXAS LOTTERY", "", "              Previous numbers drawn -"}},
+      {Game::Texas,
+       {"                                TEXAS LOTTERY", "", "              Previous numbers drawn -"}},
       {Game::Canadian,
        {"                                CANADIAN LOTTERY", "", "                 Previous numbers drawn -",
         "                 BONUS -", ""}},
       {Game::PowerBall,
-       {"                                POWERBALL LOTTERY", "", "                      Previous numbers drawn -",
-        "                      PBALL -", ""}},
+       {"                                POWERBALL LOTTERY", "",
+        "                      Previous numbers drawn -", "                      PBALL -", ""}},
   };
   for (const BannerCase& c : cases) {
     drawCount = 1;

@@ -32,40 +32,96 @@ struct LoadCase {
 using testing::kTexasLine;
 
 const LoadCase kLoadCases[] = {
-    {"one draw, line break", Game::Texas, "1 2 3 4 5 6\r\n", 2, {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}}, kTexasLine},
+    {"one draw, line break",
+     Game::Texas,
+     "1 2 3 4 5 6\r\n",
+     2,
+     {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}},
+     kTexasLine},
     {"one draw, no line break", Game::Texas, "1 2 3 4 5 6", 1, {{1, 2, 3, 4, 5, 6}}, kTexasLine},
     {"empty file", Game::Texas, "", 1, {{0, 0, 0, 0, 0, 0}}, ""},
     {"blanks and line breaks only", Game::PowerBall, " \r\n\r\n", 1, {{0, 0, 0, 0, 0, 0}}, ""},
-    {"Canadian line of six numbers", Game::Canadian, "1 2 3 4 5 6\r\n7 8 9 10 11 12 13\r\n14\r\n", 3,
+    {"Canadian line of six numbers",
+     Game::Canadian,
+     "1 2 3 4 5 6\r\n7 8 9 10 11 12 13\r\n14\r\n",
+     3,
      {{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}, {0, 0, 0, 0, 0, 0, 0}},
      "   1     2     3     4     5     6     7  \r\n   8     9    10    11    12    13    14 \r\n"},
-    {"twelve Texas numbers on a line", Game::Texas, "1 2 3 4 5 6 11 12 13 14 15 16\r\n", 3,
+    {"twelve Texas numbers on a line",
+     Game::Texas,
+     "1 2 3 4 5 6 11 12 13 14 15 16\r\n",
+     3,
      {{1, 2, 3, 4, 5, 6}, {11, 12, 13, 14, 15, 16}, {0, 0, 0, 0, 0, 0}},
      kTexasLine + "  11    12    13    14    15    16 \r\n"},
-    {"blank lines, tabs and LF-only ends", Game::Texas, "1\t2 3\n\n4 5\t\t6\n\r\n\n 1 2\t3 4 5 6\n", 3,
-     {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}}, kTexasLine + kTexasLine},
-    {"code 26 ends the data", Game::Texas, "1 2 3 4 5 6\r\n\x1a" "7 8 9 10 11 12\r\n", 2,
-     {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}}, kTexasLine},
-    {"45 in the last column", Game::Texas, "1 2 3 4 5 45\r\n", 2, {{1, 2, 3, 4, 5, 45}, {0, 0, 0, 0, 0, 0}},
+    {"blank lines, tabs and LF-only ends",
+     Game::Texas,
+     "1\t2 3\n\n4 5\t\t6\n\r\n\n 1 2\t3 4 5 6\n",
+     3,
+     {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}},
+     kTexasLine + kTexasLine},
+    {"code 26 ends the data",
+     Game::Texas,
+     "1 2 3 4 5 6\r\n\x1a"
+     "7 8 9 10 11 12\r\n",
+     2,
+     {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}},
+     kTexasLine},
+    {"45 in the last column",
+     Game::Texas,
+     "1 2 3 4 5 45\r\n",
+     2,
+     {{1, 2, 3, 4, 5, 45}, {0, 0, 0, 0, 0, 0}},
      "   1     2     3     4     5    45 \r\n"},
-    {"7 in the last column", Game::Canadian, "10 20 30 40 41 49 7\r\n", 2,
-     {{10, 20, 30, 40, 41, 49, 7}, {0, 0, 0, 0, 0, 0, 0}}, "  10    20    30    40    41    49     7  \r\n"},
-    {"last record of three values", Game::Texas, "1 2 3 4 5 6\r\n7 8 9", 2,
-     {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 0, 0, 0}}, kTexasLine + "   7     8     9  "},
-    {"last record of three values, line break", Game::PowerBall, "1 2 3 4 5 6\r\n7 8 9\r\n", 2,
-     {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 0, 0, 0}}, kTexasLine + "   7     8     9  "},
-    {"a 0 inside a record is kept", Game::Texas, "1 0 3 4 5 6\r\n7 8 9 10 11 12\r\n", 3,
+    {"7 in the last column",
+     Game::Canadian,
+     "10 20 30 40 41 49 7\r\n",
+     2,
+     {{10, 20, 30, 40, 41, 49, 7}, {0, 0, 0, 0, 0, 0, 0}},
+     "  10    20    30    40    41    49     7  \r\n"},
+    {"last record of three values",
+     Game::Texas,
+     "1 2 3 4 5 6\r\n7 8 9",
+     2,
+     {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 0, 0, 0}},
+     kTexasLine + "   7     8     9  "},
+    {"last record of three values, line break",
+     Game::PowerBall,
+     "1 2 3 4 5 6\r\n7 8 9\r\n",
+     2,
+     {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 0, 0, 0}},
+     kTexasLine + "   7     8     9  "},
+    {"a 0 inside a record is kept",
+     Game::Texas,
+     "1 0 3 4 5 6\r\n7 8 9 10 11 12\r\n",
+     3,
      {{1, 0, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}, {0, 0, 0, 0, 0, 0}},
      "   1     0     3     4     5     6  \r\n   7     8     9    10    11    12 \r\n"},
-    {"a 0 in the last column ends its line", Game::PowerBall, "1 2 3 4 5 0\r\n", 2,
-     {{1, 2, 3, 4, 5, 0}, {0, 0, 0, 0, 0, 0}}, "   1     2     3     4     5     0  \r\n"},
-    {"negative, hexadecimal and large values", Game::Texas, "-5 $10 99 +7 -12 300\r\n", 2,
-     {{-5, 16, 99, 7, -12, 300}, {0, 0, 0, 0, 0, 0}}, "   -5    16    99     7     -12    300 \r\n"},
-    {"a byte-order mark first", Game::Canadian, "\xEF\xBB\xBF" "5 12 19 33 41 49 8\r\n", 2,
-     {{5, 12, 19, 33, 41, 49, 8}, {0, 0, 0, 0, 0, 0, 0}}, "   5    12    19    33    41    49     8  \r\n"},
+    {"a 0 in the last column ends its line",
+     Game::PowerBall,
+     "1 2 3 4 5 0\r\n",
+     2,
+     {{1, 2, 3, 4, 5, 0}, {0, 0, 0, 0, 0, 0}},
+     "   1     2     3     4     5     0  \r\n"},
+    {"negative, hexadecimal and large values",
+     Game::Texas,
+     "-5 $10 99 +7 -12 300\r\n",
+     2,
+     {{-5, 16, 99, 7, -12, 300}, {0, 0, 0, 0, 0, 0}},
+     "   -5    16    99     7     -12    300 \r\n"},
+    {"a byte-order mark first",
+     Game::Canadian,
+     "\xEF\xBB\xBF"
+     "5 12 19 33 41 49 8\r\n",
+     2,
+     {{5, 12, 19, 33, 41, 49, 8}, {0, 0, 0, 0, 0, 0, 0}},
+     "   5    12    19    33    41    49     8  \r\n"},
     {"a byte-order mark alone", Game::PowerBall, "\xEF\xBB\xBF", 1, {{0, 0, 0, 0, 0, 0}}, ""},
-    {"a byte-order mark, then a line break", Game::Texas, "\xEF\xBB\xBF\r\n1 2 3 4 5 6\r\n", 2,
-     {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}}, kTexasLine},
+    {"a byte-order mark, then a line break",
+     Game::Texas,
+     "\xEF\xBB\xBF\r\n1 2 3 4 5 6\r\n",
+     2,
+     {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}},
+     kTexasLine},
 };
 
 using LoadDraws = testing::HistoryFolderTest;
@@ -118,10 +174,14 @@ TEST_F(LoadDraws, ATokenThatIsNotANumberStopsWithCode106) {
   // A byte-order mark counts only as the file's first three bytes.
   const std::string histories[] = {
       "1 2 3 4 5 6 7\r\n8 x9 10\r\n",
-      "1 2 3 4 5 6 7\r\n\xEF\xBB\xBF" "8 9 10\r\n",
-      "\xEF\xBB\xBF\xEF\xBB\xBF" "1 2 3 4 5 6 7\r\n",
-      " \xEF\xBB\xBF" "1 2 3 4 5 6 7\r\n",
-      "\xEF\xBB" "1 2 3 4 5 6 7\r\n",
+      "1 2 3 4 5 6 7\r\n\xEF\xBB\xBF"
+      "8 9 10\r\n",
+      "\xEF\xBB\xBF\xEF\xBB\xBF"
+      "1 2 3 4 5 6 7\r\n",
+      " \xEF\xBB\xBF"
+      "1 2 3 4 5 6 7\r\n",
+      "\xEF\xBB"
+      "1 2 3 4 5 6 7\r\n",
   };
   for (const std::string& history : histories) {
     SCOPED_TRACE(history);
@@ -135,8 +195,8 @@ TEST_F(LoadDraws, ATokenThatIsNotANumberStopsWithCode106) {
 }
 
 TEST_F(LoadDraws, FindsTheHistoryWithoutRegardToLetterCaseAndReplacesItUnderItsOwnName) {
-  const std::pair<const char*, const char*> cases[] = {{"CanLot.dat", "Canlot.dat"}, {"canlot.DAT", "Canlot.dat"},
-                                                       {"Canlot.dat", "Canlot.dat"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"CanLot.dat", "Canlot.dat"}, {"canlot.DAT", "Canlot.dat"}, {"Canlot.dat", "Canlot.dat"}};
   for (const auto& [onDisk, after] : cases) {
     SCOPED_TRACE(onDisk);
     putFile(onDisk, "1 2 3 4 5 6 7");
@@ -201,7 +261,8 @@ TEST_F(LoadDraws, ALongRealHistoryLoads) {
 
 TEST_F(LoadDraws, AReplacementThatFailsStopsWithTheOldHistoryIntactAndTheNewOneInTheWorkFile) {
   putFile("Lottery.dat", "1 2 3 4 5 6");
-  if (!testing::setImmutable("Lottery.dat", true)) GTEST_SKIP() << "the history file cannot be made immutable here";
+  if (!testing::setImmutable("Lottery.dat", true))
+    GTEST_SKIP() << "the history file cannot be made immutable here";
   ASSERT_TRUE(loadDraws(Game::Texas));
   const int code = stopCode([] { replaceDataFile(Game::Texas); });
   testing::setImmutable("Lottery.dat", false);

@@ -59,15 +59,19 @@ struct GoldenCase {
 
 TEST_F(Printout, PrintsEachRecordSortedWithItsLabel) {
   const GoldenCase cases[] = {
-      {"texas record", Game::Texas, "50 5 41 12 34 23\r\n", "Drawing Number 1 -   5  12  23  34  41  50 \r\n"},
+      {"texas record", Game::Texas, "50 5 41 12 34 23\r\n",
+       "Drawing Number 1 -   5  12  23  34  41  50 \r\n"},
       {"signed sort and wide values", Game::Texas, "7 -3 100 10 9 0\r\n",
        "Drawing Number 1 -   -3   0   7   9  10  100 \r\n"},
       {"texas empty file", Game::Texas, "", "Drawing Number 1 -   0   0   0   0   0   0 \r\n"},
-      {"a byte-order mark first", Game::Texas, "\xEF\xBB\xBF" "50 5 41 12 34 23\r\n",
+      {"a byte-order mark first", Game::Texas,
+       "\xEF\xBB\xBF"
+       "50 5 41 12 34 23\r\n",
        "Drawing Number 1 -   5  12  23  34  41  50 \r\n"},
       {"canadian empty file", Game::Canadian, "",
        "Drawing Number 1 -   0   0   0   0   0   0     Bonus Number - 0\r\n"},
-      {"powerball empty file", Game::PowerBall, "", "Drawing Number 1 -   0   0   0   0   0     PowerBall - 0\r\n"},
+      {"powerball empty file", Game::PowerBall, "",
+       "Drawing Number 1 -   0   0   0   0   0     PowerBall - 0\r\n"},
       {"file ending in an empty line", Game::Texas, "1 2 3 4 5 6\r\n\r\n",
        "Drawing Number 1 -   1   2   3   4   5   6 \r\nDrawing Number 2 -   0   0   0   0   0   0 \r\n"},
       {"blanks after the last line end", Game::PowerBall, "45 3 22 10 1 17\r\n  ",
@@ -119,8 +123,9 @@ TEST_F(Printout, NumbersRecordsBeyond32767WithoutWrapping) {
 TEST_F(Printout, RealHistoriesPrintOneSortedLinePerDraw) {
   const std::filesystem::path shared = LOTTOPICK_SHARED_DATA;
   if (!std::filesystem::is_directory(shared)) GTEST_SKIP() << "no shared draw histories at " << shared;
-  const std::tuple<const char*, Game, int> histories[] = {
-      {"texas-real.dat", Game::Texas, 801}, {"canlot-real.dat", Game::Canadian, 4256}, {"pball-real.dat", Game::PowerBall, 578}};
+  const std::tuple<const char*, Game, int> histories[] = {{"texas-real.dat", Game::Texas, 801},
+                                                          {"canlot-real.dat", Game::Canadian, 4256},
+                                                          {"pball-real.dat", Game::PowerBall, 578}};
   for (const auto& [name, game, draws] : histories) {
     restartConsole();  // the printer file starts empty again
     openForReading(channel, (shared / name).string());
@@ -195,7 +200,7 @@ TEST_F(Printout, TheMenuKeysNameTexasCanadianPowerBall) {
 TEST_F(Printout, OtherKeysRedrawTheMenuAndNoneLeadsBack) {
   folder.write("Lottery.dat", "50 5 41 12 34 23\r\n");
   keyboard.type("4x0\r");
-  keyboard.type("\x1b");  // a lone Esc
+  keyboard.type("\x1b");    // a lone Esc
   keyboard.type("\x1bOP");  // F1: two codes, 0 and 59
   EXPECT_EQ(stopCode([] { printHistoryMenu(); }), kBreakExitCode);
   EXPECT_TRUE(keyboard.allTyped());

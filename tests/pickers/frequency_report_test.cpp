@@ -117,7 +117,10 @@ TEST_F(CountDraws, CountsRowsOneToRowCountAndNeverBeyondTheTable) {
   for (int r = 1; r <= 5; ++r) setRow(r, {static_cast<std::int16_t>(r)});
   setRow(kTableRows, {9});
   const std::pair<int, Counts> cases[] = {
-      {-4, {}}, {0, {}}, {1, {{1, 1}}}, {3, {{1, 1}, {2, 1}, {3, 1}}},
+      {-4, {}},
+      {0, {}},
+      {1, {{1, 1}}},
+      {3, {{1, 1}, {2, 1}, {3, 1}}},
       {40000, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {9, 1}}},
   };
   for (const auto& [rowCount, expected] : cases) {
@@ -170,16 +173,17 @@ std::string empties(int n) {
 std::string texasListing(const Counts& counts, std::string_view first, std::string_view second,
                          std::string_view third) {
   return "\r\n" + plainCountLines(50, counts) + empties(2) + "My first choice of six numbers is - " +
-         std::string(first) + "\r\n" + empties(1) + "My second choice of six numbers is - " + std::string(second) +
-         "\r\n" + empties(1) + "My third choice of six numbers is - " + std::string(third) + "\r\n" + empties(8);
+         std::string(first) + "\r\n" + empties(1) + "My second choice of six numbers is - " +
+         std::string(second) + "\r\n" + empties(1) + "My third choice of six numbers is - " +
+         std::string(third) + "\r\n" + empties(8);
 }
 
 std::string canadianListing(const Counts& main, const Counts& bonus, std::string_view first,
                             std::string_view second, std::string_view third, std::string_view bonusLines) {
   return "\r\n" + canadianCountLines(main, bonus) + empties(2) + "My first choice of six numbers is - " +
-         std::string(first) + "\r\n" + empties(1) + "My second choice of six numbers is - " + std::string(second) +
-         "\r\n" + empties(1) + "My third choice of six numbers is - " + std::string(third) + "\r\n" + empties(1) +
-         std::string(bonusLines) + empties(5);
+         std::string(first) + "\r\n" + empties(1) + "My second choice of six numbers is - " +
+         std::string(second) + "\r\n" + empties(1) + "My third choice of six numbers is - " +
+         std::string(third) + "\r\n" + empties(1) + std::string(bonusLines) + empties(5);
 }
 
 // Each choice is followed by its own "PowerBall is - " line.
@@ -216,11 +220,13 @@ TEST_F(FrequencyListing, NoRowCountedGivesTheChoicesAtTheirPlaces) {
       {Game::Texas, 0,
        texasListing({}, " 1  2  3  4  5  6 ", " 23  24  25  26  27  28 ", " 45  46  47  48  49  50 "), 66},
       {Game::Canadian, 0,
-       canadianListing({}, {}, " 1  2  3  4  5  6 ", " 23  24  25  26  27  28 ", " 43  44  45  46  47  48 ",
-                       "Most called Bonus # - 1\r\nMedian called Bonus # - 24\r\nLeast called Bonus # - 49\r\n"),
+       canadianListing(
+           {}, {}, " 1  2  3  4  5  6 ", " 23  24  25  26  27  28 ", " 43  44  45  46  47  48 ",
+           "Most called Bonus # - 1\r\nMedian called Bonus # - 24\r\nLeast called Bonus # - 49\r\n"),
        66},
       {Game::PowerBall, -1,
-       powerBallListing({}, " 1  2  3  4  5 \r\nPowerBall is - 1", " 21  22  23  24  25 \r\nPowerBall is - 23",
+       powerBallListing({}, " 1  2  3  4  5 \r\nPowerBall is - 1",
+                        " 21  22  23  24  25 \r\nPowerBall is - 23",
                         " 41  42  43  44  45 \r\nPowerBall is - 45"),
        65},
   };
@@ -233,15 +239,16 @@ TEST_F(FrequencyListing, NoRowCountedGivesTheChoicesAtTheirPlaces) {
 
 TEST_F(FrequencyListing, TexasPrintsTheTieOrderOfItsExchanges) {
   setRow(1, {0, 0, 10, 0, 0, 0});
-  EXPECT_EQ(listing(Game::Texas, 1), texasListing({{10, 1}}, " 2  3  4  5  6  10 ", " 23  24  25  26  27  28 ",
-                                                  " 45  46  47  48  49  50 "));
+  EXPECT_EQ(listing(Game::Texas, 1), texasListing({{10, 1}}, " 2  3  4  5  6  10 ",
+                                                  " 23  24  25  26  27  28 ", " 45  46  47  48  49  50 "));
 }
 
 TEST_F(FrequencyListing, TexasThirdChoiceTakesNumberOneFromTheLastPlace) {
   // 1..50 once each and 50 once more: 51 cells over 9 rows.
   int v = 1;
   for (int r = 1; r <= 9; ++r)
-    for (int column = 1; column <= 6 && v <= 51; ++column, ++v) drawTable[r][column] = static_cast<std::int16_t>(v > 50 ? 50 : v);
+    for (int column = 1; column <= 6 && v <= 51; ++column, ++v)
+      drawTable[r][column] = static_cast<std::int16_t>(v > 50 ? 50 : v);
   Counts counts;
   for (int n = 1; n <= 49; ++n) counts[n] = 1;
   counts[50] = 2;
@@ -268,9 +275,11 @@ TEST_F(FrequencyListing, CanadianPadsCountsBelowTenAndCountsTheBonusApart) {
        })
     EXPECT_NE(text.find(line), std::string::npos) << line;
   // Main order 5, 12, 40, 4, 1, 6; bonus order 7, 15, 3, then unchanged places.
-  EXPECT_EQ(text, canadianListing({{5, 123}, {12, 10}, {40, 9}}, {{7, 123}, {15, 10}, {3, 9}}, " 1  4  5  6  12  40 ",
-                                  " 23  24  25  26  27  28 ", " 43  44  45  46  47  48 ",
-                                  "Most called Bonus # - 7\r\nMedian called Bonus # - 24\r\nLeast called Bonus # - 49\r\n"));
+  EXPECT_EQ(text,
+            canadianListing(
+                {{5, 123}, {12, 10}, {40, 9}}, {{7, 123}, {15, 10}, {3, 9}}, " 1  4  5  6  12  40 ",
+                " 23  24  25  26  27  28 ", " 43  44  45  46  47  48 ",
+                "Most called Bonus # - 7\r\nMedian called Bonus # - 24\r\nLeast called Bonus # - 49\r\n"));
 }
 
 TEST_F(FrequencyListing, PowerBallCountsTheRedBallInBothCounts) {
@@ -279,9 +288,9 @@ TEST_F(FrequencyListing, PowerBallCountsTheRedBallInBothCounts) {
   // Main order 7, 2, 3, 4, 5, 1, ...: number 1, drawn once, misses the first choice.
   Counts main{{7, 2}};
   for (int v : {1, 2, 3, 4, 5, 10, 11, 12, 13, 14}) main[v] = 1;
-  EXPECT_EQ(listing(Game::PowerBall, 2),
-            powerBallListing(main, " 2  3  4  5  7 \r\nPowerBall is - 7", " 21  22  23  24  25 \r\nPowerBall is - 23",
-                             " 41  42  43  44  45 \r\nPowerBall is - 45"));
+  EXPECT_EQ(listing(Game::PowerBall, 2), powerBallListing(main, " 2  3  4  5  7 \r\nPowerBall is - 7",
+                                                          " 21  22  23  24  25 \r\nPowerBall is - 23",
+                                                          " 41  42  43  44  45 \r\nPowerBall is - 45"));
 }
 
 class FrequencyReport : public testing::PickerTest {};

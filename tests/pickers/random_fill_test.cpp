@@ -46,8 +46,9 @@ TEST_F(RandomFill, FillsRowsFromDrawCountWithTheSetsTheSeedGives) {
         const DrawRow& row = drawTable[r];
         if (r < count || r > kFillLastRow) {
           const DrawRow expected = r < count ? DrawRow{kUntouched, 1, 2, 3, 4, 5, 6, 7} : DrawRow{};
-          ASSERT_TRUE(r > kFillLastRow ? std::all_of(row.begin(), row.end(), [](auto v) { return v == kUntouched; })
-                                       : row == expected)
+          ASSERT_TRUE(r > kFillLastRow
+                          ? std::all_of(row.begin(), row.end(), [](auto v) { return v == kUntouched; })
+                          : row == expected)
               << where << " row " << r;
           continue;
         }
@@ -116,8 +117,9 @@ TEST_F(RandomFill, ShowsItsTwoLinesThenReportsOverTheFilledTable) {
     setHistory(3);
     pickWithRandomFill(game);
     // Nothing comes between the two lines and the report's printer prompt.
-    const std::string shown = "It takes a couple of minutes to sort through the data\n" + notices[static_cast<int>(game)] +
-                              "\n\n\n\nPlease have Printer turned on before continuing\nPress Any Key When Printer Is Ready\n";
+    const std::string shown =
+        "It takes a couple of minutes to sort through the data\n" + notices[static_cast<int>(game)] +
+        "\n\n\n\nPlease have Printer turned on before continuing\nPress Any Key When Printer Is Ready\n";
     EXPECT_EQ(recorder.stream.substr(0, shown.size()), shown);
     // Columns 1 to 6 count as main numbers in every game (the PowerBall red ball among them):
     // two real draws and 3998 random sets; the Canadian bonus counts apart.
@@ -159,7 +161,8 @@ TEST_F(RandomFill, ALaterReportOfTheVisitCountsTheRandomSetInRowDrawCount) {
     for (int j = 1; j <= 6; ++j) ++counts[static_cast<std::size_t>(drawTable[r][j])];
   std::string expected = "\r\n";
   for (int v = 1; v <= 50; ++v)
-    expected += "Number - " + std::to_string(v) + " - came up - " + std::to_string(counts[static_cast<std::size_t>(v)]) + " - times\r\n";
+    expected += "Number - " + std::to_string(v) + " - came up - " +
+                std::to_string(counts[static_cast<std::size_t>(v)]) + " - times\r\n";
   EXPECT_EQ(second.substr(0, expected.size()), expected);
   EXPECT_EQ(countSums(second).first, 18);
 }

@@ -100,10 +100,14 @@ class RandomPick : public testing::PickerTest {
     const auto [set, red] = foresee(c.game, seed);
     const std::string where = "seed " + std::to_string(seed);
     // The last number is followed by two blanks as well.
-    EXPECT_EQ(console::screenLine(screen(), c.resultLine - 1).substr(0, c.resultLabel.size() + numbersText(set).size() + 1),
-              c.resultLabel + numbersText(set) + " ") << where;
+    EXPECT_EQ(console::screenLine(screen(), c.resultLine - 1)
+                  .substr(0, c.resultLabel.size() + numbersText(set).size() + 1),
+              c.resultLabel + numbersText(set) + " ")
+        << where;
     if (c.redBallLine != 0) {
-      EXPECT_EQ(line(c.redBallLine), std::string(20, ' ') + "The Power Ball Number is - " + std::to_string(red)) << where;
+      EXPECT_EQ(line(c.redBallLine),
+                std::string(20, ' ') + "The Power Ball Number is - " + std::to_string(red))
+          << where;
     }
     EXPECT_EQ(line(c.closingLine), c.closing) << where;
     const int bannerLines = profileOf(c.game).extraColumn == 0 ? 3 : 5;
@@ -112,7 +116,8 @@ class RandomPick : public testing::PickerTest {
         EXPECT_EQ(line(n), "") << where << " line " << n;
       }
     }
-    for (int n = below == 0 ? c.closingLine + 1 : below; n <= 25; ++n) EXPECT_EQ(line(n), "") << where << " line " << n;
+    for (int n = below == 0 ? c.closingLine + 1 : below; n <= 25; ++n)
+      EXPECT_EQ(line(n), "") << where << " line " << n;
   }
 };
 

@@ -214,20 +214,29 @@ class SecretFormulaScreens : public testing::ConsoleTest {
   RecordingConsole recorder{keyboard};
 };
 
-const std::vector<std::string> kChoiceLines = {
-    "", "", "", "", "", "", "", "", "",
-    "              1 - Match 5 & generate 6 \"2 minutes maximum\"",
-    "              2 - Match 6 & generate 6 \"Up to 2 hours\"",
-    ""};
+const std::vector<std::string> kChoiceLines = {"",
+                                               "",
+                                               "",
+                                               "",
+                                               "",
+                                               "",
+                                               "",
+                                               "",
+                                               "",
+                                               "              1 - Match 5 & generate 6 \"2 minutes maximum\"",
+                                               "              2 - Match 6 & generate 6 \"Up to 2 hours\"",
+                                               ""};
 
-const std::vector<std::string> kWarningLines = {
-    "This procedure will take the longest of all procedures",
-    "It may have to make up to 60 million comparisons",
-    "I cannot give you a clear cut time limit, so if you do not",
-    "have some time to spare, I suggest you not try this.",
-    "Just hit CNTRL BRK to get out (Average Time - 45 minutes)",
-    "", "", "", "",
-    "          Press Any Key to Continue"};
+const std::vector<std::string> kWarningLines = {"This procedure will take the longest of all procedures",
+                                                "It may have to make up to 60 million comparisons",
+                                                "I cannot give you a clear cut time limit, so if you do not",
+                                                "have some time to spare, I suggest you not try this.",
+                                                "Just hit CNTRL BRK to get out (Average Time - 45 minutes)",
+                                                "",
+                                                "",
+                                                "",
+                                                "",
+                                                "          Press Any Key to Continue"};
 
 TEST_F(SecretFormulaScreens, TheChoiceLinesKeepTheirBlanks) {
   setLatest({3, 11, 19, 27, 35, 43});
@@ -262,7 +271,7 @@ TEST_F(SecretFormulaScreens, Key1RunsTheMatch5SearchWithItsProgressLines) {
   randomSeed = 1;
   secretFormula(Game::Canadian, 2);
   EXPECT_TRUE(recorder.shown(screenOf({progressLine(" 3.2767000000E+04"), progressLine(" 6.5533000000E+04"),
-                                        progressLine(" 9.8299000000E+04")})));
+                                       progressLine(" 9.8299000000E+04")})));
   EXPECT_TRUE(keyboard.allTyped());
 }
 
@@ -358,7 +367,9 @@ TEST_F(SecretFormulaScreens, ASearchThatPassesTheWholePeriodSaysSoAndReturns) {
   options.trialLimit = 100000;
   const ReferenceSet latest{3, 11, 19, 27, 35, 43};
   randomSeed = 8;
-  ASSERT_FALSE(countAttempts(latest, 6, [](double) {}, options.trialLimit).matched);
+  ASSERT_FALSE(countAttempts(
+                   latest, 6, [](double) {}, options.trialLimit)
+                   .matched);
   const std::uint32_t seedAfter = randomSeed;
   setLatest(latest);
   keyboard.type(" x");

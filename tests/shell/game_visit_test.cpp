@@ -47,7 +47,8 @@ TEST_F(GameVisit, TheMenuStandsUnderTheBannerWithTheGamesLayout) {
     EXPECT_EQ(line(c.firstItem + 8), "");
     EXPECT_EQ(line(c.firstItem + 9), "");
     EXPECT_EQ(line(c.firstItem + 10), "                Please Press Number of Choice");
-    EXPECT_EQ(console::screenLine(screen(), c.firstItem + 10), "                Choice - " + std::string(55, ' '));
+    EXPECT_EQ(console::screenLine(screen(), c.firstItem + 10),
+              "                Choice - " + std::string(55, ' '));
   }
 }
 
@@ -57,7 +58,8 @@ TEST_F(GameVisit, EntersADrawShowsItInTheBannerAndPutsItIntoTheHistoryOnExit) {
   keyboard.type("8");
   gameVisit(Game::Texas);
   EXPECT_EQ(line(3), "              Previous numbers drawn - 3  17  22  31  40  45");
-  EXPECT_EQ(readFile("Lottery.dat"), "   1     2     3     4     5     6  \r\n   3    17    22    31    40    45  \r\n");
+  EXPECT_EQ(readFile("Lottery.dat"),
+            "   1     2     3     4     5     6  \r\n   3    17    22    31    40    45  \r\n");
   EXPECT_EQ(listing(), kLock + "Lottery.dat ");
   EXPECT_TRUE(keyboard.allTyped());
 }
@@ -85,7 +87,8 @@ TEST_F(GameVisit, AMissingHistoryStopsWithCode2AtTheTopAndSaysHowToStartOne) {
   EXPECT_TRUE(testing::isStopReport(line(1), 2)) << line(1);
   const std::string words = "Lottery.dat is not in this folder. An empty Lottery.dat starts a new history.";
   EXPECT_EQ(line(2), words);
-  EXPECT_EQ(screenText().find_first_not_of(" \n", screenText().find(words) + words.size()), std::string::npos);
+  EXPECT_EQ(screenText().find_first_not_of(" \n", screenText().find(words) + words.size()),
+            std::string::npos);
   EXPECT_EQ(listing(), kLock);
 }
 

@@ -17,24 +17,34 @@ using Help = testing::ConsoleTest;
 const std::string kPrompt = "          Press Any Key To Continue";
 
 struct PageCase {
-  int lineCount;     // the prompt included
-  int emptyLines;    // right before the prompt
+  int lineCount;                                        // the prompt included
+  int emptyLines;                                       // right before the prompt
   std::vector<std::pair<int, std::string>> fixedLines;  // line number, exact text
 };
 
 const PageCase kPages[] = {
-    {14, 1,
+    {14,
+     1,
      {{1, "Welcome to help.  I will give a brief explanation of each"},
       {3, ""},
       {4, "1- Input New Numbers - This is to be used after each lottery"}}},
     {13, 2, {{1, "2 - Pick 6 Numbers Using Random Generator - This option is"}}},
-    {12, 1,
-     {{1, "3 - Pick 6 Using Prior Data and Random Numbers - This option"}, {10, "This option need a printer"}}},
+    {12,
+     1,
+     {{1, "3 - Pick 6 Using Prior Data and Random Numbers - This option"},
+      {10, "This option need a printer"}}},
     {9, 2, {{1, "4 - Pick 6 Using only Prior Data - This option is the same"}}},
     {15, 2, {{1, "5 - Pick 6 Using Secret Formula - This option takes a little"}}},
     {15, 2, {{1, "6 - Check for patterns - This option compares the latest"}}},
-    {15, 4,
-     {{1, "7 - Help - Gets you here."}, {2, ""}, {3, ""}, {5, ""}, {6, ""}, {8, ""}, {9, ""},
+    {15,
+     4,
+     {{1, "7 - Help - Gets you here."},
+      {2, ""},
+      {3, ""},
+      {5, ""},
+      {6, ""},
+      {8, ""},
+      {9, ""},
       {10, "                             GOOD LUCK!"}}},
 };
 

@@ -20,7 +20,9 @@ class MemoryConsole final : public ConsoleBackend, private console::ByteSource {
   // Each call is one burst of keys; between two bursts the keyboard pauses, so a lone Esc
   // at the end of a burst is the Esc key and not the start of a sequence.
   void type(std::string keys) { bursts_.push_back(std::move(keys)); }
-  bool allTyped() const { return burst_ >= bursts_.size() || (burst_ + 1 == bursts_.size() && pos_ >= bursts_.back().size()); }
+  bool allTyped() const {
+    return burst_ >= bursts_.size() || (burst_ + 1 == bursts_.size() && pos_ >= bursts_.back().size());
+  }
   void failWrites(bool fail) { failWrites_ = fail; }
   // How many bursts a key has been taken from so far.
   std::size_t burstsBegun() const { return begun_; }

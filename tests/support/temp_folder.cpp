@@ -40,7 +40,8 @@ bool TempFolder::exists(const std::string& name) const { return std::filesystem:
 
 std::string TempFolder::listing() const {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(path_))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   std::string text;
   for (const auto& name : names) text += name + " ";

@@ -46,7 +46,9 @@ TEST(Export, CsvAndJsonOfTheCompleteRecords) {
 TEST(Export, RefusalsAndTheirExitCodes) {
   lp::testing::TempFolder folder;
   folder.write("CanLot.dat", "1 2 3 4 5 6 7\r\n1 2 3 4 5 6 x\r\n");
-  folder.write("PBALL.dat", "1 2 3 4 5 6\r\n1 \x9B" "2J\r\n");
+  folder.write("PBALL.dat",
+               "1 2 3 4 5 6\r\n1 \x9B"
+               "2J\r\n");
   struct Case {
     std::vector<std::string> args;
     int code;

@@ -51,9 +51,13 @@ TEST(ToolSupport, QuotedTextShowsOnlyPrintableAscii) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"52", "'52'"},
       {"x7", "'x7'"},
-      {"\xEF\xBB\xBF" "1", "'\\xEF\\xBB\\xBF1'"},
+      {"\xEF\xBB\xBF"
+       "1",
+       "'\\xEF\\xBB\\xBF1'"},
       {"\x1B[2J", "'\\x1B[2J'"},
-      {"\x9B" "2J", "'\\x9B2J'"},
+      {"\x9B"
+       "2J",
+       "'\\x9B2J'"},
       {"Nov 14\t1992", "'Nov 14\\x091992'"},
       {"123456789012345678901234567890123", "'12345678901234567890123456789012...'"},
   };
