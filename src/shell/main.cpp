@@ -15,6 +15,19 @@
 #include "shell/printer_guard.h"
 #include "tools/subcommands.h"
 
+namespace {
+// What went to standard output must have arrived: a full disk or a closed pipe is a failure,
+// never a success.
+int finishOutput(int code) {
+  std::cout.flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout) {
+    std::fprintf(stderr, "lottopick: write error: %s\n", std::strerror(errno != 0 ? errno : EIO));
+    return code == 0 ? 1 : code;
+  }
+  return code;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   const lp::ParsedOptions parsed = lp::parseOptions(argc, argv);
   if (!parsed.error.empty()) {
@@ -29,17 +42,15 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::fputs(lp::usageText().c_str(), stdout);
-    return 0;
+    return finishOutput(0);
   }
   if (parsed.options.version) {
     std::fputs(lp::versionText().c_str(), stdout);
-    return 0;
+    return finishOutput(0);
   }
   if (!parsed.options.command.empty()) {
     const lp::tools::Subcommand* tool = lp::tools::findSubcommand(parsed.options.command);
-    const int code = tool->run(parsed.options.commandArgs, {std::cout, std::cerr});
-    std::cout.flush();
-    return code;
+    return finishOutput(tool->run(parsed.options.commandArgs, {std::cout, std::cerr}));
   }
   // Before anything is opened: a printer on a history would write into it.
   if (const std::string conflict = lp::printerConflict(parsed.options.printerPath); !conflict.empty()) {

@@ -72,6 +72,21 @@ TEST(Tools, BadCommandLinesExitWith64) {
   }
 }
 
+// Output that cannot be written is a failure said on standard error, whatever printed it.
+TEST(Tools, OutputToAFullDiskFails) {
+  TerminalSession session;
+  session.putFile("Lottery.dat", "13 16 22 29 32 36\r\n");
+  for (const char* args : {"--help", "--version", "export texas", "export --help", "stats texas --json"}) {
+    const std::string command = "cd '" + session.directory().string() + "' && '" LOTTOPICK_BINARY "' " +
+                                args + " < /dev/null > /dev/full 2> tool.err";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << args;
+    EXPECT_NE(WEXITSTATUS(status), 0) << args;
+    EXPECT_EQ(session.readFile("tool.err").value_or(""), "lottopick: write error: No space left on device\n")
+        << args;
+  }
+}
+
 TEST(Tools, HelpListsTheToolsAndEachHasItsOwn) {
   TerminalSession session;
   const ToolRun help = runTool(session, "--help");
