@@ -5,33 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <string>
+
+#include "console/file_replace.h"
 
 namespace lp {
 
 namespace {
-constexpr int kMostLinks = 40;  // as the system allows in one path
-
 bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// The path with every symbolic link at its end replaced by what it points to, also when
-// the last one points nowhere yet (the file it names would be created there).
-std::string followLinks(std::string path) {
-  for (int i = 0; i < kMostLinks; ++i) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
-    char target[PATH_MAX];
-    const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-    if (n <= 0) break;
-    const std::string next(target, static_cast<std::size_t>(n));
-    const auto slash = path.rfind('/');
-    if (next.front() == '/' || slash == std::string::npos) path = next;
-    else path.replace(slash + 1, std::string::npos, next);
-  }
-  return path;
 }
 
 // The entry of the current folder that the path's last part is, if its folder is this one.
@@ -68,7 +50,7 @@ bool sameAsAnEntryNamed(const std::string& path, std::string_view name) {
 bool namesFolderEntry(std::string_view path, std::string_view name) {
   if (path.empty() || name.empty()) return false;
   const std::string given(path);
-  return inCurrentFolderAs(given, name) || inCurrentFolderAs(followLinks(given), name) ||
+  return inCurrentFolderAs(given, name) || inCurrentFolderAs(followLinks(given).path, name) ||
          sameAsAnEntryNamed(given, name);
 }
 
