@@ -1,6 +1,9 @@
 #include "tools/export_tool.h"
 
 #include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "tools/history_records.h"
 
@@ -15,7 +18,7 @@ constexpr std::string_view kHelp =
     "count as the program reads them; a short last record is left out (lottopick\n"
     "check reports it).\n"
     "\n"
-    "  --format csv|json   the form of the output\n"
+    "  --format csv|json   the form of the output (in any letter case)\n"
     "  --help              show this help and exit\n"
     "\n"
     "Exit status: 0 when the history was written, 1 when it holds a token that is\n"
@@ -23,6 +26,17 @@ constexpr std::string_view kHelp =
     "line.\n";
 
 constexpr std::array<ToolOption, 1> kOptions{{{"--format", true}}};
+
+enum class ExportFormat { Csv, Json };
+constexpr std::array<std::pair<std::string_view, ExportFormat>, 2> kFormats{
+    {{"csv", ExportFormat::Csv}, {"json", ExportFormat::Json}}};
+
+// In any letter case, as the game names are.
+std::optional<ExportFormat> parseFormatName(std::string_view text) {
+  for (const auto& [name, format] : kFormats)
+    if (sameIgnoringCase(text, name)) return format;
+  return std::nullopt;
+}
 
 void writeCsv(std::ostream& out, const HistoryDraws& records, const std::vector<std::string>& columns) {
   out << "draw";
@@ -71,14 +85,14 @@ int runExport(std::span<const std::string> args, ToolStreams io) {
   if (!game)
     return usageError(io, "export", "unknown game '" + parsed.words[0] + "': expected " + gameNameList());
   const std::string format = parsed.value("--format").value_or("csv");
-  if (format != "csv" && format != "json")
-    return usageError(io, "export", "unknown format '" + format + "': expected csv or json");
+  const std::optional<ExportFormat> form = parseFormatName(format);
+  if (!form) return usageError(io, "export", "unknown format '" + format + "': expected csv or json");
 
   const ToolHistory found = historyForTool(*game, "export", io);
   if (!found.history) return found.code;
   const GameHistory& history = *found.history;
   const std::vector<std::string> columns = drawColumnNames(*game);
-  if (format == "json") writeJson(io.out, history.records, columns);
+  if (*form == ExportFormat::Json) writeJson(io.out, history.records, columns);
   else writeCsv(io.out, history.records, columns);
   return kToolSuccess;
 }

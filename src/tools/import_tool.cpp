@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <span>
 
 #include "console/channel.h"
 #include "console/file_replace.h"
@@ -41,7 +42,7 @@ constexpr std::string_view kHelp =
     "                   under a name given\n"
     "  --skip-bad       leave out the rows that cannot be read instead of refusing\n"
     "  --dry-run        report what would be done and write nothing\n"
-    "  --json           give the report as one JSON object\n"
+    "  --json           give the report as one JSON object, also when it refused\n"
     "  --help           show this help and exit\n"
     "\n"
     "Exit status: 0 when it worked (also when nothing was new), 1 when it refused,\n"
@@ -194,14 +195,42 @@ void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, con
   out << "\n";
 }
 
+void writeJsonRefusal(std::ostream& out, std::string_view reason, std::span<const PlacedBadRow> badRows) {
+  JsonWriter json(out);
+  json.beginObject();
+  json.key("refused");
+  json.flag(true);
+  json.key("reason");
+  json.text(reason);
+  if (!badRows.empty()) {
+    json.key("bad_rows");
+    json.beginArray();
+    for (const PlacedBadRow& bad : badRows) {
+      json.beginObject();
+      json.key("file");
+      json.text(bad.file);
+      json.key("line");
+      json.number(bad.row.line);
+      json.key("why");
+      json.text(bad.row.why);
+      json.endObject();
+    }
+    json.endArray();
+  }
+  json.endObject();
+  out << "\n";
+}
+
 class Import {
  public:
   Import(const Request& request, ToolStreams io) : request_(request), io_(io) {}
   int run();
 
  private:
-  int refuse(const std::string& what) {
+  // With --json a script still gets an object to read: the reason, and the rows to blame if any.
+  int refuse(const std::string& what, std::span<const PlacedBadRow> badRows = {}) {
     io_.err << "lottopick import: " << what << "\n";
+    if (request_.json) writeJsonRefusal(io_.out, what, badRows);
     return kToolProblems;
   }
 
@@ -227,7 +256,8 @@ int Import::run() {
     io_.err << problemText(bad.file, bad.row.line, 0, bad.row.why) << "\n";
   if (!selection.badRows.empty() && !request_.skipBad)
     return refuse(countText(selection.badRows.size(), "row", "rows") +
-                  " could not be read; nothing changed (--skip-bad leaves them out)");
+                      " could not be read; nothing changed (--skip-bad leaves them out)",
+                  selection.badRows);
   if (!request_.json)
     io_.out << readLine(files, selection) << leftOutLine(selection, selection.badRows.size());
   if (selection.draws.empty())

@@ -81,14 +81,16 @@ constexpr PerGame<std::string_view> kExtraBallNames{
     .texas = "", .canadian = "bonus", .powerBall = "red ball"};
 }  // namespace
 
+bool sameIgnoringCase(std::string_view text, std::string_view lowerName) {
+  return text.size() == lowerName.size() &&
+         std::equal(text.begin(), text.end(), lowerName.begin(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+         });
+}
+
 std::optional<Game> parseGameName(std::string_view text) {
-  for (Game game : kAllGames) {
-    const std::string_view name = kGameNames[game];
-    if (text.size() == name.size() && std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) {
-          return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-        }))
-      return game;
-  }
+  for (Game game : kAllGames)
+    if (sameIgnoringCase(text, kGameNames[game])) return game;
   return std::nullopt;
 }
 

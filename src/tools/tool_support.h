@@ -46,6 +46,8 @@ ToolArguments parseToolArguments(std::span<const std::string> args, std::span<co
 // "lottopick NAME: what (try 'lottopick NAME --help')" on err; gives kToolUsage.
 int usageError(ToolStreams io, std::string_view tool, std::string_view what);
 
+// Whether text is lowerName in some letter case (ASCII only, as the names are).
+bool sameIgnoringCase(std::string_view text, std::string_view lowerName);
 // "canadian", "powerball" or "texas" in any letter case.
 std::optional<Game> parseGameName(std::string_view text);
 std::string_view gameName(Game game);  // the lower-case name above

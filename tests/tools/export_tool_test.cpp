@@ -34,6 +34,11 @@ TEST(Export, CsvAndJsonOfTheCompleteRecords) {
        "[\n{\"draw\":1,\"n1\":2,\"n2\":25,\"n3\":35,\"n4\":41,\"n5\":42,\"red_ball\":15}\n]\n"},
       {{"texas"}, "draw,n1,n2,n3,n4,n5,n6\n"},
       {{"texas", "--format=json"}, "[]\n"},
+      // The format's name in any letter case, as the game's.
+      {{"powerball", "--format", "CSV"}, "draw,n1,n2,n3,n4,n5,red_ball\n1,2,25,35,41,42,15\n"},
+      {{"powerball", "--format=Json"},
+       "[\n{\"draw\":1,\"n1\":2,\"n2\":25,\"n3\":35,\"n4\":41,\"n5\":42,\"red_ball\":15}\n]\n"},
+      {{"texas", "--format=JSON"}, "[]\n"},
   };
   for (const Case& c : cases) {
     const ToolOutcome run = runExportWith(c.args);
@@ -74,6 +79,13 @@ TEST(Export, RefusalsAndTheirExitCodes) {
       {{"texas", "--format=xml"},
        kToolUsage,
        "lottopick export: unknown format 'xml': expected csv or json (try 'lottopick export --help')\n"},
+      // Letter case aside, the name must be whole.
+      {{"texas", "--format=JSONL"},
+       kToolUsage,
+       "lottopick export: unknown format 'JSONL': expected csv or json (try 'lottopick export --help')\n"},
+      {{"texas", "--format=CS"},
+       kToolUsage,
+       "lottopick export: unknown format 'CS': expected csv or json (try 'lottopick export --help')\n"},
   };
   for (const Case& c : cases) {
     const ToolOutcome run = runExportWith(c.args);

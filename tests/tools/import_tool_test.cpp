@@ -144,6 +144,60 @@ TEST_F(ImportTool, TheReportAsJson) {
       "\"dry_run\":false,\"history\":\"Lottery.dat\",\"history_draws\":3,\"latest\":[11,21,24,28,31,46]}\n");
 }
 
+TEST_F(ImportTool, ARefusalAsJsonKeepsTheMessagesAndTheExitCode) {
+  folder_.write("results.csv", kResults);
+  folder_.write("bad.csv",
+                "Lotto Texas,11,14,1992,13,16,22,29,32,36\nLotto Texas,2,30,1993,1,2,3,4,5,6\n"
+                "Lotto Texas,3,4,1993,1,2,3,4,5\n");
+  folder_.write("late.csv", "Lotto Texas,7,19,2000,1,2,3,4,5,54\n");
+  const std::string history = "1 2 3 4 5 6\r\n";
+  folder_.write("Lottery.dat", history);
+  struct Case {
+    std::vector<std::string> args;
+    const char* out;
+  };
+  const Case cases[] = {
+      {{"texas", "bad.csv"},
+       "{\"refused\":true,\"reason\":\"2 rows could not be read; nothing changed (--skip-bad leaves them "
+       "out)\",\"bad_rows\":[{\"file\":\"bad.csv\",\"line\":2,\"why\":\"'2,30,1993' is not a date\"},"
+       "{\"file\":\"bad.csv\",\"line\":3,\"why\":\"5 numbers where a texas draw has 6\"}]}\n"},
+      {{"texas", "missing.csv"},
+       "{\"refused\":true,\"reason\":\"missing.csv: No such file or directory; nothing changed\"}\n"},
+      {{"texas", "late.csv"},
+       "{\"refused\":true,\"reason\":\"no draw of the texas form (6 of 50) in the files; nothing "
+       "changed\"}\n"},
+      {{"texas", "results.csv"},
+       "{\"refused\":true,\"reason\":\"Lottery.dat: its draw 1 (1 2 3 4 5 6) is not among the files' draws, "
+       "so the new draws cannot be told; nothing changed (--replace rebuilds the history from the files, "
+       "keeping the old one)\"}\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    const ToolOutcome plain = import(args);
+    args.push_back("--json");
+    const ToolOutcome json = import(args);
+    EXPECT_EQ(json.code, kToolProblems) << c.args[1];
+    EXPECT_EQ(json.code, plain.code) << c.args[1];
+    EXPECT_EQ(json.err, plain.err) << c.args[1];
+    EXPECT_NE(json.err, "") << c.args[1];
+    EXPECT_EQ(json.out, c.out) << c.args[1];
+    EXPECT_EQ(folder_.read("Lottery.dat"), history) << c.args[1];
+  }
+}
+
+TEST_F(ImportTool, ABadCommandLineGivesNoJson) {
+  folder_.write("results.csv", kResults);
+  const std::vector<std::string> cases[] = {
+      {"texas", "--json"}, {"keno", "results.csv", "--json"}, {"texas", "results.csv", "--json", "--fast"}};
+  for (const std::vector<std::string>& args : cases) {
+    const ToolOutcome run = import(args);
+    EXPECT_EQ(run.code, kToolUsage) << args[1];
+    EXPECT_EQ(run.out, "") << args[1];
+    EXPECT_NE(run.err.find("lottopick import --help"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(folder_.exists("Lottery.dat"));
+}
+
 TEST_F(ImportTool, DryRunWritesNothing) {
   folder_.write("results.csv", kResults);
   const ToolOutcome run = import({"texas", "results.csv", "--dry-run"});
