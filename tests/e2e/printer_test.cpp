@@ -280,7 +280,9 @@ TEST_P(BlockedPrinter, TheBreakStillEndsTheProgram) {
   const int capacity = ::fcntl(reader_, F_SETPIPE_SZ, 4096);
   ASSERT_GT(capacity, 0);
   const std::string printer =
-      c.throughCommand ? "|exec dd bs=512 status=none of='" + lpt.string() + "'" : lpt.string();
+      // Whole blocks only, so that the pipe fills to its last byte whatever the timing.
+      c.throughCommand ? "|exec dd bs=512 iflag=fullblock status=none of='" + lpt.string() + "'"
+                       : lpt.string();
   ASSERT_TRUE(startToSelection(s, {"--printer", printer}));
   s.sendKeys("41");
   ASSERT_TRUE(s.waitFor([&](const TerminalSession&) {
