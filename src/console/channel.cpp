@@ -14,6 +14,7 @@
 
 #include "console/console.h"
 #include "console/failure.h"
+#include "console/file_replace.h"
 #include "console/number_text.h"
 
 namespace lp {
@@ -292,13 +293,6 @@ void eraseFile(TextChannel& channel, CodePlace where) {
 }
 
 namespace {
-bool sameFile(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 && first.st_ino == second.st_ino &&
-         first.st_dev == second.st_dev;
-}
-
 void syncFolder() {
   const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -320,7 +314,8 @@ void renameFile(TextChannel& channel, std::string_view newName, CodePlace where)
   if (pendingIoError == 0) {
     const std::string existing = resolveName(newName);
     struct stat info {};
-    if (lstat(existing.c_str(), &info) == 0 && !sameFile(existing, channel.path))
+    if (lstat(existing.c_str(), &info) == 0 &&
+        !sameFile(entryIdentityAt(existing), entryIdentityAt(channel.path)))
       fail(channel, kAccessDenied);
     else renamePath(channel, newName);
   }
