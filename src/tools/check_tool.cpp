@@ -153,7 +153,7 @@ void checkDraws(const HistoryText& text, Game game, ProblemList& problems) {
         break;
       }
     }
-    if (game == Game::Canadian) {
+    if (profile.extraDistinct) {
       const HistoryToken& bonus = text.tokens[start + static_cast<std::size_t>(profile.extraColumn) - 1];
       for (std::size_t j = 0; j < mainCount; ++j) {
         if (text.tokens[start + j].value != bonus.value) continue;

@@ -52,8 +52,6 @@ inline constexpr int kLargestNumber = 63;
 
 // Main numbers up to this are low: half the top of the range.
 constexpr int lowLimit(const GameProfile& profile) { return profile.mainMax / 2; }
-// The bonus and the red ball run over the same range as the main numbers.
-constexpr int extraMax(const GameProfile& profile) { return profile.extraColumn == 0 ? 0 : profile.mainMax; }
 
 // The latest n draws (all of them when there are fewer).
 std::span<const DrawNumbers> latestDraws(std::span<const DrawNumbers> draws, int n);

@@ -89,7 +89,7 @@ LeftOut formFault(const PublishedRow& row, Game game) {
     if (value < 1 || value > profile.mainMax) return LeftOut::OutOfRange;
   const auto mains = static_cast<std::size_t>(profile.mainCount);
   // The Canadian bonus is drawn from the same drum as the six; a red ball has its own.
-  const std::size_t distinct = game == Game::Canadian ? row.numbers.size() : mains;
+  const std::size_t distinct = profile.extraDistinct ? row.numbers.size() : mains;
   for (std::size_t i = 1; i < distinct; ++i)
     for (std::size_t j = 0; j < i; ++j)
       if (row.numbers[i] == row.numbers[j]) return LeftOut::Repeated;

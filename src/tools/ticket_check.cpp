@@ -66,7 +66,7 @@ TicketReading readTicket(Game game, std::span<const std::string_view> numbers,
     problem = rule == ExtraRule::None ? "this game has no bonus: --bonus is not taken"
                                       : "the bonus is drawn, not chosen: --bonus is not taken";
   } else if (extra) {
-    reading.ticket.extra = readNumberWord(*extra, extraMax(profile), "red ball", problem);
+    reading.ticket.extra = readNumberWord(*extra, profile.extraMax, "red ball", problem);
   }
   return reading;
 }
