@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
+#include "in_turns.h"
 #include "tools/history_records.h"
 #include "tools/import_plan.h"
 #include "tools/published_draws.h"
@@ -67,22 +67,7 @@ void historyScan(benchmark::State& state) {
   state.counters["draws"] = static_cast<double>(scanAsHistory());
 }
 
-void importRatio(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  Clock::duration importTime{}, scanTime{};
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    benchmark::DoNotOptimize(readForImport());
-    const auto middle = Clock::now();
-    benchmark::DoNotOptimize(scanAsHistory());
-    const auto end = Clock::now();
-    importTime += middle - start;
-    scanTime += end - middle;
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-  }
-  state.counters["import/scan"] =
-      std::chrono::duration<double>(importTime).count() / std::chrono::duration<double>(scanTime).count();
-}
+void importRatio(benchmark::State& state) { timeInTurns(state, "import/scan", readForImport, scanAsHistory); }
 
 BENCHMARK(importRead)->Name("import/read-649.csv")->Unit(benchmark::kMillisecond);
 BENCHMARK(historyScan)->Name("import/scan-history")->Unit(benchmark::kMillisecond);

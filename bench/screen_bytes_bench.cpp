@@ -142,16 +142,22 @@ void run(CountingConsole& console) {
   lp::setStopHandler(nullptr);
 }
 
+// The program run once an iteration on keys, each run from a fresh console: the last one.
+CountingConsole runEach(benchmark::State& state, const char* keys) {
+  CountingConsole console("");
+  for (auto _ : state) {
+    console = CountingConsole(keys);
+    run(console);
+  }
+  return console;
+}
+
 // Disclaimer, selection, Texas menu, the seven help pages, menu, a random pick, menu, the
 // selection again and the farewell: 15 screens, each waiting for a key.
 constexpr const char* kTour = " 37       2m85 ";
 
 void tour(benchmark::State& state) {
-  CountingConsole console(kTour);
-  for (auto _ : state) {
-    console = CountingConsole(kTour);
-    run(console);
-  }
+  const CountingConsole console = runEach(state, kTour);
   state.counters["screens"] = static_cast<double>(console.marks.size());
   state.counters["sent"] = static_cast<double>(console.sent);
   state.counters["repaint"] = static_cast<double>(console.repaint);
@@ -161,11 +167,7 @@ BENCHMARK(tour)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One digit typed at the first number prompt of Input New Numbers.
 void typedDigit(benchmark::State& state) {
-  CountingConsole console("");
-  for (auto _ : state) {
-    console = CountingConsole(" 317");
-    run(console);
-  }
+  const CountingConsole console = runEach(state, " 317");
   const auto& typed = console.marks.at(3);
   const std::size_t next = console.marks.size() > 4 ? console.marks[4].sent : console.sent;
   state.counters["sent"] = static_cast<double>(next - typed.sent);
@@ -176,11 +178,7 @@ BENCHMARK(typedDigit)->Iterations(1)->Unit(benchmark::kMillisecond);
 // A match-6 search of the secret formula from its warning to its pick, and the progress
 // lines of it that scroll the screen.
 void match6Search(benchmark::State& state) {
-  CountingConsole console("");
-  for (auto _ : state) {
-    console = CountingConsole(" 352 m85 ");
-    run(console);
-  }
+  const CountingConsole console = runEach(state, " 352 m85 ");
   const auto& from = console.marks.at(4);
   const auto& to = console.marks.at(5);
   const double sent = static_cast<double>(to.sent - from.sent);

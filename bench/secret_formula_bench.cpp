@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/random.h"
+#include "in_turns.h"
 #include "pickers/secret_formula.h"
 #include "pickers/secret_formula_search.h"
 
@@ -81,21 +82,8 @@ void floor(benchmark::State& state, const Workload& work) {
 
 // Search and floor taken in turns, so that a change in the machine's load falls on both.
 void ratio(benchmark::State& state, const Workload& work) {
-  using Clock = std::chrono::steady_clock;
-  Clock::duration searchTime{};
-  Clock::duration floorTime{};
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    benchmark::DoNotOptimize(runSearch(work));
-    const auto middle = Clock::now();
-    benchmark::DoNotOptimize(runFloor(work));
-    const auto end = Clock::now();
-    searchTime += middle - start;
-    floorTime += end - middle;
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-  }
-  state.counters["search/floor"] =
-      std::chrono::duration<double>(searchTime).count() / std::chrono::duration<double>(floorTime).count();
+  timeInTurns(
+      state, "search/floor", [&] { return runSearch(work); }, [&] { return runFloor(work); });
 }
 
 lp::SearchResult runFast(const Workload& work, const lp::SearchOptions& options) {

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,14 +15,13 @@
 #include <vector>
 
 #include "history/draw_files.h"
+#include "in_turns.h"
 #include "tools/draw_stats.h"
 #include "tools/history_records.h"
 #include "tools/stats_tool.h"
 #include "tools/subcommands.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // kDrawLimit Canadian draws, six different numbers and a bonus each, one per line.
 std::string longHistory() {
@@ -79,20 +77,8 @@ void tool(benchmark::State& state, const std::vector<std::string>* args, lp::too
 // The tool and the bare reading taken in turns, so that a change in the machine's load falls
 // on both.
 void ratio(benchmark::State& state, const std::vector<std::string>* args, lp::tools::ToolRun run) {
-  Clock::duration toolTime{};
-  Clock::duration readTime{};
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    benchmark::DoNotOptimize(runTool(run, *args));
-    const auto middle = Clock::now();
-    benchmark::DoNotOptimize(readHistory());
-    const auto end = Clock::now();
-    toolTime += middle - start;
-    readTime += end - middle;
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-  }
-  state.counters["tool/read"] =
-      std::chrono::duration<double>(toolTime).count() / std::chrono::duration<double>(readTime).count();
+  timeInTurns(
+      state, "tool/read", [&] { return runTool(run, *args); }, readHistory);
 }
 
 // A folder of its own holding the long history, the current one while the benchmarks run.

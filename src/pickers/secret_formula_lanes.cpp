@@ -155,13 +155,13 @@ SubScan settle(const SearchPlan& plan, std::uint32_t seed, std::uint32_t rounds,
                std::uint32_t trials) {
   for (std::uint32_t round = 0; tally.flagged != 0; ++round, tally.flagged >>= 1) {
     if ((tally.flagged & 1) == 0) continue;
-    const std::uint32_t roundSeed = stepsOf(6 * std::uint64_t{round} * kLaneTrials)(seed);
+    const std::uint32_t roundSeed = stepSets(seed, std::uint64_t{round} * kLaneTrials);
     if (scanExact(plan, roundSeed, kLaneTrials).match >= 0)
       return scanExact(plan, seed, (round + 1) * kLaneTrials);  // the attempts up to it, counted again
   }
   const std::uint32_t scored = rounds * kLaneTrials;
   if (scored == trials) return {scored - tally.repeats, -1};
-  const SubScan tail = scanExact(plan, stepsOf(6 * std::uint64_t{scored})(seed), trials - scored);
+  const SubScan tail = scanExact(plan, stepSets(seed, scored), trials - scored);
   return {scored - tally.repeats + tail.attempts,
           tail.match < 0 ? -1 : static_cast<int>(scored) + tail.match};
 }

@@ -29,8 +29,6 @@ Affine compose(const Affine& outer, const Affine& inner) {
   return {outer.mul * inner.mul, outer.mul * inner.add + outer.add};
 }
 
-std::uint32_t stepSets(std::uint32_t seed, std::uint64_t sets) { return stepsOf(6 * sets)(seed); }
-
 std::uint32_t trialsInBlock(std::uint32_t trialLimit, std::uint32_t blockTrials, std::uint64_t block) {
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(blockTrials, trialLimit - block * blockTrials));
 }

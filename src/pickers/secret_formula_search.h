@@ -22,6 +22,8 @@ struct Affine {
   std::uint32_t operator()(std::uint32_t x) const { return mul * x + add; }
 };
 Affine stepsOf(std::uint64_t steps);
+// The seed `sets` sets on from seed.
+inline std::uint32_t stepSets(std::uint32_t seed, std::uint64_t sets) { return stepsOf(6 * sets)(seed); }
 
 inline constexpr std::uint32_t kSubBlockTrials = 256;
 inline constexpr std::uint32_t kMaxBlockTrials = 256 * kSubBlockTrials;
