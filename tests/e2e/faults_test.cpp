@@ -31,8 +31,6 @@ using namespace steps;
 namespace fs = std::filesystem;
 
 const std::string& kOld = kPlainDraw;
-const std::string kTyped = "3\r17\r22\r31\r40\r45\r";
-const std::string kTypedLine = "   3    17    22    31    40    45  \r\n";
 
 // Every file in the folder that is the Texas history under one of its names.
 std::vector<fs::path> historyFiles(const TerminalSession& s) {
@@ -198,7 +196,7 @@ TEST(ForeignHistoryTest, ExitStopsWith005AndLeavesAHistoryTheUserMayNotWrite) {
   s.setChildSetup([user = *nobody] { becomeUser(user); });
   ASSERT_TRUE(startToSelection(s, {"--printer", "/dev/null"}));
   ASSERT_TRUE(openGame(s, "3"));
-  s.sendKeys("1" + kTyped + "N");
+  s.sendKeys("1" + kTexasTyped + "N");
   ASSERT_TRUE(s.waitFor(lineIs(3, kTexasLabel + "3  17  22  31  40  45")));
   s.sendKeys("8");
   expectStop(s, 5, 0, "Lottery.dat is write-protected and was kept; the work copy keeps the new draws.");
@@ -206,7 +204,7 @@ TEST(ForeignHistoryTest, ExitStopsWith005AndLeavesAHistoryTheUserMayNotWrite) {
   struct stat info {};
   ASSERT_EQ(::stat(history.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, 0u) << "still the superuser's file";
-  EXPECT_EQ(s.readFile("Dummy"), kTexasLine + kTypedLine) << "the new history is kept in the work file";
+  EXPECT_EQ(s.readFile("Dummy"), kTexasLine + kTexasTypedLine) << "the new history is kept in the work file";
 }
 
 const std::vector<std::string> kFullPrinter = {"--printer", "/dev/full"};
@@ -418,9 +416,9 @@ TEST_P(DiskFullTest, StopsWith101AndKeepsTheHistory) {
   ASSERT_TRUE(startToSelection(s, {"--printer", "/dev/null"}));
   if (c.drawTypedThenExit) {
     ASSERT_TRUE(openGame(s, "3"));
-    s.sendKeys("1" + kTyped + "N");
+    s.sendKeys("1" + kTexasTyped + "N");
     ASSERT_TRUE(s.waitFor(lineIs(3, kTexasLabel + "3  17  22  31  40  45")));
-    copy += kTypedLine;
+    copy += kTexasTypedLine;
     s.sendKeys("8");
     expectStop(s, 101, 0, kDiskFullWords);
   } else {
@@ -505,7 +503,7 @@ TEST_P(KillTest, LeavesTheOldOrTheNewHistoryWhole) {
     s.sendKeys("3\r17\r2");
     ASSERT_TRUE(s.waitFor(lineIs(8, "         Number 3 was - 2")));
   } else if (c.point != KillPoint::AfterTheLoad) {
-    s.sendKeys("1" + kTyped + "N");
+    s.sendKeys("1" + kTexasTyped + "N");
     ASSERT_TRUE(s.waitFor(lineIs(3, kTexasLabel + "3  17  22  31  40  45")));
     if (c.point == KillPoint::RightAfterExitOfAChangedHistory) {
       s.putFile("Lottery.dat~", kTheirs);
@@ -519,11 +517,11 @@ TEST_P(KillTest, LeavesTheOldOrTheNewHistoryWhole) {
   std::vector<std::string> allowed = {kOld};
   std::vector<std::string> reloaded = {kTexasLine};
   if (c.point == KillPoint::RightAfterExit) {
-    allowed.push_back(kTexasLine + kTypedLine);
+    allowed.push_back(kTexasLine + kTexasTypedLine);
     reloaded.push_back(kTexasLine + kTypedLineReloaded);
   }
   if (c.point == KillPoint::RightAfterExitOfAChangedHistory) {
-    allowed = {kTheirs, kTheirs + kTypedLine};
+    allowed = {kTheirs, kTheirs + kTexasTypedLine};
     reloaded = {kTheirsLine, kTheirsLine + kTypedLineReloaded};
   }
   EXPECT_TRUE(historyIsOneOf(s, allowed));
@@ -551,7 +549,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KillLoopTest, AtRandomMomentsTheHistoryIsAlwaysTheOldOrTheNewOne) {
   constexpr int kRuns = 24;
   const std::string old = repeated(kOld, 2000);
-  const std::string updated = repeated(kTexasLine, 2000) + kTypedLine;
+  const std::string updated = repeated(kTexasLine, 2000) + kTexasTypedLine;
   std::minstd_rand random(7);
   std::uniform_int_distribution<int> delayUs(0, 12'000);
   for (int run = 0; run < kRuns; ++run) {
@@ -562,7 +560,7 @@ TEST(KillLoopTest, AtRandomMomentsTheHistoryIsAlwaysTheOldOrTheNewOne) {
     TerminalSession s;
     s.putFile("Lottery.dat", old);
     ASSERT_TRUE(startToSelection(s));
-    s.sendKeys("31" + kTyped + "N8");
+    s.sendKeys("31" + kTexasTyped + "N8");
     std::this_thread::sleep_for(std::chrono::microseconds(delay));
     s.signal(sig);
     expectEndBy(s, sig);

@@ -17,9 +17,6 @@ namespace {
 using namespace steps;
 namespace fs = std::filesystem;
 
-const std::string kTyped = "3\r17\r22\r31\r40\r45\r";
-const std::string kTypedLine = "   3    17    22    31    40    45  \r\n";
-
 struct stat statOf(const fs::path& path) {
   struct stat info {};
   EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
@@ -29,7 +26,7 @@ struct stat statOf(const fs::path& path) {
 // From the selection: into Texas, one draw, EXIT.
 void visitWithADraw(TerminalSession& s) {
   ASSERT_TRUE(openGame(s, "3"));
-  s.sendKeys("1" + kTyped + "N");
+  s.sendKeys("1" + kTexasTyped + "N");
   ASSERT_TRUE(s.waitFor(kTexasLabel + "3  17  22  31  40  45"));
   s.sendKeys("8");
 }
@@ -61,12 +58,13 @@ TEST_P(ModeTest, ExitKeepsTheModeOrLeavesAProtectedHistoryAlone) {
   visitWithADraw(s);
   if (c.replaced) {
     ASSERT_TRUE(s.waitFor(lineIs(19, kSelectionChoice)));
-    EXPECT_EQ(s.readFile("Lottery.dat"), kTexasLine + kTypedLine);
+    EXPECT_EQ(s.readFile("Lottery.dat"), kTexasLine + kTexasTypedLine);
     EXPECT_TRUE(quit(s));
   } else {
     expectStop(s, 5, 0, kProtectedWords);
     EXPECT_EQ(s.readFile("Lottery.dat"), kPlainDraw);
-    EXPECT_EQ(s.readFile("Dummy"), kTexasLine + kTypedLine) << "the new history is kept in the work file";
+    EXPECT_EQ(s.readFile("Dummy"), kTexasLine + kTexasTypedLine)
+        << "the new history is kept in the work file";
   }
   EXPECT_EQ(statOf(history).st_mode & 07777, c.mode);
 }
@@ -93,7 +91,7 @@ TEST(OwnerTest, ExitKeepsTheOwnerAndGroupOfTheHistory) {
   EXPECT_EQ(info.st_uid, 65534u);
   EXPECT_EQ(info.st_gid, 65534u);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
-  EXPECT_EQ(s.readFile("Lottery.dat"), kTexasLine + kTypedLine);
+  EXPECT_EQ(s.readFile("Lottery.dat"), kTexasLine + kTexasTypedLine);
 }
 
 // ---- a history that is a symbolic link
@@ -125,7 +123,7 @@ TEST_P(LinkTest, TheLinkStaysAndItsEndGetsTheNewDraws) {
   const fs::path history = s.directory() / "Lottery.dat";
   ASSERT_TRUE(fs::is_symlink(history));
   EXPECT_EQ(fs::read_symlink(history), linkText);
-  EXPECT_EQ(s.readFile(c.end), kTexasLine + kTypedLine);
+  EXPECT_EQ(s.readFile(c.end), kTexasLine + kTexasTypedLine);
   EXPECT_EQ(statOf(s.directory() / c.end).st_mode & 07777, 0600u);
   EXPECT_FALSE(s.fileExists("Dummy"));
   std::vector<std::string> inKept;

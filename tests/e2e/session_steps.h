@@ -23,6 +23,9 @@ inline constexpr std::chrono::milliseconds kLongWait{60'000};
 inline const std::string kPlainDraw = "1 2 3 4 5 6\r\n";
 using lp::testing::kTexasLine;
 inline const std::string kTexasLabel = "              Previous numbers drawn - ";
+// A Texas draw typed at the prompts, and its line as the history stores it.
+inline const std::string kTexasTyped = "3\r17\r22\r31\r40\r45\r";
+inline const std::string kTexasTypedLine = "   3    17    22    31    40    45  \r\n";
 
 using lp::testing::isStopReport;
 using lp::testing::stopReportPattern;

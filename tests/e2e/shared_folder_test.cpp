@@ -17,8 +17,6 @@ namespace {
 using namespace steps;
 namespace fs = std::filesystem;
 
-const std::string kTexasTyped = "3\r17\r22\r31\r40\r45\r";
-const std::string kTexasTypedLine = "   3    17    22    31    40    45  \r\n";
 const std::string kLaterTyped = "8\r9\r10\r11\r12\r13\r";
 const std::string kLaterTypedLine = "   8     9    10    11    12    13  \r\n";
 // A typed line as the next visit's load writes it again.

@@ -242,5 +242,8 @@ TEST_P(GoldenCase, RunGivesItsScreensFilesAndPrinterBytes) {
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, ::testing::ValuesIn(caseNames()), testName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenCase);
 
+// The cases ship with the tests: a lost folder or a changed layout would otherwise run none.
+TEST(GoldenCases, TheFolderHoldsCases) { EXPECT_FALSE(caseNames().empty()) << kCases << " holds no case"; }
+
 }  // namespace
 }  // namespace lp
