@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "console/file_replace.h"
+#include "files/file_replace.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/printer.h"
 #include "console/random.h"
 #include "console/screen_encoder.h"
 #include "console/test_hooks.h"
+#include "files/printer.h"
 #include "shell/main_sequence.h"
 #include "shell/program_state.h"
 

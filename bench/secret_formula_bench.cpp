@@ -15,8 +15,8 @@
 
 #include "console/random.h"
 #include "in_turns.h"
+#include "pickers/search/parallel_search.h"
 #include "pickers/secret_formula.h"
-#include "pickers/secret_formula_search.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/channel.h"
 #include "console/failure.h"
-#include "console/printer.h"
+#include "files/channel.h"
+#include "files/printer.h"
 #include "fuzz/targets/session.h"
 #include "fuzz/targets/targets.h"
 #include "history/draw_files.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console/channel.h"
 #include "console/test_hooks.h"
+#include "files/channel.h"
 #include "history/games.h"
 
 namespace lp::fuzz {

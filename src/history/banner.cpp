@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/text_lines.h"
+#include "files/text_lines.h"
 
 namespace lp {
 

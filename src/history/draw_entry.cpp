@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/text_lines.h"
+#include "files/text_lines.h"
 #include "history/banner.h"
 #include "history/draw_files.h"
 #include "history/entry_rule.h"

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/failure.h"
+#include "files/folder_names.h"
 
 namespace lp {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/channel.h"
-#include "console/file_replace.h"
+#include "files/channel.h"
+#include "files/file_replace.h"
 #include "history/games.h"
 
 namespace lp {

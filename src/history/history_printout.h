@@ -1,7 +1,7 @@
 #pragma once
 // The printed history of one game (game selection item 4).
 
-#include "console/channel.h"
+#include "files/channel.h"
 #include "history/games.h"
 
 namespace lp {

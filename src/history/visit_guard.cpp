@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/channel.h"
 #include "console/console.h"
+#include "files/channel.h"
+#include "files/folder_names.h"
 
 namespace lp {
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/printer.h"
-#include "console/text_lines.h"
+#include "files/printer.h"
+#include "files/text_lines.h"
 
 namespace lp {
 

@@ -1,7 +1,7 @@
 #include "pickers/notice.h"
 
 #include "console/console.h"
-#include "console/text_lines.h"
+#include "files/text_lines.h"
 
 namespace lp {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/text_lines.h"
+#include "files/text_lines.h"
 #include "history/banner.h"
 #include "pickers/notice.h"
 

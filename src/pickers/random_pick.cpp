@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/random.h"
-#include "console/text_lines.h"
+#include "files/text_lines.h"
 #include "history/banner.h"
 
 namespace lp {

@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/text_lines.h"
+#include "files/text_lines.h"
 #include "pickers/notice.h"
 #include "pickers/random_pick.h"
-#include "pickers/secret_formula_search.h"
+#include "pickers/search/parallel_search.h"
 
 namespace lp {
 

@@ -72,7 +72,7 @@ inline SetScore scoreEntries(std::uint64_t sum, std::uint64_t any) {
 // Draws candidates from the program's generator until one matches requiredMatches columns of
 // reference. onProgress(attemptCount) runs at attempts 32767, 32767 + 32766, ..., before the
 // success test of that attempt. Gives up, unmatched, after trialLimit sets. This is the plain
-// serial search, the reference for the faster one in secret_formula_search.h.
+// serial search, the reference for the faster one in search/parallel_search.h.
 template <class OnProgress>
 SearchResult countAttempts(const ReferenceSet& reference, int requiredMatches, OnProgress&& onProgress,
                            std::uint32_t trialLimit = kTrialsPerPeriod) {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/text_lines.h"
+#include "files/text_lines.h"
 #include "history/banner.h"
 #include "history/draw_entry.h"
 #include "pickers/frequency_report.h"

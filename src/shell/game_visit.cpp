@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/failure.h"
-#include "console/folder_lock.h"
+#include "files/folder_lock.h"
 #include "history/draw_files.h"
 #include "history/visit_guard.h"
 #include "shell/game_menu.h"

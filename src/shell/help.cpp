@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/text_lines.h"
+#include "files/text_lines.h"
 
 namespace lp {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "console/backend.h"
-#include "console/printer.h"
 #include "console/random.h"
 #include "console/terminal.h"
+#include "files/printer.h"
 #include "shell/main_sequence.h"
 #include "shell/options.h"
 #include "shell/printer_guard.h"

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/printer.h"
 #include "console/random.h"
-#include "console/text_lines.h"
+#include "files/printer.h"
+#include "files/text_lines.h"
 #include "history/history_printout.h"
 #include "shell/game_visit.h"
 

@@ -1,7 +1,7 @@
 #include "shell/printer_guard.h"
 
-#include "console/file_identity.h"
-#include "console/printer.h"
+#include "files/file_identity.h"
+#include "files/printer.h"
 #include "history/draw_files.h"
 #include "history/games.h"
 

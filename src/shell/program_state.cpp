@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "console/console.h"
-#include "console/printer.h"
 #include "console/random.h"
 #include "console/test_hooks.h"
+#include "files/printer.h"
 #include "history/draw_files.h"
 #include "history/games.h"
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "console/channel.h"
 #include "console/number_text.h"
+#include "files/channel.h"
+#include "files/folder_names.h"
 #include "history/draw_files.h"
 
 namespace lp::tools {

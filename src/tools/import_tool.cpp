@@ -10,9 +10,10 @@
 #include <cstring>
 #include <span>
 
-#include "console/channel.h"
-#include "console/file_replace.h"
-#include "console/folder_lock.h"
+#include "files/channel.h"
+#include "files/file_replace.h"
+#include "files/folder_lock.h"
+#include "files/folder_names.h"
 #include "history/draw_files.h"
 #include "tools/history_records.h"
 #include "tools/import_plan.h"

@@ -9,7 +9,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "console/channel.h"
+#include "files/channel.h"
+#include "files/folder_names.h"
 
 namespace lp::tools {
 

@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "console/failure.h"
-#include "console/printer.h"
+#include "files/printer.h"
 #include "support/history_text.h"
 #include "support/memory_console.h"
 #include "support/print_menu_screen.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/failure.h"
-#include "console/printer.h"
+#include "files/printer.h"
 #include "support/picker_fixture.h"
 #include "support/stop_report.h"
 

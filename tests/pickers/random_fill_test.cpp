@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/printer.h"
 #include "console/random.h"
+#include "files/printer.h"
 #include "shell/game_menu.h"
 #include "support/picker_fixture.h"
 #include "support/recording_console.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/failure.h"
-#include "console/folder_lock.h"
+#include "files/folder_lock.h"
 #include "history/draw_files.h"
 #include "history/visit_guard.h"
 #include "support/history_folder.h"

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "console/printer.h"
 #include "console/random.h"
+#include "files/printer.h"
 #include "shell/main_sequence.h"
 #include "support/memory_console.h"
 #include "support/temp_folder.h"

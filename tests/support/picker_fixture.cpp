@@ -1,6 +1,6 @@
 #include "support/picker_fixture.h"
 
-#include "console/printer.h"
+#include "files/printer.h"
 
 namespace lp::testing {
 

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "console/folder_lock.h"
+#include "files/folder_lock.h"
 #include "support/temp_folder.h"
 #include "tools/history_records.h"
 #include "tools/import_plan.h"

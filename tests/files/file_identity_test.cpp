@@ -1,4 +1,4 @@
-#include "console/file_identity.h"
+#include "files/file_identity.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

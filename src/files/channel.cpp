@@ -1,9 +1,7 @@
-#include "console/channel.h"
+#include "files/channel.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +12,9 @@
 
 #include "console/console.h"
 #include "console/failure.h"
-#include "console/file_replace.h"
 #include "console/number_text.h"
+#include "files/file_replace.h"
+#include "files/folder_names.h"
 
 namespace lp {
 
@@ -154,35 +153,6 @@ void endWrite(TextChannel& channel) {
   if (channel.device) flushBuffer(channel);
 }
 }  // namespace
-
-std::string resolveName(std::string_view name) {
-  std::string wanted(name);
-  struct stat info {};
-  if (lstat(wanted.c_str(), &info) == 0) return wanted;
-  DIR* dir = opendir(".");
-  if (dir == nullptr) return wanted;
-  std::string found = wanted;
-  while (const dirent* entry = readdir(dir)) {
-    if (strcasecmp(entry->d_name, wanted.c_str()) == 0) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
-}
-
-std::vector<std::string> namesMatching(std::string_view name) {
-  const std::string wanted(name);
-  std::vector<std::string> found;
-  DIR* dir = opendir(".");
-  if (dir == nullptr) return found;
-  while (const dirent* entry = readdir(dir))
-    if (strcasecmp(entry->d_name, wanted.c_str()) == 0) found.emplace_back(entry->d_name);
-  closedir(dir);
-  std::sort(found.begin(), found.end());
-  return found;
-}
 
 void openForReading(TextChannel& channel, std::string_view name, CodePlace where) {
   if (pendingIoError == 0) {

@@ -1,11 +1,11 @@
-#include "console/file_identity.h"
+#include "files/file_identity.h"
 
 #include <dirent.h>
 #include <strings.h>
 
 #include <string>
 
-#include "console/file_replace.h"
+#include "files/file_replace.h"
 
 namespace lp {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/channel.h"
 #include "console/console.h"
+#include "files/channel.h"
 
 namespace lp {
 

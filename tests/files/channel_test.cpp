@@ -1,4 +1,5 @@
-#include "console/channel.h"
+#include "files/channel.h"
+#include "files/folder_names.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -37,12 +37,6 @@ inline TextChannel channelAbout(SubjectKind kind) {
   return channel;
 }
 
-// The name of an existing file in the current directory that matches without regard to
-// letter case (an exact match first); the name itself when none matches.
-std::string resolveName(std::string_view name);
-// Every name in the current directory that matches without regard to letter case, sorted.
-std::vector<std::string> namesMatching(std::string_view name);
-
 // Each operation that takes a CodePlace ends with checkIo there, so a failure stops the
 // program with the caller's location; the two device openings leave a failure pending.
 void openForReading(TextChannel& channel, std::string_view name, CodePlace where = CodePlace::current());

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "pickers/secret_formula_search.h"
+#include "pickers/search/parallel_search.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define LOTTOPICK_AVX2_LANES 1

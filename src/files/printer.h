@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/channel.h"
+#include "files/channel.h"
 
 namespace lp {
 

@@ -1,4 +1,4 @@
-#include "pickers/secret_formula_pool.h"
+#include "pickers/search/pool.h"
 
 #include <pthread.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "pickers/secret_formula_search.h"
+#include "pickers/search/parallel_search.h"
 
 #include <sched.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/random.h"
-#include "pickers/secret_formula_pool.h"
+#include "pickers/search/pool.h"
 
 namespace lp::search_detail {
 

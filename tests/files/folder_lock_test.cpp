@@ -1,4 +1,4 @@
-#include "console/folder_lock.h"
+#include "files/folder_lock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "pickers/secret_formula_search.h"
+#include "pickers/search/parallel_search.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/random.h"
-#include "pickers/secret_formula_pool.h"
+#include "pickers/search/pool.h"
 
 namespace lp {
 namespace {

@@ -1,0 +1,17 @@
+#pragma once
+// Names in the current folder, matched as the program matches them: without regard to
+// letter case.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lp {
+
+// The name of an existing file in the current directory that matches without regard to
+// letter case (an exact match first); the name itself when none matches.
+std::string resolveName(std::string_view name);
+// Every name in the current directory that matches without regard to letter case, sorted.
+std::vector<std::string> namesMatching(std::string_view name);
+
+}  // namespace lp
