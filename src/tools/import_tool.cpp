@@ -143,6 +143,7 @@ struct Request {
   Game game;
   std::vector<std::string> files;
   bool newestFirst, replace, skipBad, dryRun, json;
+  std::span<const ImportSource> given;  // files already read, in place of files
 };
 
 // What the JSON report says beside the rows read.
@@ -251,6 +252,12 @@ int Import::run() {
       return refuse(name + ": " + files.back().content.refusal +
                     ": not a file of draw results; nothing changed");
   }
+  for (const ImportSource& source : request_.given) {
+    files.push_back({source.name, readPublished(source.bytes)});
+    if (!files.back().content.refusal.empty())
+      return refuse(source.name + ": " + files.back().content.refusal +
+                    ": not a file of draw results; nothing changed");
+  }
   const Selection selection = selectDraws(files, game, request_.newestFirst);
   if (!selection.refusal.empty()) return refuse(selection.refusal + "; nothing changed");
   for (const PlacedBadRow& bad : selection.badRows)
@@ -356,14 +363,16 @@ int rewriteHistory(const std::string& path, std::string_view text) {
   return err;
 }
 
-int runImport(std::span<const std::string> args, ToolStreams io) {
+int runImport(std::span<const std::string> args, ToolStreams io) { return importSources(args, {}, io); }
+
+int importSources(std::span<const std::string> args, std::span<const ImportSource> sources, ToolStreams io) {
   const ToolArguments parsed = parseToolArguments(args, kOptions);
   if (!parsed.error.empty()) return usageError(io, "import", parsed.error);
   if (parsed.has("--help")) {
     io.out << kHelp;
     return kToolSuccess;
   }
-  if (parsed.words.size() < 2)
+  if (parsed.words.size() < (sources.empty() ? 2U : 1U))
     return usageError(io, "import",
                       parsed.words.empty() ? "a GAME and a FILE are needed" : "a FILE is needed");
   const std::optional<Game> game = parseGameName(parsed.words[0]);
@@ -375,7 +384,8 @@ int runImport(std::span<const std::string> args, ToolStreams io) {
                         parsed.has("--replace"),
                         parsed.has("--skip-bad"),
                         parsed.has("--dry-run"),
-                        parsed.has("--json")};
+                        parsed.has("--json"),
+                        sources};
   return Import(request, io).run();
 }
 

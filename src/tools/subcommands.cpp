@@ -6,6 +6,7 @@
 #include "tools/export_tool.h"
 #include "tools/import_tool.h"
 #include "tools/stats_tool.h"
+#include "tools/update_tool.h"
 
 namespace lp::tools {
 
@@ -17,6 +18,7 @@ constexpr Subcommand kSubcommands[] = {
     {"export", "write a game's history to standard output as CSV or JSON", runExport},
     {"stats", "how often and how lately each number came up, as a chart or JSON", runStats},
     {"ticket", "how one ticket would have done in every draw of a history", runTicket},
+    {"update", "fetch the lotteries' results files and add the draws the histories lack", runUpdate},
 };
 }  // namespace
 

@@ -1,0 +1,35 @@
+#pragma once
+// A results file fetched from where a lottery publishes it: an https:// or http:// address,
+// or a plain file path (a local copy or mirror). Nothing but the one request leaves the
+// machine: no other host is asked, no data is sent.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace lp::tools {
+
+struct FetchLimits {
+  long timeoutSeconds = 120;                       // the whole transfer
+  long connectSeconds = 20;                        // the connection alone (never above the whole)
+  long maxRedirects = 5;                           // a loop ends here
+  std::int64_t maxBytes = std::int64_t{64} << 20;  // far above any real results file
+};
+
+struct Fetched {
+  bool ok = false;
+  std::string bytes;
+  std::string contentType;  // as the server said, lower case; empty for a file
+  std::string error;        // when not ok: what went wrong, in words
+};
+
+// Called while bytes arrive: the bytes so far and the total the server announced (0 when it
+// did not).
+using FetchProgress = std::function<void(std::int64_t received, std::int64_t total)>;
+
+bool isWebAddress(std::string_view source);
+
+Fetched fetchSource(const std::string& source, const FetchLimits& limits, const FetchProgress& progress = {});
+
+}  // namespace lp::tools

@@ -1,0 +1,286 @@
+#include "tools/update_tool.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "files/zip_archive.h"
+#include "tools/fetch.h"
+#include "tools/import_plan.h"
+#include "tools/import_tool.h"
+#include "tools/published_draws.h"
+
+namespace lp::tools {
+
+namespace {
+constexpr std::string_view kHelp =
+    "Usage: lottopick update [GAME...] [--from URL|FILE] [--timeout SECONDS]\n"
+    "                        [--dry-run] [--json]\n"
+    "Fetch each game's results file from the lottery and add to the game's history\n"
+    "the draws it lacks, as 'lottopick import' does with a file (all three games\n"
+    "when none is named: canadian, powerball, texas). The sources:\n"
+    "  canadian   https://www.playnow.com/resources/documents/downloadable-numbers/\n"
+    "             649.zip (a ZIP archive holding 649.csv)\n"
+    "  texas      https://www.texaslottery.com/export/sites/lottery/Games/\n"
+    "             Lotto_Texas/Winning_Numbers/lottotexas.csv\n"
+    "  powerball  https://data.ny.gov/api/views/d6yy-54nr/rows.csv?accessType=DOWNLOAD\n"
+    "Only the draws of the form the history keeps are taken, chosen by their dates.\n"
+    "Nothing is sent but the request; proxies are taken from https_proxy,\n"
+    "http_proxy and no_proxy.\n"
+    "\n"
+    "  --from URL|FILE     fetch from here instead (an https:// or http:// address,\n"
+    "                      or a file); with one GAME only\n"
+    "  --timeout SECONDS   give up a fetch after this long (120 unless given)\n"
+    "  --dry-run           report what would be added and write nothing\n"
+    "  --json              one JSON object per game, in an array\n"
+    "  --help              show this help and exit\n"
+    "\n"
+    "Exit status: 0 when every game named was updated or already up to date, 1 when\n"
+    "a game could not be (the others are still updated), 64 for a bad command line.\n";
+
+constexpr std::array<ToolOption, 4> kOptions{
+    {{"--from", true}, {"--timeout", true}, {"--dry-run", false}, {"--json", false}}};
+
+// Where each lottery publishes every draw of its game.
+constexpr PerGame<std::string_view> kSources{
+    "https://www.texaslottery.com/export/sites/lottery/Games/Lotto_Texas/Winning_Numbers/lottotexas.csv",
+    "https://www.playnow.com/resources/documents/downloadable-numbers/649.zip",
+    "https://data.ny.gov/api/views/d6yy-54nr/rows.csv?accessType=DOWNLOAD",
+};
+
+struct GameUpdate {
+  Game game;
+  std::string source;
+  std::int64_t bytes = 0;
+  bool ok = false;
+  long long added = 0;
+  long long draws = 0;
+  std::string history;
+  std::vector<int> latest;
+  std::string reason;  // when not ok
+};
+
+// The source as given, every byte that is not printable ASCII as \\xHH.
+std::string sourceText(std::string_view source) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (const char c : source) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+      text += c;
+    } else {
+      text += "\\x";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 15];
+    }
+  }
+  return text;
+}
+
+bool looksLikeWebPage(const Fetched& fetched) {
+  if (fetched.contentType.find("text/html") != std::string::npos) return true;
+  std::string_view start(fetched.bytes);
+  while (!start.empty() &&
+         (start.front() == ' ' || start.front() == '\n' || start.front() == '\r' || start.front() == '\t'))
+    start.remove_prefix(1);
+  start = start.substr(0, 15);
+  std::string lower(start);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.starts_with("<!doctype html") || lower.starts_with("<html");
+}
+
+// The results file in what was fetched: the body itself, or the one CSV or text file of a ZIP
+// archive.
+bool unpack(const Fetched& fetched, const FetchLimits& limits, ImportSource& source, std::string& reason) {
+  if (looksLikeWebPage(fetched)) {
+    reason = "the server sent a web page, not a results file (has the lottery moved its file?)";
+    return false;
+  }
+  if (!looksLikeZip(fetched.bytes)) {
+    source.bytes = fetched.bytes;
+    return true;
+  }
+  ArchiveRead archive = readZip(fetched.bytes, limits.maxBytes);
+  if (!archive.ok) {
+    reason = archive.error;
+    return false;
+  }
+  const auto isTable = [](const std::string& name) {
+    const std::string_view n(name);
+    const auto ends = [&](std::string_view tail) {
+      return n.size() >= tail.size() &&
+             std::equal(tail.begin(), tail.end(), n.end() - tail.size(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+             });
+    };
+    return ends(".csv") || ends(".txt");
+  };
+  const ArchiveMember* found = nullptr;
+  int tables = 0;
+  for (const ArchiveMember& member : archive.members)
+    if (isTable(member.name)) {
+      ++tables;
+      if (found == nullptr) found = &member;
+    }
+  if (tables != 1) {
+    reason = tables == 0 ? "the ZIP archive holds no CSV or text file"
+                         : "the ZIP archive holds " + std::to_string(tables) + " CSV or text files, not one";
+    return false;
+  }
+  source.name.append(" (").append(found->name).append(")");
+  source.bytes = found->bytes;
+  return true;
+}
+
+// Why a file of draws that are all later than the form says nothing to the history.
+std::string tooRecentReason(const ImportSource& source, Game game) {
+  const PublishedFile published = readPublished(source.bytes);
+  int first = 0;
+  for (const PublishedRow& row : published.rows)
+    if (row.date != 0 && (first == 0 || row.date < first)) first = row.date;
+  const GameForm& form = formOf(game);
+  if (first == 0 || form.lastDate == 0 || first <= form.lastDate) return {};
+  return "its draws begin on " + dateText(first) + ", after the last draw of the " + std::string(form.text) +
+         " form (" + dateText(form.lastDate) + "), so it cannot update this history";
+}
+
+void updateGame(GameUpdate& update, const FetchLimits& limits, bool dryRun, bool progress, ToolStreams io) {
+  FetchProgress shown;
+  if (progress)
+    shown = [&](std::int64_t received, std::int64_t total) {
+      io.err << "\r\x1b[Kfetching " << gameName(update.game) << ": " << received << " bytes";
+      if (total > 0) io.err << " of " << total;
+      io.err.flush();
+    };
+  const Fetched fetched = fetchSource(update.source, limits, shown);
+  if (progress) io.err << "\r\x1b[K" << std::flush;
+  update.bytes = static_cast<std::int64_t>(fetched.bytes.size());
+  if (!fetched.ok) {
+    update.reason = fetched.error;
+    return;
+  }
+  ImportSource source{update.source, {}};
+  if (!unpack(fetched, limits, source, update.reason)) return;
+
+  std::vector<std::string> args{std::string(gameName(update.game)), "--json"};
+  if (dryRun) args.emplace_back("--dry-run");
+  std::ostringstream out, err;
+  const int status = importSources(args, std::span(&source, 1), ToolStreams{out, err});
+  const nlohmann::json report = nlohmann::json::parse(out.str(), nullptr, false);
+  if (status != kToolSuccess || report.is_discarded() || !report.is_object()) {
+    update.reason = tooRecentReason(source, update.game);
+    if (update.reason.empty() && report.is_object() && report.contains("reason"))
+      update.reason = report["reason"].get<std::string>();
+    if (update.reason.empty()) update.reason = "the import failed";
+    // The import names the file; the message names the source once, in front.
+    if (update.reason.starts_with(source.name + ": ")) update.reason.erase(0, source.name.size() + 2);
+    constexpr std::string_view kNothingChanged = "; nothing changed";
+    if (update.reason.ends_with(kNothingChanged))
+      update.reason.resize(update.reason.size() - kNothingChanged.size());
+    return;
+  }
+  update.ok = true;
+  update.added = report.value("added", 0LL);
+  update.draws = report.value("history_draws", 0LL);
+  update.history = report.value("history", std::string());
+  if (report.contains("latest")) update.latest = report["latest"].get<std::vector<int>>();
+}
+
+std::string latestText(const std::vector<int>& latest) {
+  std::string text;
+  for (int number : latest) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(number);
+  }
+  return text;
+}
+
+void writeText(const GameUpdate& update, bool dryRun, ToolStreams io) {
+  const std::string name(gameName(update.game));
+  if (!update.ok) {
+    io.err << "lottopick update: " << name << ": " << sourceText(update.source) << ": " << update.reason
+           << "; nothing changed\n";
+    return;
+  }
+  io.out << name << ": ";
+  if (update.added == 0) io.out << "already up to date";
+  else
+    io.out << (dryRun ? "would add " : "added ") << update.added << (update.added == 1 ? " draw" : " draws");
+  io.out << "; " << update.history << (dryRun ? " would hold " : " holds ") << update.draws
+         << (update.draws == 1 ? " draw" : " draws");
+  if (!update.latest.empty()) io.out << ", the latest " << latestText(update.latest);
+  io.out << "\n";
+}
+
+void writeJson(const std::vector<GameUpdate>& updates, bool dryRun, ToolStreams io) {
+  nlohmann::json all = nlohmann::json::array();
+  for (const GameUpdate& update : updates) {
+    nlohmann::json one{{"game", gameName(update.game)},
+                       {"source", update.source},
+                       {"bytes", update.bytes},
+                       {"updated", update.ok},
+                       {"dry_run", dryRun}};
+    if (update.ok) {
+      one["added"] = update.added;
+      one["history_draws"] = update.draws;
+      one["latest"] = update.latest.empty() ? nlohmann::json(nullptr) : nlohmann::json(update.latest);
+    } else {
+      one["reason"] = update.reason;
+    }
+    all.push_back(std::move(one));
+  }
+  // Invalid UTF-8 in a source given on the command line is replaced, never passed raw.
+  io.out << all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+}
+
+bool parseSeconds(const std::string& text, long& seconds) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  return error == std::errc() && end == text.data() + text.size() && seconds >= 1 && seconds <= 86400;
+}
+}  // namespace
+
+int runUpdate(std::span<const std::string> args, ToolStreams io) {
+  const ToolArguments parsed = parseToolArguments(args, kOptions);
+  if (!parsed.error.empty()) return usageError(io, "update", parsed.error);
+  if (parsed.has("--help")) {
+    io.out << kHelp;
+    return kToolSuccess;
+  }
+  std::vector<Game> games;
+  for (const std::string& word : parsed.words) {
+    const std::optional<Game> game = parseGameName(word);
+    if (!game)
+      return usageError(io, "update", "unknown game " + quotedText(word) + ": expected " + gameNameList());
+    if (std::find(games.begin(), games.end(), *game) == games.end()) games.push_back(*game);
+  }
+  const std::optional<std::string> from = parsed.value("--from");
+  if (from && games.size() != 1) return usageError(io, "update", "--from takes one GAME");
+  if (games.empty()) games.assign(kAllGames.begin(), kAllGames.end());
+  FetchLimits limits;
+  if (const std::optional<std::string> timeout = parsed.value("--timeout");
+      timeout && !parseSeconds(*timeout, limits.timeoutSeconds))
+    return usageError(io, "update", "--timeout takes a whole number of seconds from 1 to 86400");
+
+  const bool json = parsed.has("--json");
+  const bool dryRun = parsed.has("--dry-run");
+  const bool progress = ::isatty(STDERR_FILENO) == 1;
+  std::vector<GameUpdate> updates;
+  for (const Game game : games) {
+    GameUpdate update;
+    update.game = game;
+    update.source = from ? *from : std::string(kSources[game]);
+    updateGame(update, limits, dryRun, progress, io);
+    if (!json) writeText(update, dryRun, io);
+    updates.push_back(std::move(update));
+  }
+  if (json) writeJson(updates, dryRun, io);
+  const bool allOk = std::all_of(updates.begin(), updates.end(), [](const GameUpdate& u) { return u.ok; });
+  return allOk ? kToolSuccess : kToolProblems;
+}
+
+}  // namespace lp::tools

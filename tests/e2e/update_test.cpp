@@ -1,0 +1,233 @@
+// `lottopick update` against a server the test starts on the loopback interface: results files
+// fetched and imported, and every fault of the network or the file a refusal that leaves the
+// history as it was.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "loopback_server.h"
+#include "terminal_session.h"
+#include "tool_steps.h"
+
+namespace e2e {
+namespace {
+
+using testing_http::LoopbackServer;
+
+const std::filesystem::path kShared = LOTTOPICK_SHARED_DATA;
+
+// Five draws in the lottery's own layout, oldest first.
+constexpr std::string_view kFiveDraws =
+    "\"PRODUCT\",\"DRAW NUMBER\",\"SEQUENCE NUMBER\",\"DRAW DATE\",\"NUMBER DRAWN 1\",\"NUMBER DRAWN 2\","
+    "\"NUMBER DRAWN 3\",\"NUMBER DRAWN 4\",\"NUMBER DRAWN 5\",\"NUMBER DRAWN 6\",\"BONUS NUMBER\"\n"
+    "\"649\",1,0,\"1982-06-12\",3,11,12,14,41,43,13\n"
+    "\"649\",2,0,\"1982-06-19\",8,33,36,37,39,41,9\n"
+    "\"649\",3,0,\"1982-06-26\",1,6,23,24,27,39,34\n"
+    "\"649\",4,0,\"1982-07-03\",3,9,10,13,20,43,34\n"
+    "\"649\",5,0,\"1982-07-10\",5,14,21,31,34,47,45\n";
+
+// The history the faults must leave alone: the first two of the draws above, as a user may
+// type them.
+constexpr std::string_view kTwoDraws = "3 11 12 14 41 43 13\r\n8 33 36 37 39 41 9\r\n";
+
+// The numbers of each line of a history.
+std::vector<std::vector<int>> drawsOf(const std::string& text) {
+  std::vector<std::vector<int>> draws;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream numbers(line);
+    std::vector<int> draw;
+    for (int n; numbers >> n;) draw.push_back(n);
+    if (!draw.empty()) draws.push_back(draw);
+  }
+  return draws;
+}
+
+// A ZIP archive holding files, made as the lottery's download is.
+std::string zipOf(const std::vector<std::pair<std::string, std::string>>& files) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("lottopick-zip-" + std::to_string(::getpid()));
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  EXPECT_NE(archive, nullptr);
+  for (const auto& [name, bytes] : files) {
+    zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+    EXPECT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
+  }
+  EXPECT_EQ(zip_close(archive), 0);
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::filesystem::remove(path);
+  return text.str();
+}
+
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(Update, AddsTheDrawsOfTheLotterysArchiveThenIsUpToDate) {
+  LoopbackServer server;
+  server.serve("/649.zip", 200, zipOf({{"649.csv", std::string(kFiveDraws)}}), "application/zip");
+  TerminalSession session;
+  session.putFile("CanLot.dat", kTwoDraws);
+  const std::string url = server.base() + "/649.zip";
+
+  const ToolRun first = runTool(session, "update canadian --from " + url);
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.out, "canadian: added 3 draws; CanLot.dat holds 5 draws, the latest 5 14 21 31 34 47 45\n");
+  const std::string updated = session.readFile("CanLot.dat").value_or("");
+  EXPECT_EQ(drawsOf(updated), (std::vector<std::vector<int>>{{3, 11, 12, 14, 41, 43, 13},
+                                                             {8, 33, 36, 37, 39, 41, 9},
+                                                             {1, 6, 23, 24, 27, 39, 34},
+                                                             {3, 9, 10, 13, 20, 43, 34},
+                                                             {5, 14, 21, 31, 34, 47, 45}}));
+
+  const ToolRun again = runTool(session, "update canadian --from " + url);
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out,
+            "canadian: already up to date; CanLot.dat holds 5 draws, the latest 5 14 21 31 34 47 45\n");
+  EXPECT_EQ(session.readFile("CanLot.dat"), updated);
+}
+
+TEST(Update, JsonGivesEachGamesSourceBytesAndDrawsAdded) {
+  LoopbackServer server;
+  server.serve("/649.csv", 200, std::string(kFiveDraws));
+  TerminalSession session;
+  const std::string url = server.base() + "/649.csv";
+  const ToolRun run = runTool(session, "update canadian --from " + url + " --dry-run --json");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  ASSERT_TRUE(report.is_array()) << run.out;
+  ASSERT_EQ(report.size(), 1U);
+  const nlohmann::json& game = report[0];
+  EXPECT_EQ(game["game"], "canadian");
+  EXPECT_EQ(game["source"], url);
+  EXPECT_EQ(game["bytes"], kFiveDraws.size());
+  EXPECT_EQ(game["added"], 5);
+  EXPECT_EQ(game["history_draws"], 5);
+  EXPECT_EQ(game["latest"], nlohmann::json({5, 14, 21, 31, 34, 47, 45}));
+  EXPECT_EQ(game["dry_run"], true);
+  EXPECT_FALSE(session.fileExists("CanLot.dat"));
+}
+
+struct FaultCase {
+  const char* name;
+  const char* path;     // what is asked of the server
+  const char* words;    // what the message says went wrong
+  const char* options;  // beside --from
+};
+
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+
+class UpdateFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(UpdateFault, IsARefusalNamingTheSourceAndLeavesTheHistory) {
+  LoopbackServer server;
+  server.serve("/missing", 404, "not here", "text/plain");
+  server.serve("/broken", 500, "oops", "text/plain");
+  server.serve("/page", 200, "<!DOCTYPE html><html><body>We have moved</body></html>", "text/html");
+  server.serve("/page-as-csv", 200, "\n  <html><body>Moved</body></html>", "text/csv");
+  const std::string archive = zipOf({{"649.csv", std::string(kFiveDraws)}});
+  server.serve("/cut.zip", 200, archive.substr(0, archive.size() / 2), "application/zip");
+  server.serve("/changed.csv", 200, "when,what\nyesterday,a lot\n");
+  server.serveEndless("/endless");
+  server.redirect("/loop-a", "/loop-b");
+  server.redirect("/loop-b", "/loop-a");
+
+  const FaultCase& fault = GetParam();
+  const std::string url =
+      std::string(fault.path) == "closed"
+          ? "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/649.zip"
+          : server.base() + fault.path;
+  TerminalSession session;
+  session.putFile("CanLot.dat", kTwoDraws);
+  const ToolRun run = runTool(session, "update canadian --from '" + url + "' " + fault.options);
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.starts_with("lottopick update: canadian: " + url + ": ")) << run.err;
+  EXPECT_NE(run.err.find(fault.words), std::string::npos) << run.err;
+  EXPECT_TRUE(run.err.ends_with("; nothing changed\n")) << run.err;
+  EXPECT_EQ(session.readFile("CanLot.dat"), std::string(kTwoDraws));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UpdateFault,
+    ::testing::Values(
+        FaultCase{"ClosedPort", "closed", "the connection was refused or could not be made", ""},
+        FaultCase{"NotFound", "/missing", "the server answered HTTP 404", ""},
+        FaultCase{"ServerError", "/broken", "the server answered HTTP 500", ""},
+        FaultCase{"WebPage", "/page", "the server sent a web page, not a results file", ""},
+        FaultCase{"WebPageCalledCsv", "/page-as-csv", "the server sent a web page", ""},
+        FaultCase{"CutArchive", "/cut.zip", "a damaged or cut-short ZIP archive", ""},
+        FaultCase{"LayoutChanged", "/changed.csv", "not a file of draw results", ""},
+        FaultCase{"EndlessBody", "/endless", "no complete answer within 1 seconds", "--timeout 1"},
+        FaultCase{"RedirectLoop", "/loop-a", "redirects (a redirect loop?)", ""}),
+    [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
+
+TEST(Update, ShowsItsProgressOnATerminal) {
+  LoopbackServer server;
+  server.serveEndless("/endless");
+  TerminalSession session;
+  session.start({"update", "canadian", "--from", server.base() + "/endless", "--timeout", "30"});
+  // The first piece of the body has come; the rest never will.
+  EXPECT_TRUE(session.waitFor("fetching canadian: 24 bytes"));
+  session.signal(SIGTERM);
+  session.waitExit();
+  EXPECT_FALSE(session.fileExists("CanLot.dat"));
+}
+
+TEST(Update, BadCommandLinesExitWith64) {
+  TerminalSession session;
+  for (const char* args :
+       {"update lotto", "update canadian texas --from x.csv", "update --timeout 0 canadian",
+        "update --timeout soon canadian", "update --frm x"}) {
+    const ToolRun run = runTool(session, args);
+    EXPECT_EQ(run.exitCode, 64) << args << ": " << run.err;
+    EXPECT_TRUE(run.err.starts_with("lottopick update: ")) << args << ": " << run.err;
+  }
+}
+
+// The lotteries' own files, served as they publish them, give the history that `import` gives
+// of the same file.
+TEST(Update, ThePublishedFilesGiveWhatTheirImportGives) {
+  if (!std::filesystem::is_directory(kShared / "published"))
+    GTEST_SKIP() << "needs the published result files in " << kShared.string() << ", which are not here";
+  struct Published {
+    const char* game;
+    const char* file;
+    const char* history;
+    bool zipped;
+  };
+  for (const Published& published : {Published{"canadian", "canadian-649-bclc-2024.csv", "CanLot.dat", true},
+                                     Published{"texas", "texas-lottotexas.csv", "Lottery.dat", false}}) {
+    SCOPED_TRACE(published.file);
+    const std::string bytes = fileText(kShared / "published" / published.file);
+    LoopbackServer server;
+    server.serve("/file", 200, published.zipped ? zipOf({{"649.csv", bytes}}) : bytes,
+                 published.zipped ? "application/zip" : "text/csv");
+    TerminalSession fetched, imported;
+    const ToolRun update =
+        runTool(fetched, std::string("update ") + published.game + " --from " + server.base() + "/file");
+    EXPECT_EQ(update.exitCode, 0) << update.err;
+    const ToolRun import = runTool(imported, std::string("import ") + published.game + " '" +
+                                                 (kShared / "published" / published.file).string() + "'");
+    EXPECT_EQ(import.exitCode, 0) << import.err;
+    const std::optional<std::string> history = fetched.readFile(published.history);
+    ASSERT_TRUE(history.has_value());
+    EXPECT_GT(history->size(), 1000U);
+    EXPECT_EQ(history, imported.readFile(published.history));
+  }
+}
+
+}  // namespace
+}  // namespace e2e
