@@ -53,25 +53,30 @@ check() {
   fi
 }
 
-build="g++ cmake ninja-build"
-tests="$build pkg-config libgtest-dev libgmock-dev libvterm-dev"
+# The lists come from the script itself, so that a need's new package changes no case here;
+# what is checked is which of them are found missing and how they are installed.
+sorted() { printf '%s\n' $1 | sort -u | tr '\n' ' ' | sed 's/ $//'; }
+without() { printf '%s\n' $1 | grep -vxF -e "$2" | tr '\n' ' '; }
+build=$(sorted "$(sh "$script" --print build)")
+tests=$(sorted "$(sh "$script" --print test)")
+test_only=$(sorted "$(printf '%s\n' $tests | grep -vxF "$(printf '%s\n' $build)")")
 check "all there" "$tests" 1000 no "build test" 0 "" ""
-check "root installs only what is missing" "g++ cmake" 0 no build 0 \
+check "root installs only what is missing" "$(without "$build" ninja-build)" 0 no build 0 \
   "apt-get update -qq
 apt-get install -y -qq --no-install-recommends ninja-build" "installing: ninja-build"
 check "the test need includes the build need" "$build" 0 no test 0 \
   "apt-get update -qq
-apt-get install -y -qq --no-install-recommends libgmock-dev libgtest-dev libvterm-dev pkg-config" "installing:"
+apt-get install -y -qq --no-install-recommends $test_only" "installing: $test_only"
 check "sudo without a password" "" 1000 yes build 0 \
   "sudo
 sudo
 apt-get update -qq
 sudo
-apt-get install -y -qq --no-install-recommends cmake g++ ninja-build" "installing: cmake g++ ninja-build"
+apt-get install -y -qq --no-install-recommends $build" "installing: $build"
 check "neither root nor sudo: the command to run" "g++" 1000 no build 1 "" \
-  "sudo apt-get update && sudo apt-get install -y --no-install-recommends cmake ninja-build"
-check "check only" "g++" 0 no "--check build" 1 "" "missing: cmake ninja-build"
-check "print the packages" "" 0 no "--print bench" 0 "" "cmake g++ libbenchmark-dev ninja-build"
+  "sudo apt-get update && sudo apt-get install -y --no-install-recommends $(sorted "$(without "$build" g++)")"
+check "check only" "g++" 0 no "--check build" 1 "" "missing: $(sorted "$(without "$build" g++)")"
+check "print the packages" "" 0 no "--print bench" 0 "" "libbenchmark-dev"
 check "an unknown need" "" 0 no "tests" 64 "" "unknown need 'tests'"
 check "no need at all" "" 0 no "" 64 "" "usage:"
 check "help" "" 0 no "--help" 0 "" "usage:"
