@@ -15,5 +15,7 @@ void historyLoader(const std::uint8_t* data, std::size_t size);
 void historyPrintout(const std::uint8_t* data, std::size_t size);
 // The bytes as a published result file, imported into each game's history.
 void importParser(const std::uint8_t* data, std::size_t size);
+// The bytes as a downloaded ZIP archive, read out.
+void zipArchive(const std::uint8_t* data, std::size_t size);
 
 }  // namespace lp::fuzz
