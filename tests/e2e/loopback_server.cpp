@@ -14,7 +14,10 @@
 namespace testing_http {
 
 struct LoopbackServer::State {
-  httplib::Server server;
+  explicit State(std::unique_ptr<httplib::Server> made) : owned(std::move(made)), server(*owned) {}
+  std::unique_ptr<httplib::Server> owned;
+  httplib::Server& server;
+  bool tls = false;
   std::thread thread;
   int port = 0;
   std::mutex mutex;
@@ -22,7 +25,19 @@ struct LoopbackServer::State {
   bool stopping = false;
 };
 
-LoopbackServer::LoopbackServer() : state_(std::make_unique<State>()) {
+LoopbackServer::LoopbackServer() : state_(std::make_unique<State>(std::make_unique<httplib::Server>())) {
+  start();
+}
+
+LoopbackServer::LoopbackServer(const std::string& certificate, const std::string& key)
+    : state_(
+          std::make_unique<State>(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str()))) {
+  state_->tls = true;
+  start();
+}
+
+void LoopbackServer::start() {
+  if (!state_->server.is_valid()) throw std::runtime_error("the loopback server could not be set up");
   state_->port = state_->server.bind_to_any_port("127.0.0.1");
   if (state_->port <= 0) throw std::runtime_error("no loopback port to listen on");
   state_->thread = std::thread([state = state_.get()] { state->server.listen_after_bind(); });
@@ -70,7 +85,9 @@ void LoopbackServer::redirect(const std::string& path, const std::string& target
   });
 }
 
-std::string LoopbackServer::base() const { return "http://127.0.0.1:" + std::to_string(state_->port); }
+std::string LoopbackServer::base() const {
+  return (state_->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(state_->port);
+}
 
 int LoopbackServer::closedPort() {
   // A port the system gave out and that nobody listens on once the socket is closed.

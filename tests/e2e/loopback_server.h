@@ -10,6 +10,8 @@ namespace testing_http {
 class LoopbackServer {
  public:
   LoopbackServer();
+  // Over TLS with this certificate and key (PEM files).
+  LoopbackServer(const std::string& certificate, const std::string& key);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -21,12 +23,13 @@ class LoopbackServer {
   // path redirects to target.
   void redirect(const std::string& path, const std::string& target);
 
-  // "http://127.0.0.1:PORT"
+  // "http://127.0.0.1:PORT", or https:// over TLS
   std::string base() const;
   // A port on the loopback interface where nothing listens.
   static int closedPort();
 
  private:
+  void start();
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -174,6 +174,25 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"RedirectLoop", "/loop-a", "redirects (a redirect loop?)", ""}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
+// A server whose certificate nobody signed is refused before anything is read from it.
+TEST(Update, RefusesAServerWhoseCertificateDoesNotVerify) {
+  TerminalSession session;
+  const std::filesystem::path folder = session.directory();
+  const std::string made = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 2 -keyout '" +
+                           (folder / "key.pem").string() + "' -out '" + (folder / "cert.pem").string() +
+                           "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(made.c_str()), 0) << "openssl could not make a certificate";
+  LoopbackServer server((folder / "cert.pem").string(), (folder / "key.pem").string());
+  server.serve("/649.csv", 200, std::string(kFiveDraws));
+  session.putFile("CanLot.dat", kTwoDraws);
+  const std::string url = server.base() + "/649.csv";
+  const ToolRun run = runTool(session, "update canadian --from " + url);
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_EQ(run.err, "lottopick update: canadian: " + url +
+                         ": the server's certificate does not verify; nothing changed\n");
+  EXPECT_EQ(session.readFile("CanLot.dat"), std::string(kTwoDraws));
+}
+
 TEST(Update, ShowsItsProgressOnATerminal) {
   LoopbackServer server;
   server.serveEndless("/endless");
