@@ -18,7 +18,6 @@
 #include "in_turns.h"
 #include "tools/draw_stats.h"
 #include "tools/history_records.h"
-#include "tools/stats_tool.h"
 #include "tools/subcommands.h"
 
 namespace {
@@ -48,9 +47,9 @@ std::size_t readHistory() {
   return lookup.history.records.draws.size();
 }
 
-std::size_t runTool(lp::tools::ToolRun tool, const std::vector<std::string>& args) {
+std::size_t runTool(const lp::tools::Subcommand* tool, const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  tool(args, {out, err});
+  tool->run(args, {out, err});
   return out.str().size();
 }
 
@@ -70,13 +69,13 @@ void figures(benchmark::State& state) {
         lp::tools::computeDrawStats(lp::profileOf(lp::Game::Canadian), lookup.history.records.draws));
 }
 
-void tool(benchmark::State& state, const std::vector<std::string>* args, lp::tools::ToolRun run) {
+void tool(benchmark::State& state, const std::vector<std::string>* args, const lp::tools::Subcommand* run) {
   for (auto _ : state) benchmark::DoNotOptimize(runTool(run, *args));
 }
 
 // The tool and the bare reading taken in turns, so that a change in the machine's load falls
 // on both.
-void ratio(benchmark::State& state, const std::vector<std::string>* args, lp::tools::ToolRun run) {
+void ratio(benchmark::State& state, const std::vector<std::string>* args, const lp::tools::Subcommand* run) {
   timeInTurns(
       state, "tool/read", [&] { return runTool(run, *args); }, readHistory);
 }
@@ -104,20 +103,20 @@ struct HistoryFolder {
 // Registered when the folder exists, from the bench's own main.
 [[maybe_unused]] const bool kRegistered = [] {
   static HistoryFolder folder;
-  using lp::tools::runStats;
-  using lp::tools::runTicket;
+  const lp::tools::Subcommand* const stats = lp::tools::findSubcommand("stats");
+  const lp::tools::Subcommand* const ticket = lp::tools::findSubcommand("ticket");
   benchmark::RegisterBenchmark("stats/read", read)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("stats/figures", figures)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("stats/text", tool, &kStatsText, runStats)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("stats/json", tool, &kStatsJson, runStats)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ticket/text", tool, &kTicket, runTicket)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ratio/stats-text", ratio, &kStatsText, runStats)
+  benchmark::RegisterBenchmark("stats/text", tool, &kStatsText, stats)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("stats/json", tool, &kStatsJson, stats)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ticket/text", tool, &kTicket, ticket)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ratio/stats-text", ratio, &kStatsText, stats)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ratio/stats-json", ratio, &kStatsJson, runStats)
+  benchmark::RegisterBenchmark("ratio/stats-json", ratio, &kStatsJson, stats)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ratio/ticket", ratio, &kTicket, runTicket)
+  benchmark::RegisterBenchmark("ratio/ticket", ratio, &kTicket, ticket)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   return true;

@@ -15,6 +15,7 @@
 #include "history/games.h"
 #include "tools/import_plan.h"
 #include "tools/import_tool.h"
+#include "tools/subcommands.h"
 
 namespace lp::fuzz {
 
@@ -47,7 +48,7 @@ void importOnce(Session& session, Game game, const std::string& before) {
   const std::string name(profile.loadName);
   std::ostringstream out, err;
   const std::vector<std::string> args{std::string(tools::gameName(game)), kResults, "--skip-bad"};
-  const int code = tools::runImport(args, {out, err});
+  const int code = tools::findSubcommand("import")->run(args, {out, err});
   if (code == tools::kToolProblems) {
     if (before.empty() ? fileExists(name) : fileText(name) != before)
       broken("a refused import changed the history");

@@ -13,9 +13,13 @@
 #include "shell/main_sequence.h"
 #include "shell/options.h"
 #include "shell/printer_guard.h"
+#include "tools/command_line.h"
 #include "tools/subcommands.h"
 
 namespace {
+// What the command line gave, as a message on a terminal may show it.
+std::string shown(std::string_view text) { return lp::tools::shownText(text); }
+
 // What went to standard output must have arrived: a full disk or a closed pipe is a failure,
 // never a success.
 int finishOutput(int code) {
@@ -31,14 +35,14 @@ int finishOutput(int code) {
 int main(int argc, char** argv) {
   const lp::ParsedOptions parsed = lp::parseOptions(argc, argv);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "lottopick: %s (try 'lottopick --help')\n", parsed.error.c_str());
-    return lp::kUsageExitCode;
+    std::fprintf(stderr, "lottopick: %s (try 'lottopick --help')\n", shown(parsed.error).c_str());
+    return lp::tools::kToolUsage;
   }
   // The folder changes before anything else, so every name below is taken inside it.
   if (!parsed.options.directory.empty() && ::chdir(parsed.options.directory.c_str()) != 0) {
-    std::fprintf(stderr, "lottopick: cannot change to directory '%s': %s\n", parsed.options.directory.c_str(),
-                 std::strerror(errno));
-    return lp::kUsageExitCode;
+    std::fprintf(stderr, "lottopick: cannot change to directory '%s': %s\n",
+                 shown(parsed.options.directory).c_str(), std::strerror(errno));
+    return lp::tools::kToolUsage;
   }
   if (parsed.options.help) {
     std::fputs(lp::usageText().c_str(), stdout);
@@ -55,8 +59,8 @@ int main(int argc, char** argv) {
   // Before anything is opened: a printer on a history would write into it.
   if (const std::string conflict = lp::printerConflict(parsed.options.printerPath); !conflict.empty()) {
     std::fprintf(stderr, "lottopick: the printer '%s' is %s of this folder; choose another printer\n",
-                 parsed.options.printerPath.c_str(), conflict.c_str());
-    return lp::kUsageExitCode;
+                 shown(parsed.options.printerPath).c_str(), conflict.c_str());
+    return lp::tools::kToolUsage;
   }
   lp::setFixedSeed(parsed.options.seed);
   lp::setPrinterPath(parsed.options.printerPath);
@@ -69,6 +73,6 @@ int main(int argc, char** argv) {
   if (printerStatus != 0)
     std::fprintf(stderr,
                  "lottopick: the printer command '%s' ended with status %d; its printout may be incomplete\n",
-                 parsed.options.printerPath.c_str() + 1, printerStatus);
+                 shown(parsed.options.printerPath.substr(1)).c_str(), printerStatus);
   return code;
 }

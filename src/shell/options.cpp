@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <string_view>
+#include <vector>
 
+#include "tools/command_line.h"
 #include "tools/subcommands.h"
 
 namespace lp {
@@ -14,71 +16,67 @@ std::optional<std::uint32_t> parseSeed(std::string_view text) {
   if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
+
+std::string checkSeed(std::string_view, std::string_view value) {
+  if (parseSeed(value)) return {};
+  return "invalid seed '" + std::string(value) + "': expected a whole number from 0 to 4294967295";
+}
+
+std::string checkPrinter(std::string_view, std::string_view value) {
+  if (value.empty()) return "option '--printer' requires a path";
+  if (value == "|") return "option '--printer' requires a command after '|'";
+  return {};
+}
+
+std::string checkDirectory(std::string_view given, std::string_view value) {
+  return value.empty() ? "option '" + std::string(given) + "' requires a directory" : std::string();
+}
+
+// The program's own options, before a command's name; in the order of --help.
+constexpr tools::OptionRow kProgramOptions[] = {
+    {.name = "--directory",
+     .value = "DIR",
+     .help = "run in DIR instead of the current directory",
+     .shortName = "-C",
+     .check = checkDirectory},
+    {.name = "--seed",
+     .value = "N",
+     .help = "start the random numbers from N (0 to 4294967295) instead of\n"
+             "the time of day, so that a run can be repeated",
+     .check = checkSeed},
+    {.name = "--printer",
+     .value = "PATH",
+     .help = "send the printer output to PATH instead of the file LPT1\n"
+             "in the current directory; a regular file is appended to",
+     .check = checkPrinter},
+    {.name = "--printer",
+     .value = "'|COMMAND'",
+     .help = "send the printer output to the standard input of COMMAND,\n"
+             "run by /bin/sh"},
+    tools::kHelpOption,
+    {.name = "--version", .help = "show the version and exit"},
+};
 }  // namespace
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const tools::ParsedArguments line = parseArguments(args, kProgramOptions, tools::WordRule::FirstWordEnds);
   ParsedOptions parsed;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (!arg.starts_with("-")) {
-      if (tools::findSubcommand(arg) == nullptr) {
-        parsed.error = "unknown command '" + std::string(arg) + "'";
-        return parsed;
-      }
-      parsed.options.command = arg;
-      parsed.options.commandArgs.assign(argv + i + 1, argv + argc);
+  parsed.error = line.error;
+  if (!parsed.error.empty()) return parsed;
+  Options& options = parsed.options;
+  if (const auto seed = line.value("--seed")) options.seed = parseSeed(*seed);
+  options.printerPath = line.value("--printer").value_or("");
+  options.directory = line.value("--directory").value_or("");
+  options.help = line.has(tools::kHelpOption.name);
+  options.version = line.has("--version");
+  if (!line.words.empty()) {
+    if (tools::findSubcommand(line.words.front()) == nullptr) {
+      parsed.error = "unknown command '" + line.words.front() + "'";
       return parsed;
     }
-    std::string_view value;
-    bool hasValue = false;
-    if (const auto equals = arg.find('='); arg.starts_with("--") && equals != std::string_view::npos) {
-      value = arg.substr(equals + 1);
-      arg = arg.substr(0, equals);
-      hasValue = true;
-    } else if (arg.starts_with("-C") && arg.size() > 2) {
-      value = arg.substr(2);
-      arg = "-C";
-      hasValue = true;
-    }
-    const bool takesValue = arg == "--seed" || arg == "--printer" || arg == "-C" || arg == "--directory";
-    if (takesValue && !hasValue) {
-      if (i + 1 >= argc) {
-        parsed.error = "option '" + std::string(arg) + "' requires a value";
-        return parsed;
-      }
-      value = argv[++i];
-    } else if (!takesValue && hasValue) {
-      parsed.error = "option '" + std::string(arg) + "' takes no value";
-      return parsed;
-    }
-    if (arg == "--seed") {
-      parsed.options.seed = parseSeed(value);
-      if (!parsed.options.seed) {
-        parsed.error =
-            "invalid seed '" + std::string(value) + "': expected a whole number from 0 to 4294967295";
-        return parsed;
-      }
-    } else if (arg == "--printer") {
-      if (value.empty() || value == "|") {
-        parsed.error = value.empty() ? "option '--printer' requires a path"
-                                     : "option '--printer' requires a command after '|'";
-        return parsed;
-      }
-      parsed.options.printerPath = value;
-    } else if (arg == "-C" || arg == "--directory") {
-      if (value.empty()) {
-        parsed.error = "option '" + std::string(arg) + "' requires a directory";
-        return parsed;
-      }
-      parsed.options.directory = value;
-    } else if (arg == "--help") {
-      parsed.options.help = true;
-    } else if (arg == "--version") {
-      parsed.options.version = true;
-    } else {
-      parsed.error = "unrecognized option '" + std::string(arg) + "'";
-      return parsed;
-    }
+    options.command = line.words.front();
+    options.commandArgs.assign(line.words.begin() + 1, line.words.end());
   }
   return parsed;
 }
@@ -88,18 +86,8 @@ std::string usageText() {
          "       lottopick [-C DIR] COMMAND [ARG]...\n"
          "Pick lottery numbers for the Canadian, PowerBall and Texas games from the\n"
          "draw histories in the current directory.\n"
-         "\n"
-         "  -C DIR, --directory DIR\n"
-         "                   run in DIR instead of the current directory\n"
-         "  --seed N         start the random numbers from N (0 to 4294967295) instead of\n"
-         "                   the time of day, so that a run can be repeated\n"
-         "  --printer PATH   send the printer output to PATH instead of the file LPT1\n"
-         "                   in the current directory; a regular file is appended to\n"
-         "  --printer '|COMMAND'\n"
-         "                   send the printer output to the standard input of COMMAND,\n"
-         "                   run by /bin/sh\n"
-         "  --help           show this help and exit\n"
-         "  --version        show the version and exit\n"
+         "\n" +
+         tools::optionTable(kProgramOptions) +
          "\n"
          "Commands, each with its own --help:\n" +
          tools::subcommandListing() +

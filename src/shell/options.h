@@ -1,6 +1,6 @@
 #pragma once
 // The command line: options that bind the program to its platform, then an optional
-// tool's name and its arguments.
+// command's name and its arguments. A bad one ends the program with tools::kToolUsage.
 
 #include <cstdint>
 #include <optional>
@@ -25,8 +25,6 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(int argc, const char* const* argv);
-
-inline constexpr int kUsageExitCode = 64;  // no stop of the running program uses it
 
 std::string usageText();
 std::string versionText();

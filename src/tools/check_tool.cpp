@@ -11,21 +11,6 @@
 namespace lp::tools {
 
 namespace {
-constexpr std::string_view kHelp =
-    "Usage: lottopick check [GAME]... [--json]\n"
-    "Read the histories of the games named (canadian, powerball, texas; all those\n"
-    "present by default) as the program reads them and report every problem, one\n"
-    "line each, as FILE:LINE:COLUMN: what, then one summary line per file. Nothing\n"
-    "is written.\n"
-    "\n"
-    "  --json   the same as a JSON array: per file its name, draws and problems\n"
-    "  --help   show this help and exit\n"
-    "\n"
-    "Exit status: 0 when every file is clean, 1 when a problem was found, 2 when a\n"
-    "file could not be read, 64 for a bad command line.\n";
-
-constexpr std::array<ToolOption, 1> kOptions{{{"--json", false}}};
-
 // The games in the order of the game selection menu.
 constexpr std::array<Game, 3> kMenuOrder{Game::Canadian, Game::PowerBall, Game::Texas};
 
@@ -205,20 +190,15 @@ void writeReport(std::ostream& out, const std::string& path, std::size_t draws,
 void writeJsonReport(JsonWriter& json, const std::string& path, std::size_t draws,
                      const std::vector<HistoryProblem>& problems) {
   json.beginObject();
-  json.key("file");
-  json.text(path);
-  json.key("draws");
-  json.number(static_cast<long long>(draws));
+  json.field("file", path);
+  json.field("draws", draws);
   json.key("problems");
   json.beginArray();
   for (const HistoryProblem& problem : problems) {
     json.beginObject();
-    json.key("line");
-    json.number(problem.line);
-    json.key("column");
-    json.number(problem.column);
-    json.key("what");
-    json.text(problem.what);
+    json.field("line", problem.line);
+    json.field("column", problem.column);
+    json.field("what", problem.what);
     json.endObject();
   }
   json.endArray();
@@ -237,25 +217,14 @@ std::vector<HistoryProblem> historyProblems(const HistoryText& text, Game game) 
   return std::move(problems).sorted();
 }
 
-int runCheck(std::span<const std::string> args, ToolStreams io) {
-  const ToolArguments parsed = parseToolArguments(args, kOptions);
-  if (!parsed.error.empty()) return usageError(io, "check", parsed.error);
-  if (parsed.has("--help")) {
-    io.out << kHelp;
-    return kToolSuccess;
-  }
-  std::vector<Game> games;
-  for (const std::string& word : parsed.words) {
-    const std::optional<Game> game = parseGameName(word);
-    if (!game) return usageError(io, "check", "unknown game '" + word + "': expected " + gameNameList());
-    if (std::find(games.begin(), games.end(), *game) == games.end()) games.push_back(*game);
-  }
-  const bool named = !games.empty();
+int runCheck(const CommandCall& call, ToolStreams io) {
+  const bool named = !call.games.empty();
+  std::vector<Game> games = call.games;
   if (!named) games.assign(kMenuOrder.begin(), kMenuOrder.end());
 
   int code = kToolSuccess;
   int checked = 0;
-  const bool json = parsed.has("--json");
+  const bool json = call.has("--json");
   JsonWriter writer(io.out);
   if (json) writer.beginArray();
   for (Game game : games) {

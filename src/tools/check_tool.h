@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/history_records.h"
+#include "tools/subcommands.h"
 #include "tools/tool_support.h"
 
 namespace lp::tools {
@@ -19,6 +20,6 @@ struct HistoryProblem {
 // The problems of one game's history, in the order of the file.
 std::vector<HistoryProblem> historyProblems(const HistoryText& text, Game game);
 
-int runCheck(std::span<const std::string> args, ToolStreams io);
+int runCheck(const CommandCall& call, ToolStreams io);
 
 }  // namespace lp::tools

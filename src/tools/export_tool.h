@@ -1,13 +1,10 @@
 #pragma once
 // `lottopick export GAME [--format csv|json]`: the history's complete records on standard output.
 
-#include <span>
-#include <string>
-
-#include "tools/tool_support.h"
+#include "tools/subcommands.h"
 
 namespace lp::tools {
 
-int runExport(std::span<const std::string> args, ToolStreams io);
+int runExport(const CommandCall& call, ToolStreams io);
 
 }  // namespace lp::tools

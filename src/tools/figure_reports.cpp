@@ -1,7 +1,12 @@
 #include "tools/figure_reports.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 
 #include "tools/tool_support.h"
 
@@ -164,6 +169,17 @@ std::string ticketText(Game game, const Ticket& ticket, const TicketSummary& sum
     out += "\n";
   }
   return out;
+}
+
+ReportStyle reportStyleFor(ToolStreams io) {
+  ReportStyle style;
+  style.charset = charsetFromEnvironment();
+  const bool terminal = &io.out == &std::cout && ::isatty(STDOUT_FILENO) == 1;
+  style.colour = colourWanted(terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
+  winsize size{};
+  if (terminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+    style.width = reportWidth(size.ws_col);
+  return style;
 }
 
 }  // namespace lp::tools

@@ -7,7 +7,8 @@
 #include "history/games.h"
 #include "tools/bar_chart.h"
 #include "tools/draw_stats.h"
-#include "tools/ticket_check.h"
+#include "tools/ticket_matches.h"
+#include "tools/tool_support.h"
 
 namespace lp::tools {
 
@@ -18,6 +19,9 @@ struct ReportStyle {
   bool colour = false;
   int width = reportWidth(std::nullopt);
 };
+
+// The locale's characters; colour only on a terminal, as wide as the terminal.
+ReportStyle reportStyleFor(ToolStreams io);
 
 // `historyDraws` is the length of the whole history, of which `stats` may cover the latest.
 std::string statsText(Game game, const DrawStats& stats, int historyDraws, const ReportStyle& style);

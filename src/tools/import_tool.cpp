@@ -21,40 +21,6 @@
 namespace lp::tools {
 
 namespace {
-constexpr std::string_view kHelp =
-    "Usage: lottopick import GAME FILE... [--newest-first] [--replace] [--skip-bad]\n"
-    "                        [--dry-run] [--json]\n"
-    "Add to GAME's history (canadian, powerball or texas) the draws of published\n"
-    "result files that it lacks, and nothing else. The layout of each file is\n"
-    "recognised from its content: CSV files with a header naming a date and the\n"
-    "numbers (the 649.csv form, a date with the white balls and the Powerball, ...),\n"
-    "the Texas Lottery's rows 'Lotto Texas,M,D,YYYY,n1,...,n6', the PowerBall text\n"
-    "file led by 'Draw Date   WB1 ...', and plain lines of numbers without dates\n"
-    "(oldest first).\n"
-    "Only draws of the form this program plays are taken (texas: 6 of 50 to\n"
-    "2000-07-15; powerball: 5 of 45 and a red ball of 1 to 45 to 1997-11-01;\n"
-    "canadian: 6 of 49 and a bonus, main draws only). The history's latest draws are\n"
-    "looked for in the files, and the draws after them are appended; an empty\n"
-    "history takes them all.\n"
-    "\n"
-    "  --newest-first   plain lines without dates list the newest draw first\n"
-    "  --replace        when the history's latest draws are not in the files,\n"
-    "                   rebuild the history from the files, keeping the old one\n"
-    "                   under a name given\n"
-    "  --skip-bad       leave out the rows that cannot be read instead of refusing\n"
-    "  --dry-run        report what would be done and write nothing\n"
-    "  --json           give the report as one JSON object, also when it refused\n"
-    "  --help           show this help and exit\n"
-    "\n"
-    "Exit status: 0 when it worked (also when nothing was new), 1 when it refused,\n"
-    "64 for a bad command line.\n";
-
-constexpr std::array<ToolOption, 5> kOptions{{{"--newest-first", false},
-                                              {"--replace", false},
-                                              {"--skip-bad", false},
-                                              {"--dry-run", false},
-                                              {"--json", false}}};
-
 // The reasons' keys in the JSON report, in the order of LeftOut.
 constexpr std::array<std::string_view, kLeftOutReasons> kLeftOutKeys{
     "extra_draws", "before_form", "after_form", "out_of_range", "repeated_number", "repeated_draw"};
@@ -156,35 +122,25 @@ struct Outcome {
 void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, const Selection& selection,
                      const Outcome& outcome, const Request& request) {
   JsonWriter json(out);
-  const auto text = [&](std::string_view key, std::string_view value) {
-    json.key(key);
-    json.text(value);
-  };
-  const auto number = [&](std::string_view key, std::size_t value) {
-    json.key(key);
-    json.number(static_cast<long long>(value));
-  };
   json.beginObject();
-  number("rows", static_cast<std::size_t>(selection.rowsRead));
+  json.field("rows", selection.rowsRead);
   if (const auto [first, last] = dateSpan(files); first != 0) {
-    text("first_date", dateText(first));
-    text("last_date", dateText(last));
+    json.field("first_date", dateText(first));
+    json.field("last_date", dateText(last));
   }
-  number("draws_of_the_form", selection.draws.size());
+  json.field("draws_of_the_form", selection.draws.size());
   json.key("left_out");
   json.beginObject();
   for (std::size_t reason = 0; reason < kLeftOutReasons; ++reason)
-    number(kLeftOutKeys[reason], static_cast<std::size_t>(selection.leftOut[reason]));
-  number("bad_rows", selection.badRows.size());
+    json.field(kLeftOutKeys[reason], selection.leftOut[reason]);
+  json.field("bad_rows", selection.badRows.size());
   json.endObject();
-  number("added", outcome.combined.added);
-  json.key("rebuilt");
-  json.flag(outcome.combined.rebuilt);
-  if (!outcome.kept.empty()) text("old_history_kept_as", outcome.kept);
-  json.key("dry_run");
-  json.flag(request.dryRun);
-  text("history", outcome.path);
-  number("history_draws", outcome.combined.draws.size());
+  json.field("added", outcome.combined.added);
+  json.field("rebuilt", outcome.combined.rebuilt);
+  if (!outcome.kept.empty()) json.field("old_history_kept_as", outcome.kept);
+  json.field("dry_run", request.dryRun);
+  json.field("history", outcome.path);
+  json.field("history_draws", outcome.combined.draws.size());
   if (!outcome.combined.draws.empty()) {
     json.key("latest");
     json.beginArray();
@@ -200,21 +156,16 @@ void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, con
 void writeJsonRefusal(std::ostream& out, std::string_view reason, std::span<const PlacedBadRow> badRows) {
   JsonWriter json(out);
   json.beginObject();
-  json.key("refused");
-  json.flag(true);
-  json.key("reason");
-  json.text(reason);
+  json.field("refused", true);
+  json.field("reason", reason);
   if (!badRows.empty()) {
     json.key("bad_rows");
     json.beginArray();
     for (const PlacedBadRow& bad : badRows) {
       json.beginObject();
-      json.key("file");
-      json.text(bad.file);
-      json.key("line");
-      json.number(bad.row.line);
-      json.key("why");
-      json.text(bad.row.why);
+      json.field("file", bad.file);
+      json.field("line", bad.row.line);
+      json.field("why", bad.row.why);
       json.endObject();
     }
     json.endArray();
@@ -231,7 +182,7 @@ class Import {
  private:
   // With --json a script still gets an object to read: the reason, and the rows to blame if any.
   int refuse(const std::string& what, std::span<const PlacedBadRow> badRows = {}) {
-    io_.err << "lottopick import: " << what << "\n";
+    io_.err << "lottopick import: " << shownText(what) << "\n";
     if (request_.json) writeJsonRefusal(io_.out, what, badRows);
     return kToolProblems;
   }
@@ -363,29 +314,20 @@ int rewriteHistory(const std::string& path, std::string_view text) {
   return err;
 }
 
-int runImport(std::span<const std::string> args, ToolStreams io) { return importSources(args, {}, io); }
+int runImport(const CommandCall& call, ToolStreams io) {
+  const Request request{call.game(),
+                        call.rest,
+                        call.has("--newest-first"),
+                        call.has("--replace"),
+                        call.has("--skip-bad"),
+                        call.has("--dry-run"),
+                        call.has("--json"),
+                        {}};
+  return Import(request, io).run();
+}
 
-int importSources(std::span<const std::string> args, std::span<const ImportSource> sources, ToolStreams io) {
-  const ToolArguments parsed = parseToolArguments(args, kOptions);
-  if (!parsed.error.empty()) return usageError(io, "import", parsed.error);
-  if (parsed.has("--help")) {
-    io.out << kHelp;
-    return kToolSuccess;
-  }
-  if (parsed.words.size() < (sources.empty() ? 2U : 1U))
-    return usageError(io, "import",
-                      parsed.words.empty() ? "a GAME and a FILE are needed" : "a FILE is needed");
-  const std::optional<Game> game = parseGameName(parsed.words[0]);
-  if (!game)
-    return usageError(io, "import", "unknown game '" + parsed.words[0] + "': expected " + gameNameList());
-  const Request request{*game,
-                        std::vector<std::string>(parsed.words.begin() + 1, parsed.words.end()),
-                        parsed.has("--newest-first"),
-                        parsed.has("--replace"),
-                        parsed.has("--skip-bad"),
-                        parsed.has("--dry-run"),
-                        parsed.has("--json"),
-                        sources};
+int importSources(Game game, bool dryRun, std::span<const ImportSource> sources, ToolStreams io) {
+  const Request request{game, {}, false, false, false, dryRun, true, sources};
   return Import(request, io).run();
 }
 

@@ -5,20 +5,20 @@
 #include <string>
 #include <string_view>
 
-#include "tools/tool_support.h"
+#include "tools/subcommands.h"
 
 namespace lp::tools {
 
-int runImport(std::span<const std::string> args, ToolStreams io);
+int runImport(const CommandCall& call, ToolStreams io);
 
 // A results file already read, such as one fetched from a lottery; name is what messages call it.
 struct ImportSource {
   std::string name;
   std::string bytes;
 };
-// The import of sources as `lottopick import ARGS` does it for files: args are the GAME and the
-// options; the same report, JSON included, and the same exit status.
-int importSources(std::span<const std::string> args, std::span<const ImportSource> sources, ToolStreams io);
+// The import of sources into GAME's history as `lottopick import GAME FILE... --json` does it
+// for files: the same JSON report and the same exit status.
+int importSources(Game game, bool dryRun, std::span<const ImportSource> sources, ToolStreams io);
 
 // Puts text in the place of the history at path in one step: a whole new file written and
 // synced beside it, then renamed over it, links followed, mode and owner kept (a new

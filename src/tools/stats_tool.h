@@ -1,14 +1,10 @@
 #pragma once
-// `lottopick stats GAME [--last N] [--json]` and `lottopick ticket GAME N1 N2 ... [--bonus B] [--json]`.
+// `lottopick stats GAME [--last N] [--json]`: how often and how lately each number came up.
 
-#include <span>
-#include <string>
-
-#include "tools/tool_support.h"
+#include "tools/subcommands.h"
 
 namespace lp::tools {
 
-int runStats(std::span<const std::string> args, ToolStreams io);
-int runTicket(std::span<const std::string> args, ToolStreams io);
+int runStats(const CommandCall& call, ToolStreams io);
 
 }  // namespace lp::tools

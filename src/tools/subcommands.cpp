@@ -1,26 +1,197 @@
 #include "tools/subcommands.h"
 
 #include <algorithm>
+#include <array>
 
 #include "tools/check_tool.h"
 #include "tools/export_tool.h"
 #include "tools/import_tool.h"
 #include "tools/stats_tool.h"
+#include "tools/ticket_tool.h"
 #include "tools/update_tool.h"
 
 namespace lp::tools {
 
 namespace {
-// One line per tool.
+constexpr std::array<OptionRow, 1> kCheckOptions{{
+    {.name = "--json", .help = "the same as a JSON array: per file its name, draws and problems"},
+}};
+
+constexpr std::array<OptionRow, 5> kImportOptions{{
+    {.name = "--newest-first", .help = "plain lines without dates list the newest draw first"},
+    {.name = "--replace",
+     .value = "",
+     .help = "when the history's latest draws are not in the files,\n"
+             "rebuild the history from the files, keeping the old one\n"
+             "under a name given"},
+    {.name = "--skip-bad", .help = "leave out the rows that cannot be read instead of refusing"},
+    {.name = "--dry-run", .help = "report what would be done and write nothing"},
+    {.name = "--json", .help = "give the report as one JSON object, also when it refused"},
+}};
+
+constexpr std::array<OptionRow, 1> kExportOptions{{
+    {.name = "--format", .value = "csv|json", .help = "the form of the output (in any letter case)"},
+}};
+
+constexpr std::array<OptionRow, 2> kStatsOptions{{
+    {.name = "--last", .value = "N", .help = "only the latest N draws"},
+    {.name = "--json", .help = "one JSON object instead, for scripts"},
+}};
+
+constexpr std::array<OptionRow, 2> kTicketOptions{{
+    {.name = "--bonus", .value = "B", .help = "the ticket's red ball (powerball only)"},
+    {.name = "--json", .help = "one JSON object instead, for scripts"},
+}};
+
+constexpr std::array<OptionRow, 4> kUpdateOptions{{
+    {.name = "--from",
+     .value = "URL|FILE",
+     .help = "fetch from here instead (an https:// or http:// address,\n"
+             "or a file); with one GAME only"},
+    {.name = "--timeout", .value = "SECONDS", .help = "give up a fetch after this long (120 unless given)"},
+    {.name = "--dry-run", .help = "report what would be added and write nothing"},
+    {.name = "--json", .help = "one JSON object per game, in an array"},
+}};
+
+// One row per command, in the order of `lottopick --help`.
 constexpr Subcommand kSubcommands[] = {
-    {"check", "report every problem of the histories, with its line and column", runCheck},
-    {"import", "add the draws of published result files to a game's history", runImport},
-    {"export", "write a game's history to standard output as CSV or JSON", runExport},
-    {"stats", "how often and how lately each number came up, as a chart or JSON", runStats},
-    {"ticket", "how one ticket would have done in every draw of a history", runTicket},
-    {"update", "fetch the lotteries' results files and add the draws the histories lack", runUpdate},
+    {.name = "check",
+     .summary = "report every problem of the histories, with its line and column",
+     .words = {.usage = "[GAME]...", .manyGames = true},
+     .options = kCheckOptions,
+     .about = "Read the histories of the games named (canadian, powerball, texas; all those\n"
+              "present by default) as the program reads them and report every problem, one\n"
+              "line each, as FILE:LINE:COLUMN: what, then one summary line per file. Nothing\n"
+              "is written.\n",
+     .closing = "Exit status: 0 when every file is clean, 1 when a problem was found, 2 when a\n"
+                "file could not be read, 64 for a bad command line.\n",
+     .work = runCheck},
+    {.name = "import",
+     .summary = "add the draws of published result files to a game's history",
+     .words = {.usage = "GAME FILE...", .more = true, .needed = "FILE"},
+     .options = kImportOptions,
+     .about = "Add to GAME's history (canadian, powerball or texas) the draws of published\n"
+              "result files that it lacks, and nothing else. The layout of each file is\n"
+              "recognised from its content: CSV files with a header naming a date and the\n"
+              "numbers (the 649.csv form, a date with the white balls and the Powerball, ...),\n"
+              "the Texas Lottery's rows 'Lotto Texas,M,D,YYYY,n1,...,n6', the PowerBall text\n"
+              "file led by 'Draw Date   WB1 ...', and plain lines of numbers without dates\n"
+              "(oldest first).\n"
+              "Only draws of the form this program plays are taken (texas: 6 of 50 to\n"
+              "2000-07-15; powerball: 5 of 45 and a red ball of 1 to 45 to 1997-11-01;\n"
+              "canadian: 6 of 49 and a bonus, main draws only). The history's latest draws are\n"
+              "looked for in the files, and the draws after them are appended; an empty\n"
+              "history takes them all.\n",
+     .closing = "Exit status: 0 when it worked (also when nothing was new), 1 when it refused,\n"
+                "64 for a bad command line.\n",
+     .work = runImport},
+    {.name = "export",
+     .summary = "write a game's history to standard output as CSV or JSON",
+     .words = {.usage = "GAME"},
+     .options = kExportOptions,
+     .about = "Write GAME's history (canadian, powerball or texas) to standard output, oldest\n"
+              "draw first, numbered from 1: as CSV with a header line (the default), or as a\n"
+              "JSON array of objects. The draws are the history's complete records, cut by\n"
+              "count as the program reads them; a short last record is left out (lottopick\n"
+              "check reports it).\n",
+     .closing = "Exit status: 0 when the history was written, 1 when it holds a token that is\n"
+                "not a number, 2 when it is missing or cannot be read, 64 for a bad command\n"
+                "line.\n",
+     .work = runExport},
+    {.name = "stats",
+     .summary = "how often and how lately each number came up, as a chart or JSON",
+     .words = {.usage = "GAME"},
+     .options = kStatsOptions,
+     .about = "Show how often each number of GAME (canadian, powerball or texas) came up in\n"
+              "its history, as a bar chart: the draws it came up in and their share of all\n"
+              "draws; then the numbers longest away, the commonest pairs of main numbers, how\n"
+              "many draws had 0, 1, ... odd and low main numbers, and the least, greatest and\n"
+              "mean sum of the main numbers.\n"
+              "The bonus and the red ball are counted apart from the main numbers.\n",
+     .closing = "The bars are drawn with block characters when the locale is UTF-8, with '#'\n"
+                "otherwise; colour only on a terminal, never with NO_COLOR set (not empty) or\n"
+                "TERM=dumb.\n"
+                "Exit status: 0 when the figures were written, 1 when the history holds a token\n"
+                "that is not a number, 2 when it is missing or cannot be read, 64 for a bad\n"
+                "command line.\n",
+     .work = runStats},
+    {.name = "ticket",
+     .summary = "how one ticket would have done in every draw of a history",
+     .words = {.usage = "GAME N1 N2 ...", .more = true},
+     .options = kTicketOptions,
+     .about = "Check one ticket against every draw of GAME's history (canadian, powerball or\n"
+              "texas): six numbers for texas and canadian, five and the red ball (--bonus B)\n"
+              "for powerball. Shows how many draws the ticket matched in 0, 1, ... main\n"
+              "numbers, with the bonus or red ball or without, and the ten best draws with the\n"
+              "matched numbers in brackets.\n"
+              "A canadian draw's bonus is matched when it is one of the ticket's six numbers.\n",
+     .closing = "Exit status: 0 when the ticket was checked, 1 when the history holds a token\n"
+                "that is not a number, 2 when it is missing or cannot be read, 64 for a bad\n"
+                "command line or a ticket that could not be played.\n",
+     .work = runTicket},
+    {.name = "update",
+     .summary = "fetch the lotteries' results files and add the draws the histories lack",
+     .words = {.usage = "[GAME...]", .manyGames = true},
+     .options = kUpdateOptions,
+     .about = "Fetch each game's results file from the lottery and add to the game's history\n"
+              "the draws it lacks, as 'lottopick import' does with a file (all three games\n"
+              "when none is named: canadian, powerball, texas). The sources:\n"
+              "  canadian   https://www.playnow.com/resources/documents/downloadable-numbers/\n"
+              "             649.zip (a ZIP archive holding 649.csv)\n"
+              "  texas      https://www.texaslottery.com/export/sites/lottery/Games/\n"
+              "             Lotto_Texas/Winning_Numbers/lottotexas.csv\n"
+              "  powerball  https://data.ny.gov/api/views/d6yy-54nr/rows.csv?\n"
+              "             accessType=DOWNLOAD (New York's open data)\n"
+              "Only the draws of the form the history keeps are taken, chosen by their dates.\n"
+              "Nothing is sent but the request; proxies are taken from https_proxy,\n"
+              "http_proxy and no_proxy.\n",
+     .closing = "Exit status: 0 when every game named was updated or already up to date, 1 when\n"
+                "a game could not be (the others are still updated), 64 for a bad command line.\n",
+     .work = runUpdate},
 };
+
+std::vector<OptionRow> rowsWithHelp(std::span<const OptionRow> options) {
+  std::vector<OptionRow> rows(options.begin(), options.end());
+  rows.push_back(kHelpOption);
+  return rows;
+}
+
+// The GAME words; a message when they are not what the command takes.
+std::string readWords(const Subcommand& command, CommandCall& call) {
+  const CommandWords& words = command.words;
+  const std::vector<std::string>& given = call.args.words;
+  if (given.empty() && !words.manyGames)
+    return words.needed.empty() ? "a GAME is needed"
+                                : "a GAME and a " + std::string(words.needed) + " are needed";
+  const std::size_t gameWords = words.manyGames ? given.size() : std::min<std::size_t>(given.size(), 1);
+  for (std::size_t i = 0; i < gameWords; ++i) {
+    const std::optional<Game> game = parseGameName(given[i]);
+    if (!game) return "unknown game '" + given[i] + "': expected " + gameNameList();
+    if (std::find(call.games.begin(), call.games.end(), *game) == call.games.end())
+      call.games.push_back(*game);
+  }
+  call.rest.assign(given.begin() + static_cast<std::ptrdiff_t>(gameWords), given.end());
+  if (!words.more && !call.rest.empty()) return "only one GAME is taken";
+  if (!words.needed.empty() && call.rest.empty()) return "a " + std::string(words.needed) + " is needed";
+  return {};
+}
 }  // namespace
+
+int Subcommand::run(std::span<const std::string> args, ToolStreams io) const {
+  CommandCall call{name, parseArguments(args, rowsWithHelp(options)), {}, {}};
+  if (!call.args.error.empty()) return usageError(io, name, call.args.error);
+  if (call.has(kHelpOption.name)) {
+    io.out << help();
+    return kToolSuccess;
+  }
+  if (const std::string wrong = readWords(*this, call); !wrong.empty()) return usageError(io, name, wrong);
+  return work(call, io);
+}
+
+std::string Subcommand::help() const {
+  return usageLine(name, words.usage, options) + std::string(about) + "\n" +
+         optionTable(rowsWithHelp(options)) + "\n" + std::string(closing);
+}
 
 std::span<const Subcommand> subcommands() { return kSubcommands; }
 

@@ -14,62 +14,8 @@
 
 namespace lp::tools {
 
-bool ToolArguments::has(std::string_view name) const {
-  return std::any_of(options.begin(), options.end(),
-                     [&](const auto& option) { return option.first == name; });
-}
-
-std::optional<std::string> ToolArguments::value(std::string_view name) const {
-  std::optional<std::string> found;
-  for (const auto& [optionName, optionValue] : options)
-    if (optionName == name) found = optionValue;
-  return found;
-}
-
-ToolArguments parseToolArguments(std::span<const std::string> args, std::span<const ToolOption> known) {
-  ToolArguments parsed;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    if (optionsEnded || !arg.starts_with("-") || arg == "-") {
-      parsed.words.emplace_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    std::string_view value;
-    bool hasValue = false;
-    if (const auto equals = arg.find('='); equals != std::string_view::npos) {
-      value = arg.substr(equals + 1);
-      arg = arg.substr(0, equals);
-      hasValue = true;
-    }
-    const auto option =
-        std::find_if(known.begin(), known.end(), [&](const ToolOption& o) { return o.name == arg; });
-    if (option == known.end() && arg != "--help") {
-      parsed.error = "unrecognized option '" + std::string(arg) + "'";
-      return parsed;
-    }
-    const bool takesValue = option != known.end() && option->takesValue;
-    if (takesValue && !hasValue) {
-      if (i + 1 >= args.size()) {
-        parsed.error = "option '" + std::string(arg) + "' requires a value";
-        return parsed;
-      }
-      value = args[++i];
-    } else if (!takesValue && hasValue) {
-      parsed.error = "option '" + std::string(arg) + "' takes no value";
-      return parsed;
-    }
-    parsed.options.emplace_back(std::string(arg), std::string(value));
-  }
-  return parsed;
-}
-
 int usageError(ToolStreams io, std::string_view tool, std::string_view what) {
-  io.err << "lottopick " << tool << ": " << what << " (try 'lottopick " << tool << " --help')\n";
+  io.err << "lottopick " << tool << ": " << shownText(what) << " (try 'lottopick " << tool << " --help')\n";
   return kToolUsage;
 }
 
@@ -153,25 +99,15 @@ FileContent readWholeFile(const std::string& path) {
 }
 
 std::string quotedText(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string quoted(1, '\'');
-  for (char c : text.substr(0, 32)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 32 && byte < 127) {
-      quoted += c;
-    } else {
-      quoted += "\\x";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 15];
-    }
-  }
+  std::string quoted = "'";
+  quoted += shownText(text.substr(0, 32));
   if (text.size() > 32) quoted += "...";
   quoted += '\'';
   return quoted;
 }
 
 std::string problemText(std::string_view file, int line, int column, std::string_view what) {
-  std::string text(file);
+  std::string text = shownText(file);
   if (line > 0) text.append(":").append(std::to_string(line));
   if (line > 0 && column > 0) text.append(":").append(std::to_string(column));
   text += ": ";
@@ -179,10 +115,32 @@ std::string problemText(std::string_view file, int line, int column, std::string
   return text;
 }
 
+namespace {
+// The length of the well-formed UTF-8 character that text starts with; 0 when it starts with
+// a byte that begins none.
+std::size_t utf8Length(std::string_view text) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = at(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+  if (length == 0 || text.size() < length || at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+  return length;
+}
+}  // namespace
+
 std::string jsonString(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char kUpperHex[] = "0123456789ABCDEF";
   std::string quoted = "\"";
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
       case '"': quoted += "\\\""; break;
@@ -195,8 +153,22 @@ std::string jsonString(std::string_view text) {
           quoted += "\\u00";
           quoted += kHex[byte >> 4];
           quoted += kHex[byte & 15];
-        } else {
+        } else if (byte < 0x80) {
           quoted += c;
+        } else if (const std::size_t length = utf8Length(text.substr(i)); length == 0) {
+          // Not UTF-8, so no JSON string can hold it: shown as a message shows it.
+          quoted += "\\\\x";
+          quoted += kUpperHex[byte >> 4];
+          quoted += kUpperHex[byte & 15];
+        } else if (byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+          // A control character of its own (U+0080 to U+009F): a terminal would act on it.
+          quoted += "\\u00";
+          quoted += kHex[static_cast<unsigned char>(text[i + 1]) >> 4];
+          quoted += kHex[static_cast<unsigned char>(text[i + 1]) & 15];
+          ++i;
+        } else {
+          quoted.append(text.substr(i, length));
+          i += length - 1;
         }
     }
   }

@@ -1,16 +1,17 @@
 #pragma once
-// What every command-line tool shares: its streams and exit codes, its arguments, the game
-// named on the command line, the game's history file, the `file:line:col: what` message
-// and a small JSON writer.
+// What every command-line tool shares: its streams, the game named on the command line, the
+// game's history file, the `file:line:col: what` message and a small JSON writer.
 
 #include <optional>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "history/games.h"
+#include "tools/command_line.h"
 
 namespace lp::tools {
 
@@ -20,30 +21,7 @@ struct ToolStreams {
   std::ostream& err;
 };
 
-inline constexpr int kToolSuccess = 0;
-inline constexpr int kToolProblems = 1;    // problems found, or the tool refused
-inline constexpr int kToolUnreadable = 2;  // a file could not be read
-inline constexpr int kToolUsage = 64;      // a bad command line
-
-// A tool's command line: --name and --name=VALUE options, then words. "--" ends the options.
-struct ToolOption {
-  std::string_view name;  // with its dashes: "--format"
-  bool takesValue = false;
-};
-
-struct ToolArguments {
-  std::vector<std::string> words;
-  std::vector<std::pair<std::string, std::string>> options;  // name, value ("" without one)
-  std::string error;                                         // one line; empty when the command line is good
-
-  bool has(std::string_view name) const;
-  std::optional<std::string> value(std::string_view name) const;  // the last one given
-};
-
-// --help is always known.
-ToolArguments parseToolArguments(std::span<const std::string> args, std::span<const ToolOption> known);
-
-// "lottopick NAME: what (try 'lottopick NAME --help')" on err; gives kToolUsage.
+// "lottopick NAME: what (try 'lottopick NAME --help')" on err, what as shownText; gives kToolUsage.
 int usageError(ToolStreams io, std::string_view tool, std::string_view what);
 
 // Whether text is lowerName in some letter case (ASCII only, as the names are).
@@ -74,7 +52,8 @@ struct FileContent {
 };
 FileContent readWholeFile(const std::string& path);
 
-// "file:line:col: what", or "file:line: what" when column is 0, or "file: what" when line is 0.
+// "file:line:col: what" with the file as shownText, or "file:line: what" when column is 0, or "file: what"
+// when line is 0.
 std::string problemText(std::string_view file, int line, int column, std::string_view what);
 
 // A file's token or field in quotes for a message: at most 32 characters, any byte that
@@ -99,6 +78,15 @@ class JsonWriter {
   void flag(bool value);
   void null();
   void decimal(double value);  // the shortest text that reads back as the same value
+  // A key and its value in one: text, a whole number, a flag or a decimal, by the value's type.
+  template <class Value>
+  void field(std::string_view name, const Value& value) {
+    key(name);
+    if constexpr (std::is_same_v<Value, bool>) flag(value);
+    else if constexpr (std::is_integral_v<Value>) number(static_cast<long long>(value));
+    else if constexpr (std::is_floating_point_v<Value>) decimal(value);
+    else text(value);
+  }
   // Starts a new line before the next item, its comma kept on the line before.
   void breakLine();
 

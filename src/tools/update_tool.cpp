@@ -17,35 +17,6 @@
 namespace lp::tools {
 
 namespace {
-constexpr std::string_view kHelp =
-    "Usage: lottopick update [GAME...] [--from URL|FILE] [--timeout SECONDS]\n"
-    "                        [--dry-run] [--json]\n"
-    "Fetch each game's results file from the lottery and add to the game's history\n"
-    "the draws it lacks, as 'lottopick import' does with a file (all three games\n"
-    "when none is named: canadian, powerball, texas). The sources:\n"
-    "  canadian   https://www.playnow.com/resources/documents/downloadable-numbers/\n"
-    "             649.zip (a ZIP archive holding 649.csv)\n"
-    "  texas      https://www.texaslottery.com/export/sites/lottery/Games/\n"
-    "             Lotto_Texas/Winning_Numbers/lottotexas.csv\n"
-    "  powerball  https://data.ny.gov/api/views/d6yy-54nr/rows.csv?\n"
-    "             accessType=DOWNLOAD (New York's open data)\n"
-    "Only the draws of the form the history keeps are taken, chosen by their dates.\n"
-    "Nothing is sent but the request; proxies are taken from https_proxy,\n"
-    "http_proxy and no_proxy.\n"
-    "\n"
-    "  --from URL|FILE     fetch from here instead (an https:// or http:// address,\n"
-    "                      or a file); with one GAME only\n"
-    "  --timeout SECONDS   give up a fetch after this long (120 unless given)\n"
-    "  --dry-run           report what would be added and write nothing\n"
-    "  --json              one JSON object per game, in an array\n"
-    "  --help              show this help and exit\n"
-    "\n"
-    "Exit status: 0 when every game named was updated or already up to date, 1 when\n"
-    "a game could not be (the others are still updated), 64 for a bad command line.\n";
-
-constexpr std::array<ToolOption, 4> kOptions{
-    {{"--from", true}, {"--timeout", true}, {"--dry-run", false}, {"--json", false}}};
-
 // Where each lottery publishes every draw of its game.
 constexpr PerGame<std::string_view> kSources{
     "https://www.texaslottery.com/export/sites/lottery/Games/Lotto_Texas/Winning_Numbers/lottotexas.csv",
@@ -168,10 +139,8 @@ void updateGame(GameUpdate& update, const FetchLimits& limits, bool dryRun, bool
   ImportSource source{update.source, {}};
   if (!unpack(fetched, limits, source, update.reason)) return;
 
-  std::vector<std::string> args{std::string(gameName(update.game)), "--json"};
-  if (dryRun) args.emplace_back("--dry-run");
   std::ostringstream out, err;
-  const int status = importSources(args, std::span(&source, 1), ToolStreams{out, err});
+  const int status = importSources(update.game, dryRun, std::span(&source, 1), ToolStreams{out, err});
   const nlohmann::json report = nlohmann::json::parse(out.str(), nullptr, false);
   if (status != kToolSuccess || report.is_discarded() || !report.is_object()) {
     update.reason = tooRecentReason(source, update.game);
@@ -245,30 +214,18 @@ bool parseSeconds(const std::string& text, long& seconds) {
 }
 }  // namespace
 
-int runUpdate(std::span<const std::string> args, ToolStreams io) {
-  const ToolArguments parsed = parseToolArguments(args, kOptions);
-  if (!parsed.error.empty()) return usageError(io, "update", parsed.error);
-  if (parsed.has("--help")) {
-    io.out << kHelp;
-    return kToolSuccess;
-  }
-  std::vector<Game> games;
-  for (const std::string& word : parsed.words) {
-    const std::optional<Game> game = parseGameName(word);
-    if (!game)
-      return usageError(io, "update", "unknown game " + quotedText(word) + ": expected " + gameNameList());
-    if (std::find(games.begin(), games.end(), *game) == games.end()) games.push_back(*game);
-  }
-  const std::optional<std::string> from = parsed.value("--from");
-  if (from && games.size() != 1) return usageError(io, "update", "--from takes one GAME");
+int runUpdate(const CommandCall& call, ToolStreams io) {
+  std::vector<Game> games = call.games;
+  const std::optional<std::string> from = call.value("--from");
+  if (from && games.size() != 1) return usageError(io, call.command, "--from takes one GAME");
   if (games.empty()) games.assign(kAllGames.begin(), kAllGames.end());
   FetchLimits limits;
-  if (const std::optional<std::string> timeout = parsed.value("--timeout");
+  if (const std::optional<std::string> timeout = call.value("--timeout");
       timeout && !parseSeconds(*timeout, limits.timeoutSeconds))
-    return usageError(io, "update", "--timeout takes a whole number of seconds from 1 to 86400");
+    return usageError(io, call.command, "--timeout takes a whole number of seconds from 1 to 86400");
 
-  const bool json = parsed.has("--json");
-  const bool dryRun = parsed.has("--dry-run");
+  const bool json = call.has("--json");
+  const bool dryRun = call.has("--dry-run");
   const bool progress = ::isatty(STDERR_FILENO) == 1;
   std::vector<GameUpdate> updates;
   for (const Game game : games) {

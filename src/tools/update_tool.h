@@ -2,13 +2,10 @@
 // `lottopick update [GAME...]`: the draws the histories lack, fetched from the lotteries' own
 // results files and imported.
 
-#include <span>
-#include <string>
-
-#include "tools/tool_support.h"
+#include "tools/subcommands.h"
 
 namespace lp::tools {
 
-int runUpdate(std::span<const std::string> args, ToolStreams io);
+int runUpdate(const CommandCall& call, ToolStreams io);
 
 }  // namespace lp::tools

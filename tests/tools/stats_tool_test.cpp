@@ -8,6 +8,7 @@
 #include "support/json_value.h"
 #include "support/temp_folder.h"
 #include "tools/bar_chart.h"
+#include "tools/ticket_tool.h"
 #include "tools/tool_run.h"
 
 namespace lp::tools {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "support/temp_folder.h"
+#include "tools/command_line.h"
 #include "tools/subcommands.h"
 
 namespace lp::tools {
@@ -20,9 +21,10 @@ TEST(ToolSupport, GameNamesInAnyLetterCase) {
 }
 
 TEST(ToolSupport, ArgumentsOptionsAndWords) {
-  const std::array<ToolOption, 2> known{{{"--format", true}, {"--dry-run", false}}};
+  const std::array<OptionRow, 3> known{
+      {{.name = "--format", .value = "FORM", .help = ""}, {.name = "--dry-run", .help = ""}, kHelpOption}};
   const std::vector<std::string> args{"texas", "--format", "json", "--dry-run", "--", "--x", "-"};
-  const ToolArguments parsed = parseToolArguments(args, known);
+  const ParsedArguments parsed = parseArguments(args, known);
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.words, (std::vector<std::string>{"texas", "--x", "-"}));
   EXPECT_EQ(parsed.value("--format"), "json");
@@ -34,9 +36,9 @@ TEST(ToolSupport, ArgumentsOptionsAndWords) {
       {{"--dry-run=yes"}, "option '--dry-run' takes no value"},
       {{"--colour"}, "unrecognized option '--colour'"},
   };
-  for (const auto& [badArgs, error] : bad) EXPECT_EQ(parseToolArguments(badArgs, known).error, error);
+  for (const auto& [badArgs, error] : bad) EXPECT_EQ(parseArguments(badArgs, known).error, error);
   EXPECT_EQ(
-      parseToolArguments(std::vector<std::string>{"--format=csv", "--format=json"}, known).value("--format"),
+      parseArguments(std::vector<std::string>{"--format=csv", "--format=json"}, known).value("--format"),
       "json");
 }
 

@@ -1,4 +1,4 @@
-#include "tools/ticket_check.h"
+#include "tools/ticket_matches.h"
 
 #include <algorithm>
 #include <charconv>
@@ -100,7 +100,7 @@ DrawMatch matchDraw(Game game, const Ticket& ticket, const DrawNumbers& draw, in
   return match;
 }
 
-TicketSummary checkTicket(Game game, const Ticket& ticket, std::span<const DrawNumbers> draws) {
+TicketSummary matchTicket(Game game, const Ticket& ticket, std::span<const DrawNumbers> draws) {
   const GameProfile& profile = profileOf(game);
   TicketSummary summary;
   summary.draws = static_cast<int>(draws.size());

@@ -56,6 +56,6 @@ struct TicketSummary {
 // The draw's main numbers that are on the ticket, in the draw's order.
 std::vector<int> matchedNumbers(const GameProfile& profile, const Ticket& ticket, const DrawNumbers& draw);
 DrawMatch matchDraw(Game game, const Ticket& ticket, const DrawNumbers& draw, int drawNumber);
-TicketSummary checkTicket(Game game, const Ticket& ticket, std::span<const DrawNumbers> draws);
+TicketSummary matchTicket(Game game, const Ticket& ticket, std::span<const DrawNumbers> draws);
 
 }  // namespace lp::tools

@@ -1,4 +1,4 @@
-#include "tools/ticket_check.h"
+#include "tools/ticket_matches.h"
 
 #include <gtest/gtest.h>
 
@@ -101,14 +101,14 @@ const Draws kCanadian{
 const Ticket kOneToSix{{1, 2, 3, 4, 5, 6}, std::nullopt};
 
 TEST(TicketCheck, CountsDrawsByNumbersMatchedAndBonus) {
-  const TicketSummary summary = checkTicket(Game::Canadian, kOneToSix, kCanadian);
+  const TicketSummary summary = matchTicket(Game::Canadian, kOneToSix, kCanadian);
   EXPECT_EQ(summary.draws, 6);
   const std::vector<std::array<int, 2>> expected{{1, 1}, {2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 1}, {1, 0}};
   EXPECT_EQ(summary.matches, expected);
 }
 
 TEST(TicketCheck, BestDrawsByNumbersThenBonusThenLatest) {
-  const TicketSummary summary = checkTicket(Game::Canadian, kOneToSix, kCanadian);
+  const TicketSummary summary = matchTicket(Game::Canadian, kOneToSix, kCanadian);
   const std::vector<DrawMatch> expected{
       {2, 6, false}, {1, 5, true}, {6, 1, false}, {5, 1, false}, {3, 0, true},
   };
@@ -119,7 +119,7 @@ TEST(TicketCheck, AtMostTenBestDrawsTheLatestKept) {
   Draws draws;
   for (int i = 0; i < 12; ++i) draws.push_back(draw({1, 40, 41, 42, 43, 44}));
   draws.insert(draws.begin() + 3, draw({1, 2, 41, 42, 43, 44}));
-  const TicketSummary summary = checkTicket(Game::Texas, kOneToSix, draws);
+  const TicketSummary summary = matchTicket(Game::Texas, kOneToSix, draws);
   ASSERT_EQ(summary.best.size(), 10u);
   EXPECT_EQ(summary.best[0], (DrawMatch{4, 2, false}));
   for (std::size_t i = 1; i < 10; ++i) EXPECT_EQ(summary.best[i].draw, 14 - static_cast<int>(i)) << i;
@@ -134,7 +134,7 @@ TEST(TicketCheck, TheRedBallMatchesOnlyTheRedBall) {
       draw({10, 11, 12, 13, 14, 1}),  // a red 1 is not the ticket's white 1
       draw({5, 11, 12, 13, 14, 20}),
   };
-  const TicketSummary summary = checkTicket(Game::PowerBall, ticket, draws);
+  const TicketSummary summary = matchTicket(Game::PowerBall, ticket, draws);
   const std::vector<std::array<int, 2>> expected{{1, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 1}};
   EXPECT_EQ(summary.matches, expected);
   EXPECT_EQ(summary.best, (std::vector<DrawMatch>{{1, 5, true}, {3, 1, false}}));
@@ -142,7 +142,7 @@ TEST(TicketCheck, TheRedBallMatchesOnlyTheRedBall) {
 
 TEST(TicketCheck, TexasHasNoBonusToMatch) {
   const Draws draws{draw({1, 2, 3, 4, 5, 6})};
-  const TicketSummary summary = checkTicket(Game::Texas, kOneToSix, draws);
+  const TicketSummary summary = matchTicket(Game::Texas, kOneToSix, draws);
   EXPECT_EQ(summary.matches.size(), 7u);
   EXPECT_EQ(summary.matches[6], (std::array<int, 2>{1, 0}));
 }
@@ -155,7 +155,7 @@ TEST(TicketCheck, ARepeatInADrawMatchesOnce) {
 }
 
 TEST(TicketCheck, AnEmptyHistoryMatchesNothing) {
-  const TicketSummary summary = checkTicket(Game::PowerBall, Ticket{{1, 2, 3, 4, 5}, 6}, Draws{});
+  const TicketSummary summary = matchTicket(Game::PowerBall, Ticket{{1, 2, 3, 4, 5}, 6}, Draws{});
   EXPECT_EQ(summary.draws, 0);
   EXPECT_EQ(summary.matches, (std::vector<std::array<int, 2>>(6, {0, 0})));
   EXPECT_TRUE(summary.best.empty());
