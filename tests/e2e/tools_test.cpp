@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "game_steps.h"
+#include "support/json_value.h"
+#include "support/plain_text.h"
 #include "terminal_session.h"
 #include "tool_steps.h"
 
@@ -95,6 +98,45 @@ TEST(Tools, HelpListsTheToolsAndEachHasItsOwn) {
   const ToolRun exportHelp = runTool(session, "export --help");
   EXPECT_EQ(exportHelp.exitCode, 0);
   EXPECT_EQ(exportHelp.out.rfind("Usage: lottopick export GAME", 0), 0u) << exportHelp.out;
+}
+
+// Names and words with escape sequences and bytes that are no UTF-8, as a script or a
+// downloaded file may bring them: what reaches the terminal and the JSON reader is escaped.
+TEST(Tools, HostileNamesReachNeitherTheTerminalNorJsonRaw) {
+  TerminalSession session;
+  session.putFile("\x1b]0;pwn\x07r\xff.csv",
+                  "Lotto Texas,11,14,1992,13,16,22,29,32,36\nLotto Texas,11,18,1992,27,31,39,44,45,x\n");
+  // dash's printf makes the bytes, so the shell line itself stays plain.
+  const std::string hostile = "\"$(printf '\\033]0;pwn\\007r\\377.csv')\"";
+  const std::string screen = "\"$(printf '\\033[2J')\"";
+  const struct {
+    std::string args;
+    int code;
+    std::string err;  // its start
+  } cases[] = {
+      {"import texas " + hostile + " --json", 1, "\\x1B]0;pwn\\x07r\\xFF.csv:2: "},
+      {"import texas missing" + hostile, 1,
+       "lottopick import: missing\\x1B]0;pwn\\x07r\\xFF.csv: No such file"},
+      {"-C " + screen + "nowhere check", 64,
+       "lottopick: cannot change to directory '\\x1B[2Jnowhere': No such file or directory\n"},
+      {screen + "check", 64, "lottopick: unknown command '\\x1B[2Jcheck' (try 'lottopick --help')\n"},
+      {"--printer=" + screen + " --x" + screen, 64,
+       "lottopick: unrecognized option '--x\\x1B[2J' (try 'lottopick --help')\n"},
+      {"stats " + screen + "texas", 64, "lottopick stats: unknown game '\\x1B[2Jtexas': expected"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = runTool(session, c.args);
+    EXPECT_EQ(run.exitCode, c.code);
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    EXPECT_TRUE(lp::testing::plainAscii(run.err)) << run.err;
+    EXPECT_TRUE(lp::testing::plainAscii(run.out)) << run.out;
+  }
+  const ToolRun json = runTool(session, "import texas " + hostile + " --json");
+  const std::optional<lp::testing::JsonValue> report = lp::testing::parseJson(json.out);
+  ASSERT_TRUE(report.has_value()) << json.out;
+  EXPECT_EQ((*report)["bad_rows"][0]["file"].text(), "\x1b]0;pwn\x07r\\xFF.csv");
+  EXPECT_FALSE(session.readFile("Lottery.dat").has_value()) << "nothing is written";
 }
 
 }  // namespace

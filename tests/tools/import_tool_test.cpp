@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "files/folder_lock.h"
+#include "support/json_value.h"
+#include "support/plain_text.h"
 #include "support/temp_folder.h"
 #include "tools/history_records.h"
 #include "tools/import_plan.h"
@@ -235,6 +238,49 @@ TEST_F(ImportTool, ModeAndLinkOfTheHistoryKept) {
   struct stat info {};
   ASSERT_EQ(stat("store/texas.dat", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+}  // namespace
+}  // namespace lp::tools
+
+namespace lp::tools {
+namespace {
+
+// A name that would retitle the terminal and is no UTF-8: messages show it escaped, and the
+// JSON report stays what a strict reader takes.
+constexpr std::string_view kHostileName = "\x1b]0;pwn\x07r\xff.csv";
+constexpr std::string_view kHostileShown = "\\x1B]0;pwn\\x07r\\xFF.csv";
+
+using lp::testing::plainAscii;
+
+TEST_F(ImportTool, HostileNamesAreShownEscapedInMessagesAndJson) {
+  const std::string name(kHostileName);
+  const ToolOutcome missing = import({"texas", name, "--json"});
+  EXPECT_EQ(missing.code, kToolProblems);
+  EXPECT_EQ(missing.err, "lottopick import: " + std::string(kHostileShown) +
+                             ": No such file or directory; nothing changed\n");
+  EXPECT_TRUE(plainAscii(missing.out)) << missing.out;
+  const std::optional<lp::testing::JsonValue> refusal = lp::testing::parseJson(missing.out);
+  ASSERT_TRUE(refusal.has_value()) << missing.out;
+  EXPECT_EQ((*refusal)["reason"].text(),
+            "\x1b]0;pwn\x07r\\xFF.csv: No such file or directory; nothing changed");
+
+  folder_.write(name, "Lotto Texas,11,14,1992,13,16,22,29,32,36\nLotto Texas,11,18,1992,27,31,39,44,45,x\n");
+  const ToolOutcome bad = import({"texas", name, "--json"});
+  EXPECT_EQ(bad.code, kToolProblems);
+  EXPECT_EQ(bad.err.rfind(std::string(kHostileShown) + ":2: ", 0), 0u) << bad.err;
+  EXPECT_TRUE(plainAscii(bad.err)) << bad.err;
+  EXPECT_TRUE(plainAscii(bad.out)) << bad.out;
+  const std::optional<lp::testing::JsonValue> rows = lp::testing::parseJson(bad.out);
+  ASSERT_TRUE(rows.has_value()) << bad.out;
+  EXPECT_EQ((*rows)["bad_rows"][0]["file"].text(), "\x1b]0;pwn\x07r\\xFF.csv");
+
+  const ToolOutcome game = import({"\x1b[2Jkeno", "results.csv"});
+  EXPECT_EQ(game.code, kToolUsage);
+  EXPECT_EQ(game.err,
+            "lottopick import: unknown game '\\x1B[2Jkeno': expected canadian, powerball or texas (try "
+            "'lottopick import --help')\n");
+  EXPECT_FALSE(folder_.exists("Lottery.dat"));
 }
 
 }  // namespace

@@ -66,6 +66,44 @@ TEST(ToolSupport, QuotedTextShowsOnlyPrintableAscii) {
   for (const auto& [text, shown] : cases) EXPECT_EQ(quotedText(text), shown) << shown;
 }
 
+// A JSON reader takes UTF-8 only, and a terminal acts on control characters: a name
+// that is neither reaches it as a message shows it.
+TEST(ToolSupport, JsonStringsHoldOnlyUtf8WithoutControls) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2\""},
+      {"\x1b[2J", "\"\\u001b[2J\""},
+      {"a\xff"
+       "b",
+       "\"a\\\\xFFb\""},
+      {"\xc2\x9b"
+       "2J",
+       "\"\\u009b2J\""},
+      {"\x9b"
+       "2J",
+       "\"\\\\x9B2J\""},
+      {"\xc0\x80", "\"\\\\xC0\\\\x80\""},                        // an overlong form
+      {"\xed\xa0\x80", "\"\\\\xED\\\\xA0\\\\x80\""},             // a surrogate
+      {"\xf4\x90\x80\x80", "\"\\\\xF4\\\\x90\\\\x80\\\\x80\""},  // past U+10FFFF
+      {"end \xe2\x82", "\"end \\\\xE2\\\\x82\""},                // cut short
+  };
+  for (const auto& [text, json] : cases) EXPECT_EQ(jsonString(text), json) << json;
+}
+
+TEST(ToolSupport, AJsonFieldIsOneCall) {
+  std::ostringstream out;
+  JsonWriter json(out);
+  json.beginObject();
+  json.field("file", std::string("a.csv"));
+  json.field("line", 3);
+  json.field("draws", std::size_t{4256});
+  json.field("dry_run", false);
+  json.field("mean", 2.5);
+  json.field("why", "bad date");
+  json.endObject();
+  EXPECT_EQ(out.str(),
+            R"({"file":"a.csv","line":3,"draws":4256,"dry_run":false,"mean":2.5,"why":"bad date"})");
+}
+
 TEST(ToolSupport, JsonEscapesAndNests) {
   EXPECT_EQ(jsonString("a\"b\\c\n\t\x01\x7f\xc3\xa9"), "\"a\\\"b\\\\c\\n\\t\\u0001\\u007f\xc3\xa9\"");
   std::ostringstream out;
