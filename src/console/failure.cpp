@@ -63,7 +63,6 @@ constexpr Explanation kExplanations[] = {
      "The printer {name} did not take the data; check it, then print again."},
     {kDeviceWriteFault, false, SubjectKind::Screen,
      "The screen could not be written; run lottopick in an open terminal."},
-    {kDeviceReadFault, true, {}, "{name} could not be read (a device fault); check the device."},
     {kDeviceGeneralFailure, false, SubjectKind::Printer,
      "The printer {name} failed; check it, or name another with --printer."},
 };

@@ -79,7 +79,6 @@ inline constexpr std::int16_t kInvalidNumber = 106;
 inline constexpr std::int16_t kDeviceNotReady = 152;
 inline constexpr std::int16_t kDeviceOutOfPaper = 159;
 inline constexpr std::int16_t kDeviceWriteFault = 160;
-inline constexpr std::int16_t kDeviceReadFault = 161;
 inline constexpr std::int16_t kDeviceGeneralFailure = 162;
 inline constexpr int kBreakExitCode = 255;
 

@@ -263,13 +263,6 @@ void eraseFile(TextChannel& channel, CodePlace where) {
 }
 
 namespace {
-void syncFolder() {
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 bool renamePath(TextChannel& channel, std::string_view newName) {
   std::string target(newName);
   if (::rename(channel.path.c_str(), target.c_str()) != 0)
@@ -289,11 +282,6 @@ void renameFile(TextChannel& channel, std::string_view newName, CodePlace where)
       fail(channel, kAccessDenied);
     else renamePath(channel, newName);
   }
-  checkIo(where);
-}
-
-void replaceFile(TextChannel& channel, std::string_view target, CodePlace where) {
-  if (pendingIoError == 0 && renamePath(channel, resolveName(target))) syncFolder();
   checkIo(where);
 }
 

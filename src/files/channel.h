@@ -56,13 +56,10 @@ void forgetChannel(TextChannel& channel);
 void eraseFile(TextChannel& channel, CodePlace where = CodePlace::current());
 // Never replaces another file; a change of letter case only is allowed.
 void renameFile(TextChannel& channel, std::string_view newName, CodePlace where = CodePlace::current());
-// Writes out buffered output and forces it to the disk.
 // The bytes written to a writing channel so far, those still in its buffer included.
 std::int64_t writtenLength(const TextChannel& channel);
+// Writes out buffered output and forces it to the disk.
 void syncChannel(TextChannel& channel, CodePlace where = CodePlace::current());
-// Renames the channel's (closed) file over the existing file target in one step, so the
-// folder holds the old or the new file at every moment; the channel then carries target.
-void replaceFile(TextChannel& channel, std::string_view target, CodePlace where = CodePlace::current());
 
 std::int16_t readNumber(TextChannel& channel, CodePlace where = CodePlace::current());
 // Whether the last readNumber met a token, so that a 0 read can be told from the end of the data.

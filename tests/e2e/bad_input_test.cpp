@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "session_steps.h"
+#include "support/case_name.h"
 
 namespace e2e {
 namespace {
@@ -178,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongLineCase{"NumberThenBlanks", "12" + std::string(99'998, ' '), 12},
                       LongLineCase{"NumberThenBlanksAndLetters",
                                    "12" + std::string(200, ' ') + std::string(99'798, 'x'), 12}),
-    [](const ::testing::TestParamInfo<LongLineCase>& row) { return std::string(row.param.name); });
+    lp::testing::CaseName{});
 
 // ---- a storm of function keys and escape bytes at the game selection
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "session_steps.h"
+#include "support/case_name.h"
 
 namespace e2e {
 namespace {
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"PowerBallRedBallOutOfRange", "2", "PBALL.dat", "1\r2\r3\r4\r5\r", "46", 15,
                     "46 is out of range; type a red ball from 1 to 45.", "45\r",
                     kPowerBallLabel + "1 2 3 4 5", "   1     2     3     4     5    45  \r\n"}),
-    [](const ::testing::TestParamInfo<RefusedCase>& row) { return std::string(row.param.name); });
+    lp::testing::CaseName{});
 
 class EntryKeysTest : public ::testing::Test {
  protected:

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "session_steps.h"
+#include "support/case_name.h"
 
 namespace e2e {
 namespace {
@@ -351,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 1,
                                 kLockFileWords,
                                 DummyAfter::Absent}),
-    [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
+    lp::testing::CaseName{});
 
 // ---- a printer that goes away: a terminal line whose other end is closed
 
@@ -435,9 +436,7 @@ INSTANTIATE_TEST_SUITE_P(DiskFull, DiskFullTest,
                          ::testing::Values(DiskCase{"SmallTmpfsDuringTheLoad", true, 0, 2000, false},
                                            DiskCase{"FileSizeLimitDuringTheLoad", false, 16384, 2000, false},
                                            DiskCase{"FileSizeLimitAtExit", false, 60, 1, true}),
-                         [](const ::testing::TestParamInfo<DiskCase>& row) {
-                           return std::string(row.param.name);
-                         });
+                         lp::testing::CaseName{});
 
 // ---- kills during a visit
 
@@ -542,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(
                                KillPoint::RightAfterExitOfAChangedHistory, SIGKILL},
                       KillCase{"TerminateRightAfterExitOfAChangedHistory",
                                KillPoint::RightAfterExitOfAChangedHistory, SIGTERM}),
-    [](const ::testing::TestParamInfo<KillCase>& row) { return std::string(row.param.name); });
+    lp::testing::CaseName{});
 
 // The whole visit is typed ahead at once and the signal comes after a random delay, so it
 // lands anywhere from the load through the entry to the replacement and after.

@@ -4,6 +4,7 @@
 
 #include "../support/print_menu_screen.h"
 #include "session_steps.h"
+#include "support/case_name.h"
 #include "terminal_session.h"
 
 namespace e2e {
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Drawing Number 2 -   1   2   3   4   5   6 \r\n"},
         GameCase{"Canadian", "2", "Drawing Number 1 -   5  12  19  33  41  49     Bonus Number - 8\r\n"},
         GameCase{"PowerBall", "3", "Drawing Number 1 -   1   3  10  22  45     PowerBall - 17\r\n"}),
-    [](const ::testing::TestParamInfo<GameCase>& row) { return std::string(row.param.name); });
+    lp::testing::CaseName{});
 
 TEST_F(PrintoutTest, OtherKeysRedrawTheMenuAndNeverLeadBack) {
   s.putFile("Lottery.dat", "50 5 41 12 34 23\r\n");

@@ -14,6 +14,7 @@
 #include "../support/seed_stepper.h"
 #include "game_steps.h"
 #include "session_steps.h"
+#include "support/case_name.h"
 
 namespace e2e {
 namespace {
@@ -145,10 +146,6 @@ const GameCase kGames[] = {
      .firstChoiceLine = 49,
      .firstChoiceLabel = "My first choice of five numbers is - ",
      .fillNotice = "Please be patient.  There are 30,000 numbers to be sorted"},
-};
-
-struct CaseName {
-  std::string operator()(const ::testing::TestParamInfo<GameCase>& row) const { return row.param.name; }
 };
 
 // The history as a user might type it: one blank between values, LF line ends.
@@ -292,7 +289,7 @@ TEST_P(PickTest, TheSameSeedShowsTheSameScreenRunAfterRun) {
   EXPECT_EQ(screens[0], screens[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pickers, PickTest, ::testing::ValuesIn(kGames), CaseName{});
+INSTANTIATE_TEST_SUITE_P(Pickers, PickTest, ::testing::ValuesIn(kGames), lp::testing::CaseName{});
 
 struct Counts {
   std::vector<int> main;
@@ -388,7 +385,7 @@ TEST_P(ReportTest, PrintsTheCountsAndChoicesOfTheHistoryAfterTheKey) {
   EXPECT_TRUE(quit(s));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pickers, ReportTest, ::testing::ValuesIn(kGames), CaseName{});
+INSTANTIATE_TEST_SUITE_P(Pickers, ReportTest, ::testing::ValuesIn(kGames), lp::testing::CaseName{});
 
 // The counts of one report's count lines, which start at its second line.
 Counts readCounts(const GameCase& c, const std::vector<std::string>& lines, std::size_t first) {
@@ -477,7 +474,7 @@ TEST_P(FillTest, FillsTo4000RowsAndLeavesOneRandomSetForTheNextReport) {
   EXPECT_TRUE(again == printed) << "the same seed printed other bytes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Pickers, FillTest, ::testing::ValuesIn(kGames), CaseName{});
+INSTANTIATE_TEST_SUITE_P(Pickers, FillTest, ::testing::ValuesIn(kGames), lp::testing::CaseName{});
 
 TEST(PrinterFailureTest, AFullPrinterStopsTheReportWith159AndLeavesTheHistory) {
   const GameCase& c = kGames[2];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "session_steps.h"
+#include "support/case_name.h"
 
 namespace e2e {
 namespace {
@@ -73,9 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeTest,
                          ::testing::Values(ModeCase{"Mode600", 0600, true}, ModeCase{"Mode640", 0640, true},
                                            ModeCase{"Mode664", 0664, true}, ModeCase{"Mode444", 0444, false},
                                            ModeCase{"Mode400", 0400, false}),
-                         [](const ::testing::TestParamInfo<ModeCase>& row) {
-                           return std::string(row.param.name);
-                         });
+                         lp::testing::CaseName{});
 
 TEST(OwnerTest, ExitKeepsTheOwnerAndGroupOfTheHistory) {
   if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give the history to another user";
@@ -142,9 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Links, LinkTest,
                          ::testing::Values(LinkCase{"EndBesideTheLink", "texas.txt", false},
                                            LinkCase{"EndInAnotherFolder", "kept/texas.txt", false},
                                            LinkCase{"EndByItsFullPath", "kept/texas.txt", true}),
-                         [](const ::testing::TestParamInfo<LinkCase>& row) {
-                           return std::string(row.param.name);
-                         });
+                         lp::testing::CaseName{});
 
 // ---- names that differ only in letter case
 
@@ -195,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         TwinCase{"PowerBallVisit", {"PBALL.dat", "pball.dat"}, "2", "PBALL.dat"},
         TwinCase{"CanadianPrintout", {"CanLot.dat", "Canlot.dat"}, "42", "Canlot.dat"},
         TwinCase{"TexasPrintout", {"Lottery.dat", "lottery.DAT"}, "41", "lottery.dat"}),
-    [](const ::testing::TestParamInfo<TwinCase>& row) { return std::string(row.param.name); });
+    lp::testing::CaseName{});
 
 }  // namespace
 }  // namespace e2e

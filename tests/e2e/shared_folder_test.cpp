@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "session_steps.h"
+#include "support/case_name.h"
 
 namespace e2e {
 namespace {
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kAExits},
                 kTexasLine + kTexasTypedLine,
                 kCanadianOld}),
-    [](const ::testing::TestParamInfo<TwoCase>& row) { return std::string(row.param.name); });
+    lp::testing::CaseName{});
 
 TEST(SharedFolderPrintout, APrintoutBesideAVisitPrintsTheHistoryAsItStands) {
   TerminalSession a;
@@ -277,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "     It has been written again with the draws it held and the 1",
                                   "     entered in this visit."},
                                  kTexasLine + kTexasTypedLine}),
-    [](const ::testing::TestParamInfo<ChangeCase>& row) { return std::string(row.param.name); });
+    lp::testing::CaseName{});
 
 // ---- a work file that another program took over
 
@@ -315,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "The work copy Dummy was replaced meanwhile; the history is unchanged."},
                       WorkFileCase{"Removed", false, 2,
                                    "The work copy Dummy was removed meanwhile; the history is unchanged."}),
-    [](const ::testing::TestParamInfo<WorkFileCase>& row) { return std::string(row.param.name); });
+    lp::testing::CaseName{});
 
 }  // namespace
 }  // namespace e2e

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "session_steps.h"
+#include "support/case_name.h"
 #include "terminal_session.h"
 
 namespace e2e {
@@ -48,14 +49,6 @@ bool menuShown(const TerminalSession& s) {
 int menuDraws(const TerminalSession& s) {
   return s.timesShown(0, [](const TerminalSession& t) { return t.trimmedLine(11) == kMenuHeading; });
 }
-
-// Names a parameterized case after the name field of its row.
-struct CaseName {
-  template <class Row>
-  std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
-    return row.param.name;
-  }
-};
 
 // How a screen line must look: exact text, or the shape of free prose.
 enum class Shape { Exact, Prose, Indented25 };
@@ -184,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuKeyCase{"Enter", "a", "\r", 2}, MenuKeyCase{"Escape", "a", "\x1b", 2},
                       MenuKeyCase{"CtrlCIsAnOrdinaryKey", "a", "\x03", 2}, MenuKeyCase{"F1", "a", kF1, 3},
                       MenuKeyCase{"UpArrow", "a", kUpArrow, 3}),
-    CaseName{});
+    lp::testing::CaseName{});
 
 TEST_F(StartupTest, QuitShowsFarewellEndsWithZeroAndGivesTheTerminalBack) {
   ASSERT_TRUE(startToMenu());
@@ -238,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Break, BreakTest,
                                            BreakCase{"Interrupt", "", SIGINT},
                                            BreakCase{"Terminate", "", SIGTERM},
                                            BreakCase{"HangUp", "", SIGHUP}, BreakCase{"Quit", "", SIGQUIT}),
-                         CaseName{});
+                         lp::testing::CaseName{});
 
 struct PrinterCase {
   const char* name;
@@ -269,7 +262,7 @@ TEST_P(PrinterTest, PrinterIsOpenedAtStartAndKeepsWhatItPrinted) {
 INSTANTIATE_TEST_SUITE_P(Printer, PrinterTest,
                          ::testing::Values(PrinterCase{"DefaultDevice", false, "LPT1", "printer.out"},
                                            PrinterCase{"GivenPath", true, "printer.out", "LPT1"}),
-                         CaseName{});
+                         lp::testing::CaseName{});
 
 TEST_F(StartupTest, AResizeRedrawsTheWholeScreen) {
   ASSERT_TRUE(startToMenu());

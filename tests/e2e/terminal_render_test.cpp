@@ -10,6 +10,7 @@
 
 #include "game_steps.h"
 #include "session_steps.h"
+#include "support/case_name.h"
 #include "terminal_session.h"
 
 namespace e2e {
@@ -60,9 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Terms, UndrivableTerminalTest,
                                            TermCase{"Unknown", [] { ::setenv("TERM", "unknown", 1); }},
                                            TermCase{"Empty", [] { ::setenv("TERM", "", 1); }},
                                            TermCase{"Unset", [] { ::unsetenv("TERM"); }}),
-                         [](const ::testing::TestParamInfo<TermCase>& row) {
-                           return std::string(row.param.name);
-                         });
+                         lp::testing::CaseName{});
 
 TEST(TerminalRenderTest, ASmallTerminalShowsItsSizeKeepsTheKeysAndGetsTheScreenBack) {
   TerminalSession s;
@@ -139,9 +138,7 @@ INSTANTIATE_TEST_SUITE_P(NoColour, ColourTest,
                          ::testing::Values(ColourCase{"Set", [] { ::setenv("NO_COLOR", "1", 1); }, false},
                                            ColourCase{"Empty", [] { ::setenv("NO_COLOR", "", 1); }, true},
                                            ColourCase{"Unset", [] { ::unsetenv("NO_COLOR"); }, true}),
-                         [](const ::testing::TestParamInfo<ColourCase>& row) {
-                           return std::string(row.param.name);
-                         });
+                         lp::testing::CaseName{});
 
 struct StreamCase {
   const char* name;
@@ -200,10 +197,7 @@ TEST_P(StreamTest, EndsAsTheStreamsAllow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, StreamTest, ::testing::ValuesIn(kStreamCases),
-                         [](const ::testing::TestParamInfo<StreamCase>& row) {
-                           return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Streams, StreamTest, ::testing::ValuesIn(kStreamCases), lp::testing::CaseName{});
 
 TEST(TerminalRenderTest, AClosedInputBreaksBelowTheDisclaimer) {
   TerminalSession s;

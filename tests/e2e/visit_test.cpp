@@ -9,6 +9,7 @@
 
 #include "../support/immutable_file.h"
 #include "session_steps.h"
+#include "support/case_name.h"
 
 namespace e2e {
 namespace {
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "12 34\r\r7\r8\r9\r10\r11\r", "         Number 6 was - 11", 12,
                   "              Previous numbers drawn - 12  7  8  9  10  11", "",
                   kTexasLine + "  12     7     8     9    10    11  \r\n"}),
-    [](const ::testing::TestParamInfo<EntryCase>& row) { return std::string(row.param.name); });
+    lp::testing::CaseName{});
 
 TEST_F(VisitTest, TwoNumbersOnALineAndAnEmptyLineShowAsTyped) {
   s.putFile("Lottery.dat", "");

@@ -213,12 +213,11 @@ TEST_F(Channels, APrinterOnAFullDeviceStopsWithADeviceCode) {
   EXPECT_EQ(stopCode([&] { writeLine(channel, "Number - 1"); }), kDeviceOutOfPaper);
 }
 
-TEST_F(Channels, RenameAndReplace) {
+TEST_F(Channels, Rename) {
   openForWriting(channel, "Dummy");
   writeLine(channel, "new");
   closeChannel(channel);
-  folder.write("CanLot.dat", "old");
-  replaceFile(channel, "canlot.dat");
+  renameFile(channel, "CanLot.dat");
   EXPECT_EQ(folder.listing(), "CanLot.dat ");
   EXPECT_EQ(folder.read("CanLot.dat"), "new\r\n");
   renameFile(channel, "Canlot.dat");  // a change of letter case only
