@@ -119,19 +119,24 @@ namespace {
 // The length of the well-formed UTF-8 character that text starts with; 0 when it starts with
 // a byte that begins none.
 std::size_t utf8Length(std::string_view text) {
+  struct Lead {
+    unsigned char first, last;  // the lead bytes of the row
+    std::size_t length;
+    unsigned char low, high;  // the second byte's range: no overlong form, surrogate or past U+10FFFF
+  };
+  static constexpr Lead kLeads[] = {{0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF},
+                                    {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F},
+                                    {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
+                                    {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F}};
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = at(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
-  else if (lead >= 0xF0 && lead <= 0xF4)
-    length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
-  if (length == 0 || text.size() < length || at(1) < low || at(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
-  return length;
+  for (const Lead& lead : kLeads) {
+    if (at(0) < lead.first || at(0) > lead.last) continue;
+    if (text.size() < lead.length || at(1) < lead.low || at(1) > lead.high) return 0;
+    for (std::size_t i = 2; i < lead.length; ++i)
+      if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+    return lead.length;
+  }
+  return 0;
 }
 }  // namespace
 

@@ -61,7 +61,8 @@ std::string problemText(std::string_view file, int line, int column, std::string
 // the terminal.
 std::string quotedText(std::string_view text);
 
-// Text as a JSON string, quotes included.
+// Text as a JSON string, quotes included: control characters as \u00hh, and a byte that is
+// not part of UTF-8 as the text \xHH, as a message shows it, so that a strict reader takes it.
 std::string jsonString(std::string_view text);
 
 // Writes one JSON value piece by piece, with commas and nesting kept for the caller.
