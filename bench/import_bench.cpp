@@ -7,7 +7,7 @@
 #include <string>
 
 #include "in_turns.h"
-#include "tools/history_records.h"
+#include "tools/game_history.h"
 #include "tools/import_plan.h"
 #include "tools/published_draws.h"
 
@@ -26,9 +26,9 @@ Texts makeTexts() {
   texts.published =
       "\"PRODUCT\",\"DRAW NUMBER\",\"SEQUENCE NUMBER\",\"DRAW DATE\",\"NUMBER DRAWN 1\",\"NUMBER DRAWN 2\","
       "\"NUMBER DRAWN 3\",\"NUMBER DRAWN 4\",\"NUMBER DRAWN 5\",\"NUMBER DRAWN 6\",\"BONUS NUMBER\"\n";
-  std::vector<lp::tools::DrawNumbers> draws;
+  std::vector<lp::DrawNumbers> draws;
   for (int i = 0; i < kDraws; ++i) {
-    lp::tools::DrawNumbers draw{};
+    lp::DrawNumbers draw{};
     for (int k = 0; k < 7; ++k)
       draw[static_cast<std::size_t>(k)] = (i * 5 + k * 7) % 49 + 1;  // seven apart: distinct
     draws.push_back(draw);
@@ -54,7 +54,8 @@ std::size_t readForImport() {
 }
 
 std::size_t scanAsHistory() {
-  return lp::tools::historyDraws(lp::tools::scanHistory(texts().history), lp::Game::Canadian).draws.size();
+  return lp::historyDraws(lp::scanHistory(texts().history, lp::Game::Canadian), lp::Game::Canadian)
+      .draws.size();
 }
 
 void importRead(benchmark::State& state) {

@@ -17,7 +17,7 @@
 #include "history/draw_files.h"
 #include "in_turns.h"
 #include "tools/draw_stats.h"
-#include "tools/history_records.h"
+#include "tools/game_history.h"
 #include "tools/subcommands.h"
 
 namespace {

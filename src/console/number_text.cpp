@@ -14,7 +14,7 @@ int hexDigit(char c) {
 }
 }  // namespace
 
-std::optional<std::int16_t> convertToken(std::string_view token) {
+std::optional<std::int64_t> tokenNumber(std::string_view token) {
   bool negative = false;
   if (!token.empty() && (token.front() == '+' || token.front() == '-')) {
     negative = token.front() == '-';
@@ -38,8 +38,16 @@ std::optional<std::int16_t> convertToken(std::string_view token) {
       if (value >= (1ull << 31)) return std::nullopt;
     }
   }
-  if (negative) value = (~value + 1) & 0xFFFFFFFFull;
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFu));
+  const auto number = static_cast<std::int64_t>(value);
+  return negative ? -number : number;
+}
+
+std::optional<std::int16_t> convertToken(std::string_view token) {
+  const std::optional<std::int64_t> number = tokenNumber(token);
+  if (!number) return std::nullopt;
+  // The 32-bit two's complement of a negative number, then its low 16 bits.
+  const auto bits = static_cast<std::uint64_t>(*number) & 0xFFFFu;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
 }
 
 std::size_t takeToken(CharReader& reader, char* out, std::size_t limit) {

@@ -23,6 +23,8 @@ class CharReader {
 // Converts one token: optional sign, then decimal digits below 2^31 or "$" and hex
 // digits within 32 bits; gives the low 16 bits as a signed value, nothing for a bad token.
 std::optional<std::int16_t> convertToken(std::string_view token);
+// The number a token writes, before its low 16 bits are kept; nothing for a bad token.
+std::optional<std::int64_t> tokenNumber(std::string_view token);
 
 struct ReadResult {
   std::int16_t value = 0;

@@ -7,12 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "console/console.h"
 #include "console/failure.h"
-#include "console/number_text.h"
 #include "files/file_replace.h"
 #include "files/folder_names.h"
 
@@ -86,7 +84,6 @@ void closeFd(TextChannel& channel) {
   channel.bufferLength = 0;
   channel.bufferPos = 0;
   channel.exhausted = false;
-  channel.tokenRead = false;
 }
 
 void bind(TextChannel& channel, std::string_view name, std::string path, bool device) {
@@ -111,36 +108,6 @@ bool writable(TextChannel& channel) {
   if (channel.mode == ChannelMode::Writing) return true;
   return fail(channel, channel.mode == ChannelMode::Closed ? kFileNotOpen : kNotOpenForOutput);
 }
-
-class ChannelReader final : public console::CharReader {
- public:
-  explicit ChannelReader(TextChannel& channel) : channel_(channel) {}
-  int peek() override {
-    if (channel_.bufferPos >= channel_.bufferLength && !refill()) return console::kEndOfData;
-    const auto c = static_cast<unsigned char>(channel_.buffer[channel_.bufferPos]);
-    return c == 26 ? console::kEndOfData : c;
-  }
-  void advance() override { ++channel_.bufferPos; }
-
- private:
-  bool refill() {
-    if (channel_.exhausted) return false;
-    ssize_t n;
-    do {
-      n = ::read(channel_.fd, channel_.buffer.data(), channel_.buffer.size());
-    } while (n < 0 && errno == EINTR);
-    channel_.bufferPos = 0;
-    channel_.bufferLength = 0;
-    if (n <= 0) {
-      channel_.exhausted = true;
-      if (n < 0) fail(channel_, errno == EISDIR ? kAccessDenied : kDiskReadError);
-      return false;
-    }
-    channel_.bufferLength = static_cast<int>(n);
-    return true;
-  }
-  TextChannel& channel_;
-};
 
 void put(TextChannel& channel, std::string_view text) {
   for (char c : text) {
@@ -167,10 +134,6 @@ void openForReading(TextChannel& channel, std::string_view name, CodePlace where
       ::close(fd);
       fail(channel, kAccessDenied);
     } else {
-      // Some editors put a byte-order mark first; it is no part of the data.
-      char mark[3];
-      if (::pread(fd, mark, sizeof mark, 0) == 3 && std::memcmp(mark, "\xEF\xBB\xBF", 3) == 0)
-        ::lseek(fd, 3, SEEK_SET);
       channel.fd = fd;
       channel.mode = ChannelMode::Reading;
     }
@@ -285,48 +248,27 @@ void renameFile(TextChannel& channel, std::string_view newName, CodePlace where)
   checkIo(where);
 }
 
-std::int16_t readNumber(TextChannel& channel, CodePlace where) {
-  std::int16_t value = 0;
-  channel.tokenRead = false;
-  if (readable(channel)) {
-    ChannelReader reader(channel);
-    const console::ReadResult result = readNumberFrom(reader);
-    if (result.bad) fail(channel, kInvalidNumber);
-    else value = result.value;
-    channel.tokenRead = result.found && !result.bad;
+std::string_view readBytes(TextChannel& channel) {
+  if (!readable(channel)) return {};
+  if (channel.bufferPos >= channel.bufferLength) {
+    if (channel.exhausted) return {};
+    ssize_t n;
+    do {
+      n = ::read(channel.fd, channel.buffer.data(), channel.buffer.size());
+    } while (n < 0 && errno == EINTR);
+    channel.bufferPos = 0;
+    channel.bufferLength = 0;
+    if (n <= 0) {
+      channel.exhausted = true;
+      if (n < 0) fail(channel, errno == EISDIR ? kAccessDenied : kDiskReadError);
+      return {};
+    }
+    channel.bufferLength = static_cast<int>(n);
   }
-  checkIo(where);
-  return value;
-}
-
-bool lastReadMetToken(const TextChannel& channel) { return channel.tokenRead; }
-
-void skipLine(TextChannel& channel, CodePlace where) {
-  if (readable(channel)) {
-    ChannelReader reader(channel);
-    skipLineIn(reader);
-  }
-  checkIo(where);
-}
-
-bool atLineEnd(TextChannel& channel, CodePlace where) {
-  int c = console::kEndOfData;
-  if (readable(channel)) {
-    ChannelReader reader(channel);
-    c = reader.peek();
-  }
-  checkIo(where);
-  return c == console::kEndOfData || c == '\r';
-}
-
-bool atFileEnd(TextChannel& channel, CodePlace where) {
-  int c = console::kEndOfData;
-  if (readable(channel)) {
-    ChannelReader reader(channel);
-    c = reader.peek();
-  }
-  checkIo(where);
-  return c == console::kEndOfData;
+  const std::string_view bytes(channel.buffer.data() + channel.bufferPos,
+                               static_cast<std::size_t>(channel.bufferLength - channel.bufferPos));
+  channel.bufferPos = channel.bufferLength;
+  return bytes;
 }
 
 void writeText(TextChannel& channel, std::string_view text, CodePlace where) {

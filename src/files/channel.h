@@ -1,6 +1,6 @@
 #pragma once
-// Text channels bound to a file or a device. Line ends are written as CR LF; on reading
-// a CR ends a line and a character with code 26 ends the data.
+// Text channels bound to a file or a device. Line ends are written as CR LF; what is read
+// is given as the bytes are, for the history's reader to make sense of.
 
 #include <array>
 #include <cstdint>
@@ -24,7 +24,6 @@ struct TextChannel {
   int bufferLength = 0;  // reading: bytes held; writing: bytes waiting
   int bufferPos = 0;     // reading: next byte
   bool exhausted = false;
-  bool tokenRead = false;  // the last readNumber took a token (a 0 it gives at the end does not)
   // A device's own reading of a failed write (a printer command's end, for one); null for
   // the usual codes.
   std::int16_t (*deviceFault)(int err) = nullptr;
@@ -61,12 +60,9 @@ std::int64_t writtenLength(const TextChannel& channel);
 // Writes out buffered output and forces it to the disk.
 void syncChannel(TextChannel& channel, CodePlace where = CodePlace::current());
 
-std::int16_t readNumber(TextChannel& channel, CodePlace where = CodePlace::current());
-// Whether the last readNumber met a token, so that a 0 read can be told from the end of the data.
-bool lastReadMetToken(const TextChannel& channel);
-void skipLine(TextChannel& channel, CodePlace where = CodePlace::current());
-bool atLineEnd(TextChannel& channel, CodePlace where = CodePlace::current());
-bool atFileEnd(TextChannel& channel, CodePlace where = CodePlace::current());
+// The next bytes of a channel open for reading, as the file holds them; empty at the end.
+// A failed read is recorded for the channel and ends the data.
+std::string_view readBytes(TextChannel& channel);
 
 void writeText(TextChannel& channel, std::string_view text, CodePlace where = CodePlace::current());
 void writeLine(TextChannel& channel, std::string_view text = {}, CodePlace where = CodePlace::current());

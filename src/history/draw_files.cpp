@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/failure.h"
 #include "files/folder_names.h"
+#include "history/history_reader.h"
 
 namespace lp {
 
@@ -25,13 +26,6 @@ std::string valueText(std::int16_t value, std::string_view after) {
 void writeValue(std::string_view text) {
   writeText(workFile, text);
   ++workValueCount;
-}
-
-// Loading ends only when nothing at all follows the record's last value; both tests run.
-bool endOfRecords() {
-  const bool lineEnd = atLineEnd(dataFile);
-  const bool fileEnd = atFileEnd(dataFile);
-  return lineEnd && fileEnd;
 }
 
 // A refused history leaves nothing behind: the copy begun is removed.
@@ -74,21 +68,19 @@ bool loadDraws(Game game) {
   visitFiles = VisitFiles{identityOf(dataFile.fd), {}, 0, 0};
   openForWriting(workFile, kWorkFileName);
   visitFiles.work = identityOf(workFile.fd);
-  // Records are cut by count, not by line.
-  do {
-    drawCount = static_cast<std::int16_t>(drawCount + 1);
-    for (int column = 1; column <= profile.recordWidth; ++column) {
-      const std::int16_t value = readNumber(dataFile);
-      drawTable[drawCount][column] = value;
-      // A 0 given by the end of the data only completes the record and leaves no text.
-      if (!lastReadMetToken(dataFile)) continue;
-      if (drawCount > kDrawLimit) {
-        dropWorkFile();
-        return false;
-      }
-      writeFieldText(value, column == profile.recordWidth);
+  HistoryInput input(dataFile);
+  RecordCutter records(input.reader(), game);
+  for (HistoryValue read; input.nextValue(records, read);) {
+    drawCount = static_cast<std::int16_t>(read.record);
+    drawTable[drawCount][read.column] = read.token.value;
+    // A 0 given by the end of the data only completes the record and leaves no text.
+    if (!read.met) continue;
+    if (drawCount > kDrawLimit) {
+      dropWorkFile();
+      return false;
     }
-  } while (!endOfRecords());
+    writeFieldText(read.token.value, read.column == profile.recordWidth);
+  }
   visitFiles.loadedLength = writtenLength(workFile);
   visitFiles.loadedDraws = drawCount;
   return true;

@@ -9,6 +9,7 @@
 #include "files/channel.h"
 #include "files/file_replace.h"
 #include "history/games.h"
+#include "history/history_reader.h"
 
 namespace lp {
 
@@ -16,10 +17,6 @@ extern TextChannel dataFile;  // the history file being read
 extern TextChannel workFile;  // its normalized copy, open for writing during a visit
 
 inline constexpr std::string_view kWorkFileName = "Dummy";
-
-// Draws a history file may hold: one row of the table stays for the empty record that
-// follows the final line break, so whatever is written can be read back.
-inline constexpr int kDrawLimit = kTableRows - 1;
 
 // Values written to the work file in this visit; it says how many records a reload cuts.
 extern int workValueCount;

@@ -7,6 +7,7 @@
 #include "files/printer.h"
 #include "files/text_lines.h"
 #include "history/draw_files.h"
+#include "history/history_reader.h"
 #include "history/visit_guard.h"
 
 namespace lp {
@@ -70,14 +71,15 @@ void printHistory(TextChannel& channel, Game game) {
   DrawRow record{};
   // Counted past 16 bits: a hand-made file may hold more records than a visit can load.
   int number = 0;
+  HistoryInput input(channel);
   // The end test follows each record, so even an empty file prints one line.
   do {
     ++number;
     writeText(printer, "Drawing Number ");
     writeNumber(printer, number);
     writeText(printer, " - ");
-    for (int column = 1; column <= profile.recordWidth; ++column) record[column] = readNumber(channel);
-    skipLine(channel);
+    for (int column = 1; column <= profile.recordWidth; ++column) record[column] = input.readNumber();
+    input.skipLine();
     sortAscending(record, profile.mainCount);
     for (int column = 1; column <= profile.mainCount; ++column) printMainValue(record[column]);
     if (profile.extraColumn != 0) {
@@ -88,7 +90,7 @@ void printHistory(TextChannel& channel, Game game) {
     if (number % kLinesPerBlock == 0) {
       writeEmptyLines(printer, kEmptyLinesAfterBlock);
     }
-  } while (!atFileEnd(channel));
+  } while (!input.atEnd());
   closeChannel(channel);
 }
 

@@ -44,43 +44,48 @@ class ProblemList {
 };
 
 void checkBytes(const HistoryText& text, ProblemList& problems) {
-  if (text.byteOrderMark)
-    problems.add(
-        1, 1, "a byte-order mark: the program reads it as part of the first number and stops with code 106");
   bool firstBad = true;
-  for (std::size_t i = 0; i < text.tokens.size(); ++i) {
-    const HistoryToken& token = text.tokens[i];
+  for (const HistoryToken& token : text.tokens) {
     if (!token.bad) continue;
-    // A first number that is good but for the mark is the mark's problem alone.
-    if (i == 0 && text.byteOrderMark && console::convertToken(std::string_view(token.text).substr(3))) {
-      firstBad = false;
-      continue;
-    }
     std::string what = quotedText(token.text) + " is not a number";
     if (hasUnreadableByte(token.text)) what += " (it holds bytes the program cannot read)";
     if (firstBad) what += ": the program stops here with code 106";
     firstBad = false;
     problems.add(token, std::move(what));
   }
-  for (const StrayByte& stray : text.strayBytes)
+  for (const StrayByte& stray : text.stray.first)
     problems.add(stray.line, stray.column,
                  "byte " + byteText(stray.byte) + " that no history holds (read as a blank)");
-  if (text.endMarkLine > 0)
-    problems.add(text.endMarkLine, 0, "a character 26 ends the data here: the text after it is never read");
+  if (const long long more = text.stray.count - static_cast<long long>(text.stray.first.size()); more > 0) {
+    const StrayByte& last = text.stray.first.back();
+    problems.add(last.line, last.column,
+                 std::to_string(more) + " more bytes that no history holds follow (read as blanks)");
+  }
+  if (text.endByteLine > 0)
+    problems.add(text.endByteLine, text.endByteColumn,
+                 "a character 26 ends the data here: the text after it is never read");
 }
 
 // Values against the game's ranges, by their place in the record as the loader cuts it.
-void checkRanges(const HistoryText& text, Game game, ProblemList& problems) {
+void checkRanges(std::span<const HistoryToken> tokens, Game game, ProblemList& problems) {
   const GameProfile& profile = profileOf(game);
   const auto width = static_cast<std::size_t>(profile.recordWidth);
-  for (std::size_t i = 0; i < text.tokens.size(); ++i) {
-    const HistoryToken& token = text.tokens[i];
-    if (token.bad || (token.value >= 1 && token.value <= profile.mainMax)) continue;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const HistoryToken& token = tokens[i];
+    if (token.bad) continue;
+    // The program keeps the low 16 bits of what is written: 65541 is read as 5.
+    const bool wrapped = console::tokenNumber(token.text) != token.value;
+    const std::string modulo = wrapped ? " (the program keeps the number modulo 65536)" : "";
+    if (token.value >= 1 && token.value <= profile.mainMax) {
+      if (wrapped)
+        problems.add(token, quotedText(token.text) + " is read as " + std::to_string(token.value) + modulo);
+      continue;
+    }
     const bool extra = static_cast<int>(i % width) + 1 == profile.extraColumn;
     std::string what = std::to_string(token.value) + " is outside 1 to " + std::to_string(profile.mainMax);
     if (extra) what += " (the " + std::string(extraBallName(game)) + ")";
     if (std::to_string(token.value) != token.text) what += ", as the program reads " + quotedText(token.text);
-    problems.add(token, std::move(what));
+    problems.add(token, what + modulo);
   }
 }
 
@@ -89,17 +94,17 @@ struct LineSpan {
   std::size_t count;
 };
 
-std::vector<LineSpan> linesOf(const HistoryText& text) {
+std::vector<LineSpan> linesOf(std::span<const HistoryToken> tokens) {
   std::vector<LineSpan> lines;
-  for (std::size_t i = 0; i < text.tokens.size(); ++i) {
-    if (lines.empty() || text.tokens[i].line != text.tokens[lines.back().first].line) lines.push_back({i, 0});
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (lines.empty() || tokens[i].line != tokens[lines.back().first].line) lines.push_back({i, 0});
     ++lines.back().count;
   }
   return lines;
 }
 
-void checkLineCounts(const HistoryText& text, std::size_t width, ProblemList& problems) {
-  for (const LineSpan& line : linesOf(text)) {
+void checkLineCounts(std::span<const HistoryToken> tokens, std::size_t width, ProblemList& problems) {
+  for (const LineSpan& line : linesOf(tokens)) {
     if (line.count == width) continue;
     const std::size_t before = line.first % width;
     const std::size_t after = (line.first + line.count) % width;
@@ -108,41 +113,40 @@ void checkLineCounts(const HistoryText& text, std::size_t width, ProblemList& pr
     else if (before != 0) what += ": records are cut by count, so from here the draws are in place again";
     else
       what += ": records are cut by count, so it is read as " + std::to_string(line.count / width) + " draws";
-    problems.add(text.tokens[line.first], std::move(what));
+    problems.add(tokens[line.first], std::move(what));
   }
 }
 
 // Repeats within a draw and the same draw twice, on the records that stand on a line of their own.
-void checkDraws(const HistoryText& text, Game game, ProblemList& problems) {
+void checkDraws(std::span<const HistoryToken> tokens, Game game, ProblemList& problems) {
   const GameProfile& profile = profileOf(game);
   const auto width = static_cast<std::size_t>(profile.recordWidth);
   const auto mainCount = static_cast<std::size_t>(profile.mainCount);
   const HistoryToken* previousStart = nullptr;
-  for (std::size_t start = 0; start + width <= text.tokens.size(); start += width) {
-    const HistoryToken& first = text.tokens[start];
-    const HistoryToken& last = text.tokens[start + width - 1];
-    const bool wholeLine =
-        first.line == last.line && (start == 0 || text.tokens[start - 1].line != first.line) &&
-        (start + width == text.tokens.size() || text.tokens[start + width].line != first.line);
-    const bool readable = std::none_of(text.tokens.begin() + static_cast<std::ptrdiff_t>(start),
-                                       text.tokens.begin() + static_cast<std::ptrdiff_t>(start + width),
+  for (std::size_t start = 0; start + width <= tokens.size(); start += width) {
+    const HistoryToken& first = tokens[start];
+    const HistoryToken& last = tokens[start + width - 1];
+    const bool wholeLine = first.line == last.line && (start == 0 || tokens[start - 1].line != first.line) &&
+                           (start + width == tokens.size() || tokens[start + width].line != first.line);
+    const bool readable = std::none_of(tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                                       tokens.begin() + static_cast<std::ptrdiff_t>(start + width),
                                        [](const HistoryToken& t) { return t.bad; });
     if (!wholeLine || !readable) {
       previousStart = nullptr;
       continue;
     }
     for (std::size_t i = 1; i < mainCount; ++i) {
-      const HistoryToken& token = text.tokens[start + i];
+      const HistoryToken& token = tokens[start + i];
       for (std::size_t j = 0; j < i; ++j) {
-        if (text.tokens[start + j].value != token.value) continue;
+        if (tokens[start + j].value != token.value) continue;
         problems.add(token, std::to_string(token.value) + " is drawn twice in this draw");
         break;
       }
     }
     if (profile.extraDistinct) {
-      const HistoryToken& bonus = text.tokens[start + static_cast<std::size_t>(profile.extraColumn) - 1];
+      const HistoryToken& bonus = tokens[start + static_cast<std::size_t>(profile.extraColumn) - 1];
       for (std::size_t j = 0; j < mainCount; ++j) {
-        if (text.tokens[start + j].value != bonus.value) continue;
+        if (tokens[start + j].value != bonus.value) continue;
         problems.add(bonus, "the bonus " + std::to_string(bonus.value) + " is one of the six numbers");
         break;
       }
@@ -150,7 +154,7 @@ void checkDraws(const HistoryText& text, Game game, ProblemList& problems) {
     if (previousStart != nullptr) {
       bool same = true;
       for (std::size_t i = 0; i < width; ++i)
-        same = same && (previousStart + i)->value == text.tokens[start + i].value;
+        same = same && (previousStart + i)->value == tokens[start + i].value;
       if (same)
         problems.add(first,
                      "the same draw as line " + std::to_string(previousStart->line) + " (typed twice?)");
@@ -159,39 +163,49 @@ void checkDraws(const HistoryText& text, Game game, ProblemList& problems) {
   }
 }
 
-void checkEnd(const HistoryText& text, const GameProfile& profile, ProblemList& problems) {
+void checkEnd(const HistoryText& text, std::span<const HistoryToken> tokens, const GameProfile& profile,
+              ProblemList& problems) {
   const auto width = static_cast<std::size_t>(profile.recordWidth);
-  const std::size_t count = text.tokens.size();
+  const std::size_t count = tokens.size();
+  if (text.pastLimit) {
+    // The token past the limit is the program's last: a number there is refused, a bad one stops it.
+    const HistoryToken& past = text.tokens.back();
+    if (!past.bad && std::none_of(tokens.begin(), tokens.end(), [](const HistoryToken& t) { return t.bad; }))
+      problems.add(past, "more than " + std::to_string(kDrawLimit) +
+                             " draws: the program refuses this history and reads no further");
+    return;
+  }
   if (count == 0) return;
   if (const std::size_t leftOver = count % width; leftOver != 0) {
-    problems.add(text.tokens[count - leftOver], "the last record holds " + numbersWord(leftOver) + " of " +
-                                                    std::to_string(width) + ": it is not a draw");
+    problems.add(tokens[count - leftOver], "the last record holds " + numbersWord(leftOver) + " of " +
+                                               std::to_string(width) + ": it is not a draw");
   } else if (text.endsRightAfterLastToken) {
-    const HistoryToken& last = text.tokens.back();
-    problems.add(last.line, last.column + static_cast<int>(last.text.size()),
+    const HistoryToken& last = tokens.back();
+    problems.add(last.line, last.column + static_cast<int>(last.length),
                  "no line break after the last draw: the program takes the draw before it as the latest");
   }
-  const std::size_t limitStart = static_cast<std::size_t>(kDrawLimit) * width;
-  if (count > limitStart)
-    problems.add(text.tokens[limitStart],
-                 "more than " + std::to_string(kDrawLimit) + " draws: the program refuses this history");
 }
 }  // namespace
 
 namespace {
-void writeReport(std::ostream& out, const std::string& path, std::size_t draws,
+// A mark is no problem: the program skips it. It is said, since other readers may not.
+constexpr std::string_view kMarkNote = "note: a UTF-8 byte-order mark begins the file; the program skips it";
+
+void writeReport(std::ostream& out, const std::string& path, std::size_t draws, bool mark,
                  const std::vector<HistoryProblem>& problems) {
+  if (mark) out << problemText(path, 1, 1, kMarkNote) << "\n";
   for (const HistoryProblem& problem : problems)
     out << problemText(path, problem.line, problem.column, problem.what) << "\n";
   out << path << ": " << draws << (draws == 1 ? " draw, " : " draws, ") << problems.size()
       << (problems.size() == 1 ? " problem\n" : " problems\n");
 }
 
-void writeJsonReport(JsonWriter& json, const std::string& path, std::size_t draws,
+void writeJsonReport(JsonWriter& json, const std::string& path, std::size_t draws, bool mark,
                      const std::vector<HistoryProblem>& problems) {
   json.beginObject();
   json.field("file", path);
   json.field("draws", draws);
+  json.field("byte_order_mark", mark);
   json.key("problems");
   json.beginArray();
   for (const HistoryProblem& problem : problems) {
@@ -209,11 +223,14 @@ void writeJsonReport(JsonWriter& json, const std::string& path, std::size_t draw
 std::vector<HistoryProblem> historyProblems(const HistoryText& text, Game game) {
   const GameProfile& profile = profileOf(game);
   ProblemList problems;
+  // Past the limit the program reads one token more, and only to refuse it.
+  const std::span<const HistoryToken> loaded(text.tokens.data(),
+                                             text.tokens.size() - (text.pastLimit ? 1 : 0));
   checkBytes(text, problems);
-  checkRanges(text, game, problems);
-  checkLineCounts(text, static_cast<std::size_t>(profile.recordWidth), problems);
-  checkDraws(text, game, problems);
-  checkEnd(text, profile, problems);
+  checkRanges(loaded, game, problems);
+  checkLineCounts(loaded, static_cast<std::size_t>(profile.recordWidth), problems);
+  checkDraws(loaded, game, problems);
+  checkEnd(text, loaded, profile, problems);
   return std::move(problems).sorted();
 }
 
@@ -223,7 +240,7 @@ int runCheck(const CommandCall& call, ToolStreams io) {
   if (!named) games.assign(kMenuOrder.begin(), kMenuOrder.end());
 
   int code = kToolSuccess;
-  int checked = 0;
+  int found = 0;  // histories there, read or not
   const bool json = call.has("--json");
   JsonWriter writer(io.out);
   if (json) writer.beginArray();
@@ -235,12 +252,12 @@ int runCheck(const CommandCall& call, ToolStreams io) {
       code = kToolUnreadable;
       continue;
     }
+    ++found;
     if (lookup.status == HistoryStatus::Unreadable) {
       io.err << "lottopick check: " << lookup.history.path << ": " << lookup.reason << "\n";
       code = kToolUnreadable;
       continue;
     }
-    ++checked;
     const GameHistory& history = lookup.history;
     std::vector<HistoryProblem> problems = historyProblems(history.text, game);
     if (const std::vector<std::string> twins = namesMatching(profileOf(game).loadName); twins.size() > 1) {
@@ -251,15 +268,16 @@ int runCheck(const CommandCall& call, ToolStreams io) {
                                              "): a game visit refuses them all"});
     }
     const std::size_t draws = history.records.draws.size();
-    if (json) writeJsonReport(writer, history.path, draws, problems);
-    else writeReport(io.out, history.path, draws, problems);
+    const bool mark = history.text.byteOrderMark;
+    if (json) writeJsonReport(writer, history.path, draws, mark, problems);
+    else writeReport(io.out, history.path, draws, mark, problems);
     if (!problems.empty() && code == kToolSuccess) code = kToolProblems;
   }
   if (json) {
     writer.endArray();
     io.out << "\n";
   }
-  if (!named && checked == 0) {
+  if (!named && found == 0) {
     io.err << "lottopick check: no history in this folder (CanLot.dat, PBALL.dat, Lottery.dat)\n";
     return kToolUnreadable;
   }

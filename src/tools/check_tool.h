@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/history_records.h"
+#include "tools/game_history.h"
 #include "tools/subcommands.h"
 #include "tools/tool_support.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "history/games.h"
-#include "tools/history_records.h"
+#include "history/history_reader.h"
 
 namespace lp::tools {
 

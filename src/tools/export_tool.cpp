@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "tools/history_records.h"
+#include "tools/game_history.h"
 
 namespace lp::tools {
 

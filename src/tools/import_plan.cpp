@@ -220,7 +220,7 @@ TailMatch matchTail(const std::vector<DrawNumbers>& history, const std::vector<D
 
 Combined combineDraws(const HistoryDraws& old, const Selection& selection, Game game, bool replace) {
   Combined combined;
-  const bool readable = old.badToken < 0 && old.shortValues == 0;
+  const bool readable = old.badToken < 0 && old.shortValues == 0 && !old.tooMany;
   const TailMatch match = readable ? matchTail(old.draws, selection.draws, game) : TailMatch{};
   if (match.found) {
     combined.draws = old.draws;

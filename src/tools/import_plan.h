@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/history_records.h"
+#include "history/history_reader.h"
 #include "tools/published_draws.h"
 
 namespace lp::tools {

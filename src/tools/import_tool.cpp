@@ -15,7 +15,7 @@
 #include "files/folder_lock.h"
 #include "files/folder_names.h"
 #include "history/draw_files.h"
-#include "tools/history_records.h"
+#include "tools/game_history.h"
 #include "tools/import_plan.h"
 
 namespace lp::tools {
@@ -245,7 +245,7 @@ int Import::run() {
   const bool exists = lookup.status == HistoryStatus::Read;
   const std::string path = exists ? lookup.history.path : std::string(profile.loadName);
   const HistoryDraws& old = lookup.history.records;
-  if (exists && (old.badToken >= 0 || old.shortValues > 0) && !request_.replace)
+  if (exists && (old.badToken >= 0 || old.shortValues > 0 || old.tooMany) && !request_.replace)
     return refuse(path + " is not a history the program reads in full ('lottopick check " +
                   std::string(gameName(game)) +
                   "' says why); nothing changed (--replace rebuilds it from the files)");

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "tools/figure_reports.h"
-#include "tools/history_records.h"
+#include "tools/game_history.h"
 
 namespace lp::tools {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tools/figure_reports.h"
-#include "tools/history_records.h"
+#include "tools/game_history.h"
 #include "tools/ticket_matches.h"
 
 namespace lp::tools {

@@ -99,48 +99,26 @@ TEST_F(Channels, NamesMatchWithoutRegardToLetterCaseExactFirst) {
     EXPECT_EQ(resolveName(asked), found) << asked;
   }
   openForReading(channel, "canlot.DAT");
-  EXPECT_EQ(readNumber(channel), 1);
+  EXPECT_EQ(readBytes(channel), "1");
 }
 
-TEST_F(Channels, ReadingFollowsTheLineAndEndOfDataRules) {
-  folder.write("data",
-               "1 2\r\n3\n4\r\n\x1a"
-               "5");
-  openForReading(channel, "data");
-  EXPECT_EQ(readNumber(channel), 1);
-  EXPECT_FALSE(atLineEnd(channel));  // a blank comes first
-  EXPECT_EQ(readNumber(channel), 2);
-  EXPECT_TRUE(atLineEnd(channel));
-  skipLine(channel);
-  EXPECT_EQ(readNumber(channel), 3);
-  EXPECT_FALSE(atLineEnd(channel));  // an LF alone is no line end
-  EXPECT_EQ(readNumber(channel), 4);
-  EXPECT_TRUE(atLineEnd(channel));
-  EXPECT_FALSE(atFileEnd(channel));
-  skipLine(channel);
-  EXPECT_TRUE(atFileEnd(channel));  // code 26 ends the data
-  EXPECT_TRUE(atLineEnd(channel));
-  EXPECT_EQ(readNumber(channel), 0);
-  EXPECT_EQ(pendingIoError, 0);
-}
-
-TEST_F(Channels, LfOnlyDataHasNoLineEnds) {
-  folder.write("data", "1 2\n3 4\n");
-  openForReading(channel, "data");
-  EXPECT_EQ(readNumber(channel), 1);
-  skipLine(channel);
-  EXPECT_TRUE(atFileEnd(channel));
-}
-
-TEST_F(Channels, ReadsAcrossTheBufferBoundary) {
-  std::string data;
-  for (int i = 1; i <= 200; ++i) data += std::to_string(i) + (i % 7 == 0 ? "\r\n" : "\t");
+TEST_F(Channels, ReadingGivesTheBytesAsTheFileHoldsThem) {
+  // A mark, a character 26 and what follows it: the history's reader makes sense of them.
+  std::string data =
+      "\xEF\xBB\xBF"
+      "1 2\r\n\x1a"
+      "5";
+  for (int i = 0; i < 100; ++i) data.append("\t").append(std::to_string(i));
   folder.write("data", data);
   openForReading(channel, "data");
-  for (int i = 1; i <= 200; ++i) ASSERT_EQ(readNumber(channel), i);
-  EXPECT_FALSE(atFileEnd(channel));  // the final tab is still there
-  EXPECT_EQ(readNumber(channel), 0);
-  EXPECT_TRUE(atFileEnd(channel));
+  std::string read;
+  for (std::string_view piece = readBytes(channel); !piece.empty(); piece = readBytes(channel)) {
+    EXPECT_LE(piece.size(), channel.buffer.size());
+    read += piece;
+  }
+  EXPECT_EQ(read, data);
+  EXPECT_EQ(readBytes(channel), "") << "the end stays the end";
+  EXPECT_EQ(pendingIoError, 0);
 }
 
 struct FailureCase {
@@ -167,12 +145,12 @@ TEST_F(Channels, FailuresStopWithTheirCodes) {
        },
        152},
       {"closing a closed channel", [](TextChannel& c) { closeChannel(c); }, 103},
-      {"a token that is no number",
+      {"reading a closed channel",
        [](TextChannel& c) {
-         openForReading(c, "present");
-         readNumber(c);
+         readBytes(c);
+         checkIo();
        },
-       106},
+       103},
       {"renaming onto another file",
        [](TextChannel& c) {
          openForWriting(c, "other");

@@ -1,6 +1,7 @@
 #include "tools/check_tool.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "history/draw_files.h"
 #include "support/temp_folder.h"
@@ -11,7 +12,7 @@ namespace {
 
 std::string problemLines(std::string_view bytes, Game game) {
   std::string lines;
-  for (const HistoryProblem& problem : historyProblems(scanHistory(bytes), game))
+  for (const HistoryProblem& problem : historyProblems(scanHistory(bytes, game), game))
     lines += std::to_string(problem.line) + ":" + std::to_string(problem.column) + ": " + problem.what + "\n";
   return lines;
 }
@@ -21,7 +22,7 @@ TEST(Check, EachProblemAtItsLineAndColumn) {
     const char* name;
     Game game;
     std::string bytes;
-    const char* problems;
+    std::string problems;
   };
   const Case cases[] = {
       {"clean", Game::Canadian, "3 11 12 14 41 43 13\r\n8 33 36 37 39 41 9\r\n", ""},
@@ -53,10 +54,17 @@ TEST(Check, EachProblemAtItsLineAndColumn) {
        "2:15: no line break after the last draw: the program takes the draw before it as the latest\n"},
       {"typed twice", Game::Texas, "1 2 3 4 5 6\r\n\r\n1  2 3 4 5 6\r\n7 8 9 10 11 12\r\n",
        "3:1: the same draw as line 1 (typed twice?)\n"},
-      {"byte-order mark", Game::Texas,
+      {"byte-order mark, skipped as the program skips it", Game::Texas,
        "\xEF\xBB\xBF"
-       "1 2 3 4 5 6\r\n",
-       "1:1: a byte-order mark: the program reads it as part of the first number and stops with code 106\n"},
+       "1 2 3 4 5 60\r\n",
+       "1:11: 60 is outside 1 to 50\n"},
+      {"read modulo 65536", Game::Canadian, "65541 2 3 4 7 6 70000\r\n$10001 -65530 3 4 5 7 8\r\n",
+       "1:1: '65541' is read as 5 (the program keeps the number modulo 65536)\n"
+       "1:17: 4464 is outside 1 to 49 (the bonus), as the program reads '70000' (the program keeps the "
+       "number "
+       "modulo 65536)\n"
+       "2:1: '$10001' is read as 1 (the program keeps the number modulo 65536)\n"
+       "2:8: '-65530' is read as 6 (the program keeps the number modulo 65536)\n"},
       {"other bytes", Game::Texas, std::string("1 2 3\0 4 5 \xC3\xA9\r\n", 15),
        "1:6: byte 0x00 that no history holds (read as a blank)\n"
        "1:12: '\\xC3\\xA9' is not a number (it holds bytes the program cannot read): the program stops here "
@@ -65,7 +73,19 @@ TEST(Check, EachProblemAtItsLineAndColumn) {
       {"end of data mark", Game::Texas,
        "1 2 3 4 5 6\r\n\x1a"
        "7 8 9 10 11 12\r\n",
-       "2:0: a character 26 ends the data here: the text after it is never read\n"},
+       "2:1: a character 26 ends the data here: the text after it is never read\n"},
+      {"end of data mark within a line", Game::Texas,
+       "1 2 3 4 5 6 \x1a"
+       "7\r\n",
+       "1:13: a character 26 ends the data here: the text after it is never read\n"},
+      {"many stray bytes", Game::Texas, std::string(kStrayByteLimit + 5, '\x01') + "1 2 3 4 5 6\r\n",
+       [] {
+         std::string lines;
+         for (std::size_t i = 1; i <= kStrayByteLimit; ++i)
+           lines += "1:" + std::to_string(i) + ": byte 0x01 that no history holds (read as a blank)\n";
+         return lines + "1:" + std::to_string(kStrayByteLimit) +
+                ": 5 more bytes that no history holds follow (read as blanks)\n";
+       }()},
   };
   for (const Case& c : cases) EXPECT_EQ(problemLines(c.bytes, c.game), c.problems) << c.name;
 }
@@ -74,7 +94,8 @@ TEST(Check, MoreDrawsThanTheProgramKeeps) {
   std::string bytes;
   for (int i = 0; i < kDrawLimit + 1; ++i) bytes += (i % 2 == 0 ? "1 2 3 4 5 6\r\n" : "7 8 9 10 11 12\r\n");
   EXPECT_EQ(problemLines(bytes, Game::Texas),
-            std::to_string(kDrawLimit + 1) + ":1: more than 32766 draws: the program refuses this history\n");
+            std::to_string(kDrawLimit + 1) +
+                ":1: more than 32766 draws: the program refuses this history and reads no further\n");
 }
 
 TEST(Check, ReportsEachFileWithItsSummaryAndExitCode) {
@@ -124,6 +145,36 @@ TEST(Check, NamesThatDifferInLetterCaseOnly) {
       run.out,
       "Lottery.dat: more than one file has this name in some letter case (LOTTERY.DAT, Lottery.dat): a game "
       "visit refuses them all\nLottery.dat: 1 draw, 1 problem\n");
+}
+
+TEST(Check, AByteOrderMarkIsNotedNotCountedAsAProblem) {
+  lp::testing::TempFolder folder;
+  folder.write("Lottery.dat",
+               "\xEF\xBB\xBF"
+               "1 2 3 4 5 6\r\n7 8 9 10 11 12\r\n");
+  const testing::ToolOutcome text = testing::runTool(runCheck, {"texas"});
+  EXPECT_EQ(text.code, kToolSuccess);
+  EXPECT_EQ(text.out,
+            "Lottery.dat:1:1: note: a UTF-8 byte-order mark begins the file; the program skips it\n"
+            "Lottery.dat: 2 draws, 0 problems\n");
+  const testing::ToolOutcome json = testing::runTool(runCheck, {"texas", "--json"});
+  EXPECT_EQ(json.code, kToolSuccess);
+  EXPECT_EQ(json.out, "[{\"file\":\"Lottery.dat\",\"draws\":2,\"byte_order_mark\":true,\"problems\":[]}]\n");
+}
+
+TEST(Check, ANameThatIsNoPlainFileIsSaidToBeSo) {
+  lp::testing::TempFolder folder;
+  ::mkdir("Lottery.dat", 0755);
+  ::mkfifo("PBALL.dat", 0644);
+  const testing::ToolOutcome run = testing::runTool(runCheck, {});
+  EXPECT_EQ(run.code, kToolUnreadable);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(
+      run.err,
+      "lottopick check: PBALL.dat: a named pipe, not a plain file: the program reads a history only from "
+      "a plain file\n"
+      "lottopick check: Lottery.dat: a folder, not a plain file: the program reads a history only from a "
+      "plain file\n");
 }
 
 TEST(Check, AFolderWithoutHistories) {

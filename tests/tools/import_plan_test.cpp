@@ -179,9 +179,9 @@ TEST(ImportPlan, TheWrittenHistoryReadsBackAsTheDraws) {
   const std::string text = historyText(draws, Game::Canadian);
   EXPECT_EQ(text.substr(0, 30), "   3    11    12    14    41  ");
   EXPECT_TRUE(text.ends_with("  41     9  \r\n"));
-  const HistoryText scanned = scanHistory(text);
+  const HistoryText scanned = scanHistory(text, Game::Canadian);
   EXPECT_EQ(historyDraws(scanned, Game::Canadian).draws, draws);
-  EXPECT_EQ(loadedDrawCount(scanned, Game::Canadian), 2);
+  EXPECT_EQ(loadedDrawCount(scanned), 2);
   EXPECT_EQ(historyText({}, Game::Texas), "");
 }
 

@@ -12,7 +12,7 @@
 #include "support/json_value.h"
 #include "support/plain_text.h"
 #include "support/temp_folder.h"
-#include "tools/history_records.h"
+#include "tools/game_history.h"
 #include "tools/import_plan.h"
 #include "tools/tool_run.h"
 
@@ -27,7 +27,7 @@ constexpr const char* kResults =
     "Lotto Texas,11,21,1992,11,21,24,28,31,46\nLotto Texas,7,19,2000,1,2,3,4,5,54\n";
 
 std::vector<DrawNumbers> draws(const std::string& bytes, Game game) {
-  return historyDraws(scanHistory(bytes), game).draws;
+  return historyDraws(scanHistory(bytes, game), game).draws;
 }
 
 class ImportTool : public ::testing::Test {
@@ -50,7 +50,7 @@ TEST_F(ImportTool, AppendsExactlyWhatTheHistoryLacks) {
   EXPECT_EQ(draws(after, Game::Texas),
             (std::vector<DrawNumbers>{
                 {13, 16, 22, 29, 32, 36}, {27, 31, 39, 44, 45, 47}, {11, 21, 24, 28, 31, 46}}));
-  EXPECT_EQ(loadedDrawCount(scanHistory(after), Game::Texas), 3) << "the program sees every draw";
+  EXPECT_EQ(loadedDrawCount(scanHistory(after, Game::Texas)), 3) << "the program sees every draw";
 
   const ToolOutcome second = import({"texas", "results.csv"});
   EXPECT_EQ(second.code, kToolSuccess);

@@ -1,0 +1,198 @@
+#pragma once
+// The history format, read one way by the game and by every command: a UTF-8 byte-order
+// mark first is skipped, a character 26 ends the data, tokens follow the one number rule
+// and each has its line and column, and records are cut by count, not by line.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/failure.h"
+#include "console/number_text.h"
+#include "files/channel.h"
+#include "history/games.h"
+
+namespace lp {
+
+// Draws a history file may hold: one row of the table stays for the empty record that
+// follows the final line break, so whatever is written can be read back.
+inline constexpr int kDrawLimit = kTableRows - 1;
+
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+inline constexpr unsigned char kEndOfDataByte = 26;
+
+// Where a history's bytes come from: each call gives the next piece, empty at the end.
+class HistoryBytes {
+ public:
+  virtual ~HistoryBytes() = default;
+  virtual std::string_view next() = 0;
+};
+
+// All the bytes at once, as a test or a fuzz input holds them.
+class TextBytes final : public HistoryBytes {
+ public:
+  explicit TextBytes(std::string_view bytes) : bytes_(bytes) {}
+  std::string_view next() override { return std::exchange(bytes_, std::string_view()); }
+
+ private:
+  std::string_view bytes_;
+};
+
+// A channel open for reading; a failed read is recorded for the channel and ends the data.
+class ChannelBytes final : public HistoryBytes {
+ public:
+  explicit ChannelBytes(TextChannel& channel) : channel_(channel) {}
+  std::string_view next() override { return readBytes(channel_); }
+
+ private:
+  TextChannel& channel_;
+};
+
+struct HistoryToken {
+  std::string text;        // its first 32 characters, the ones the number rule looks at
+  std::size_t length = 0;  // in bytes, as written
+  std::int16_t value = 0;
+  bool bad = false;  // not a number: the program stops there with code 106
+  int line = 1;      // from 1; CR LF, CR and LF each end a line
+  int column = 1;    // from 1, in bytes after the byte-order mark
+};
+
+// A byte taken as a blank that no history should hold (a control byte other than blanks
+// and line ends).
+struct StrayByte {
+  unsigned char byte = 0;
+  int line = 1;
+  int column = 1;
+};
+
+inline constexpr std::size_t kStrayByteLimit = 100;  // kept with their place; the rest counted
+
+struct StrayBytes {
+  std::vector<StrayByte> first;  // at most kStrayByteLimit
+  long long count = 0;           // all of them
+};
+
+// The history's bytes as the program reads them, with the place of the next one.
+class HistoryReader final : public console::CharReader {
+ public:
+  explicit HistoryReader(HistoryBytes& bytes) : bytes_(bytes) {}
+  int peek() override;
+  void advance() override;
+
+  // Skips separators and takes the next token; false at the end of the data. The stray
+  // bytes skipped are noted in `stray` when there is one.
+  bool nextToken(HistoryToken& token, StrayBytes* stray = nullptr);
+
+  bool byteOrderMark() const { return mark_; }
+  int line() const { return line_; }
+  int column() const { return column_; }
+  // At the end of the data: whether a character 26 ended it with text after it, which is
+  // never read. Reads the rest of the bytes to tell.
+  bool textAfterEndByte();
+
+ private:
+  bool fill();
+  HistoryBytes& bytes_;
+  std::array<char, 3> head_{};  // the first bytes, when they are not a mark
+  std::string_view rest_;       // what followed them in their piece
+  std::string_view piece_;
+  std::size_t pos_ = 0;
+  bool started_ = false;
+  bool exhausted_ = false;
+  bool mark_ = false;
+  bool afterCr_ = false;  // the byte before was a CR: an LF now ends no further line
+  int line_ = 1;
+  int column_ = 1;
+};
+
+// A value as the program loads it: the record (from 1) and the column it falls in, and
+// whether a token gave it; at the end of the data the rest of a record is 0, from no token.
+struct HistoryValue {
+  HistoryToken token;
+  bool met = false;
+  int record = 1;
+  int column = 1;
+};
+
+// Cuts a history's values into records of the game's width. After a record's last value
+// the records end only when the data ends right there, so a history that ends with a line
+// break holds one more, empty, record, and one that ends right after its last number does
+// not: the program then takes the record before it as the latest draw.
+class RecordCutter {
+ public:
+  RecordCutter(HistoryReader& reader, Game game);
+  // The next value; false when the records have ended.
+  bool next(HistoryValue& value, StrayBytes* stray = nullptr);
+
+ private:
+  HistoryReader& reader_;
+  int width_;
+  int record_ = 1;
+  int column_ = 0;
+  bool ended_ = false;
+};
+
+// The history file being read through its channel, each call checked at the caller's
+// place as every file service is: a token that is not a number stops with code 106.
+class HistoryInput {
+ public:
+  explicit HistoryInput(TextChannel& channel) : channel_(channel), bytes_(channel), reader_(bytes_) {}
+  std::int16_t readNumber(CodePlace where = CodePlace::current());
+  // Whether the last readNumber met a token, so that a 0 read can be told from the end.
+  bool lastReadMetToken() const { return tokenRead_; }
+  // Moves past the next CR (and an LF right after it), or to the end of the data.
+  void skipLine(CodePlace where = CodePlace::current());
+  bool atEnd(CodePlace where = CodePlace::current());
+  // The next value of the records as the program loads them; false when they have ended.
+  bool nextValue(RecordCutter& records, HistoryValue& value, CodePlace where = CodePlace::current());
+  HistoryReader& reader() { return reader_; }
+
+ private:
+  TextChannel& channel_;
+  ChannelBytes bytes_;
+  HistoryReader reader_;
+  bool tokenRead_ = false;
+};
+
+// The numbers of one draw, in the order of the record; columns past the record's width are 0.
+using DrawNumbers = std::array<int, kColumns>;
+
+// A history's text as the program reads it, up to where the program refuses it.
+struct HistoryText {
+  std::vector<HistoryToken> tokens;  // up to the end of the data or the first one past kDrawLimit
+  StrayBytes stray;
+  // The data ends right after the last token, with no line break: the program then takes
+  // the record before the last one as the latest draw.
+  bool endsRightAfterLastToken = false;
+  bool byteOrderMark = false;  // skipped, as the program skips it
+  bool pastLimit = false;      // a token begins a record past kDrawLimit: the program refuses it
+  int endByteLine = 0;         // place of a character 26 with text after it; line 0 when none
+  int endByteColumn = 0;
+  int lines = 0;    // lines holding a token
+  int records = 0;  // the records the program's table holds after loading (its drawCount)
+};
+
+HistoryText scanHistory(HistoryBytes& bytes, Game game);
+HistoryText scanHistory(std::string_view bytes, Game game);
+
+struct HistoryDraws {
+  int width = 0;                   // numbers per record, from the game's profile
+  std::vector<DrawNumbers> draws;  // the complete records, oldest first
+  int shortValues = 0;             // numbers of a last record that is not complete
+  // The first token that is not a number; the loader stops there. Nothing after it counts.
+  int badToken = -1;     // its index in the tokens; -1 when every token is a number
+  bool tooMany = false;  // more draws than kDrawLimit, with no bad token before: refused
+};
+
+// The complete records of a scanned history, up to its first bad token or the limit.
+HistoryDraws historyDraws(const HistoryText& text, Game game);
+
+// The draws the program itself counts after loading (its drawCount - 1): a complete last
+// record that the data ends right after is not one of them.
+inline int loadedDrawCount(const HistoryText& text) { return text.records - 1; }
+
+}  // namespace lp

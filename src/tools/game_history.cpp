@@ -1,0 +1,113 @@
+#include "tools/game_history.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "files/folder_names.h"
+
+namespace lp::tools {
+
+namespace {
+// A file read in pieces of a fixed size; a failed read ends it, with the system's reason.
+class FileBytes final : public HistoryBytes {
+ public:
+  explicit FileBytes(int fd) : fd_(fd) {}
+  std::string_view next() override {
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) error_ = errno;
+      return n > 0 ? std::string_view(buffer_.data(), static_cast<std::size_t>(n)) : std::string_view();
+    }
+  }
+  int error() const { return error_; }
+
+ private:
+  int fd_;
+  int error_ = 0;
+  std::array<char, 65536> buffer_{};
+};
+
+// What a name that is no plain file is, for the message.
+std::string_view kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
+}
+}  // namespace
+
+HistoryLookup readGameHistory(Game game) {
+  HistoryLookup lookup;
+  lookup.history.path = resolveName(profileOf(game).loadName);
+  struct stat info {};
+  if (::stat(lookup.history.path.c_str(), &info) != 0 && errno == ENOENT) return lookup;
+  lookup.status = HistoryStatus::Unreadable;
+  // Without waiting: a named pipe would block the open until a writer came.
+  const int fd = ::open(lookup.history.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    lookup.reason = std::strerror(errno);
+    return lookup;
+  }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    lookup.reason = std::string(kindOf(info.st_mode)) +
+                    ", not a plain file: the program reads a history only from a plain file";
+    return lookup;
+  }
+  auto bytes = std::make_unique<FileBytes>(fd);
+  lookup.history.text = scanHistory(*bytes, game);
+  ::close(fd);
+  if (bytes->error() != 0) {
+    lookup.reason = std::strerror(bytes->error());
+    return lookup;
+  }
+  lookup.status = HistoryStatus::Read;
+  lookup.history.records = historyDraws(lookup.history.text, game);
+  return lookup;
+}
+
+ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io) {
+  HistoryLookup lookup = readGameHistory(game);
+  ToolHistory found;
+  if (lookup.status == HistoryStatus::Missing) {
+    io.err << "lottopick " << tool << ": " << profileOf(game).loadName
+           << ": no such history in this folder\n";
+    found.code = kToolUnreadable;
+    return found;
+  }
+  if (lookup.status == HistoryStatus::Unreadable) {
+    io.err << "lottopick " << tool << ": " << lookup.history.path << ": " << lookup.reason << "\n";
+    found.code = kToolUnreadable;
+    return found;
+  }
+  const GameHistory& history = lookup.history;
+  if (history.records.badToken >= 0) {
+    const HistoryToken& bad = history.text.tokens[static_cast<std::size_t>(history.records.badToken)];
+    io.err << problemText(history.path, bad.line, bad.column,
+                          quotedText(bad.text) + " is not a number; the program stops here with code 106")
+           << "\n";
+    found.code = kToolProblems;
+    return found;
+  }
+  if (history.records.tooMany) {
+    const HistoryToken& past = history.text.tokens.back();
+    io.err << problemText(history.path, past.line, past.column,
+                          "more than " + std::to_string(kDrawLimit) +
+                              " draws, the most this program can keep: it refuses this history")
+           << "\n";
+    found.code = kToolProblems;
+    return found;
+  }
+  found.history = std::move(lookup.history);
+  return found;
+}
+
+}  // namespace lp::tools

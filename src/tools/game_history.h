@@ -1,0 +1,45 @@
+#pragma once
+// A game's history as the commands find it in the current folder, read by the history's own
+// reader in pieces, so that what a command holds is bounded by what the program would load.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "history/games.h"
+#include "history/history_reader.h"
+#include "tools/tool_support.h"
+
+namespace lp::tools {
+
+struct GameHistory {
+  std::string path;
+  HistoryText text;
+  HistoryDraws records;
+};
+
+// How reading a game's history ended.
+enum class HistoryStatus : std::uint8_t { Read, Missing, Unreadable };
+
+struct HistoryLookup {
+  HistoryStatus status = HistoryStatus::Missing;
+  GameHistory history;
+  std::string reason;  // why it could not be read
+};
+
+// Missing when no file of the game's name is in the folder (matched ignoring case, as the
+// program does); a folder, a pipe or a device of that name is Unreadable, with the reason.
+HistoryLookup readGameHistory(Game game);
+
+// The game's history for a tool that works on its draws. A history that is missing, cannot be
+// read, holds a token that is not a number or more draws than the program keeps is reported
+// on err under the tool's name, and `code` says how the tool ends (kToolUnreadable,
+// kToolProblems); `history` is then empty.
+struct ToolHistory {
+  std::optional<GameHistory> history;
+  int code = kToolSuccess;
+};
+ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io);
+
+}  // namespace lp::tools
