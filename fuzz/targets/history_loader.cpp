@@ -1,5 +1,7 @@
 // Any bytes as each game's history file: the load ends, refuses or stops with 106; when it
 // succeeds, the work copy reloads to the same rows and writes itself again byte for byte.
+// The commands' reading of the same bytes, whole or in pieces, agrees with the load.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +12,7 @@
 #include "fuzz/targets/targets.h"
 #include "history/draw_files.h"
 #include "history/games.h"
+#include "history/history_reader.h"
 
 namespace lp::fuzz {
 
@@ -26,6 +29,59 @@ int load(Session& session, Game game) {
   return code == kLoaded && !loaded ? kRefused : code;
 }
 
+// The bytes in pieces whose sizes the bytes themselves choose, so that every split is tried.
+class PieceBytes final : public HistoryBytes {
+ public:
+  explicit PieceBytes(std::string_view bytes) : bytes_(bytes), sizes_(bytes) {}
+  std::string_view next() override {
+    const std::size_t choice = sizes_.empty() ? 0 : static_cast<unsigned char>(sizes_[turn_++ % sizes_.size()]);
+    const std::size_t size = std::min(bytes_.size(), 1 + choice % 7);
+    const std::string_view piece = bytes_.substr(0, size);
+    bytes_.remove_prefix(size);
+    return piece;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::string_view sizes_;
+  std::size_t turn_ = 0;
+};
+
+bool sameTokens(const HistoryText& a, const HistoryText& b) {
+  if (a.tokens.size() != b.tokens.size()) return false;
+  for (std::size_t i = 0; i < a.tokens.size(); ++i) {
+    const HistoryToken &x = a.tokens[i], &y = b.tokens[i];
+    if (x.text != y.text || x.length != y.length || x.value != y.value || x.bad != y.bad || x.line != y.line ||
+        x.column != y.column)
+      return false;
+  }
+  return a.records == b.records && a.byteOrderMark == b.byteOrderMark && a.pastLimit == b.pastLimit &&
+         a.endsRightAfterLastToken == b.endsRightAfterLastToken && a.endByteLine == b.endByteLine &&
+         a.endByteColumn == b.endByteColumn && a.stray.count == b.stray.count;
+}
+
+// The commands read what the game loads: the same draws and count, 106 and refusal alike.
+void checkCommandsReading(Game game, std::string_view bytes, int code) {
+  const HistoryText text = scanHistory(bytes, game);
+  PieceBytes pieces(bytes);
+  if (!sameTokens(text, scanHistory(pieces, game))) broken("reading in pieces reads otherwise");
+  const HistoryDraws records = historyDraws(text, game);
+  if ((code == kInvalidNumber) != (records.badToken >= 0)) broken("a 106 told otherwise by the commands");
+  if ((code == kRefused) != records.tooMany) broken("a refusal told otherwise by the commands");
+  if (code != kLoaded) return;
+  if (text.records != drawCount) broken("the commands count other records");
+  const int width = profileOf(game).recordWidth;
+  for (std::size_t i = 0; i < records.draws.size(); ++i) {
+    for (int column = 1; column <= width; ++column) {
+      if (records.draws[i][static_cast<std::size_t>(column - 1)] != drawTable[i + 1][column])
+        broken("the commands read other draws");
+    }
+  }
+  const std::size_t complete = records.draws.size();
+  const bool lastPartOrEmpty = static_cast<int>(complete) == drawCount - 1 || static_cast<int>(complete) == drawCount;
+  if (!lastPartOrEmpty) broken("the commands hold another count of draws");
+}
+
 void checkGame(Session& session, Game game, std::string_view bytes) {
   const GameProfile& profile = profileOf(game);
   const std::string workName(kWorkFileName);
@@ -33,6 +89,7 @@ void checkGame(Session& session, Game game, std::string_view bytes) {
   putFile(std::string(profile.loadName), bytes);
 
   const int code = load(session, game);
+  if (code == kRefused || code == kLoaded || code == kInvalidNumber) checkCommandsReading(game, bytes, code);
   if (code == kRefused) {
     if (fileExists(workName)) broken("a refused history left a work file");
     return;

@@ -133,6 +133,14 @@ TEST_F(LoadDraws, CutsRecordsByCountAndWritesTheNormalizedCopy) {
     putFile(std::string(profile.loadName), c.bytes);
     ASSERT_TRUE(loadDraws(c.game));
     EXPECT_EQ(drawCount, c.drawCount);
+    // The commands read the same bytes alike.
+    const HistoryText text = scanHistory(c.bytes, c.game);
+    EXPECT_EQ(text.records, drawCount);
+    const HistoryDraws records = historyDraws(text, c.game);
+    for (std::size_t i = 0; i < records.draws.size(); ++i) {
+      const Row& expected = c.rows[i];
+      EXPECT_EQ(Row(records.draws[i].begin(), records.draws[i].begin() + profile.recordWidth), expected);
+    }
     for (int row = 1; row <= c.drawCount; ++row) {
       const Row& expected = c.rows[static_cast<std::size_t>(row - 1)];
       Row actual(drawTable[row].begin() + 1, drawTable[row].begin() + 1 + profile.recordWidth);
