@@ -34,7 +34,8 @@ class PieceBytes final : public HistoryBytes {
  public:
   explicit PieceBytes(std::string_view bytes) : bytes_(bytes), sizes_(bytes) {}
   std::string_view next() override {
-    const std::size_t choice = sizes_.empty() ? 0 : static_cast<unsigned char>(sizes_[turn_++ % sizes_.size()]);
+    const std::size_t choice =
+        sizes_.empty() ? 0 : static_cast<unsigned char>(sizes_[turn_++ % sizes_.size()]);
     const std::size_t size = std::min(bytes_.size(), 1 + choice % 7);
     const std::string_view piece = bytes_.substr(0, size);
     bytes_.remove_prefix(size);
@@ -51,8 +52,8 @@ bool sameTokens(const HistoryText& a, const HistoryText& b) {
   if (a.tokens.size() != b.tokens.size()) return false;
   for (std::size_t i = 0; i < a.tokens.size(); ++i) {
     const HistoryToken &x = a.tokens[i], &y = b.tokens[i];
-    if (x.text != y.text || x.length != y.length || x.value != y.value || x.bad != y.bad || x.line != y.line ||
-        x.column != y.column)
+    if (x.text != y.text || x.length != y.length || x.value != y.value || x.bad != y.bad ||
+        x.line != y.line || x.column != y.column)
       return false;
   }
   return a.records == b.records && a.byteOrderMark == b.byteOrderMark && a.pastLimit == b.pastLimit &&
@@ -78,7 +79,8 @@ void checkCommandsReading(Game game, std::string_view bytes, int code) {
     }
   }
   const std::size_t complete = records.draws.size();
-  const bool lastPartOrEmpty = static_cast<int>(complete) == drawCount - 1 || static_cast<int>(complete) == drawCount;
+  const bool lastPartOrEmpty =
+      static_cast<int>(complete) == drawCount - 1 || static_cast<int>(complete) == drawCount;
   if (!lastPartOrEmpty) broken("the commands hold another count of draws");
 }
 

@@ -168,22 +168,6 @@ int readKey() {
   return code;
 }
 
-std::int16_t readNumberLine(CodePlace where) {
-  std::int16_t value = 0;
-  if (pendingIoError == 0) {
-    KeyboardReader reader;
-    const console::ReadResult result = readNumberFrom(reader);
-    if (result.bad) {
-      recordFailure(kInvalidNumber, SubjectKind::Keyboard);
-    } else {
-      skipLineIn(reader);
-      value = result.value;
-    }
-  }
-  checkIo(where);
-  return value;
-}
-
 std::string readTokenLine(CodePlace where) {
   std::string token;
   if (pendingIoError == 0) {

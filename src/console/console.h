@@ -25,8 +25,6 @@ void writeNumber(int value, CodePlace where = CodePlace::current());
 void writeCount(double value, CodePlace where = CodePlace::current());
 
 int readKey();
-// One integer typed on the keyboard; the rest of the typed line is discarded.
-std::int16_t readNumberLine(CodePlace where = CodePlace::current());
 // The first token of one typed line, as typed, whatever it holds; lines without one are
 // passed over and the rest of the line is discarded. The caller judges the token.
 std::string readTokenLine(CodePlace where = CodePlace::current());

@@ -57,7 +57,7 @@ void enterDraws(Game game) {
         writeLine(verdict.refusal);
       }
     }
-    writeLine(workFile);
+    endDrawLine();
     drawCount = static_cast<std::int16_t>(drawCount + 1);
     writeEmptyLines(3);
     writeLine("Do you have any more numbers to input? (Y OR N)");

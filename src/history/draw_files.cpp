@@ -44,6 +44,8 @@ void writeFieldText(std::int16_t value, bool lastColumn) { writeValue(fieldText(
 
 void writeEntryText(std::int16_t value) { writeValue(valueText(value, "  ")); }
 
+void endDrawLine(CodePlace where) { writeLine(workFile, {}, where); }
+
 bool workFileHasRoomForDraw(Game game) {
   const int width = profileOf(game).recordWidth;
   const int recordsAfter = (workValueCount + width + width - 1) / width;

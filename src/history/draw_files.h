@@ -24,8 +24,9 @@ extern int workValueCount;
 // The loader's text of one value; in the record's last column a line break follows.
 std::string fieldText(std::int16_t value, bool lastColumn);
 void writeFieldText(std::int16_t value, bool lastColumn);
-// The entry's text of one typed value; the caller ends the draw's line.
+// The entry's text of one typed value; endDrawLine ends the draw's line.
 void writeEntryText(std::int16_t value);
+void endDrawLine(CodePlace where = CodePlace::current());
 
 // Whether one more draw fits the work file without going beyond kDrawLimit on reload.
 bool workFileHasRoomForDraw(Game game);

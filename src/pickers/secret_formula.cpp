@@ -71,8 +71,8 @@ int matchableColumns(const ReferenceSet& reference) {
   return count;
 }
 
-void secretFormula(Game game, int referenceRow) {
-  if (referenceRow < 1) {
+void secretFormula(Game game) {
+  if (!hasLatestDraw()) {
     showNoDrawNotice();
     return;
   }
@@ -84,7 +84,7 @@ void secretFormula(Game game, int referenceRow) {
   int key = 0;
   while (key != '1' && key != '2') key = readKey();
   writeLine();
-  matchSearch(game, referenceRow, key == '1' ? 5 : 6);
+  matchSearch(game, drawCount - 1, key == '1' ? 5 : 6);
 }
 
 void matchSearch(Game game, int referenceRow, int requiredMatches, const SearchOptions& options) {

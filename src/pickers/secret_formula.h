@@ -110,8 +110,8 @@ SearchResult countAttempts(const ReferenceSet& reference, int requiredMatches, O
   return {attemptCount, Candidate{}, false};
 }
 
-// Item 5 of the game menu: the choice of search for the draw in referenceRow.
-void secretFormula(Game game, int referenceRow);
+// Item 5 of the game menu: the choice of search for the latest draw.
+void secretFormula(Game game);
 
 // One search against referenceRow, with its progress lines, ended by the game's random pick,
 // or by a notice once the generator's whole period has passed without a match.

@@ -65,7 +65,7 @@ void gameMenu(Game game) {
       case '2': randomPick(game); break;
       case '3': pickWithRandomFill(game); break;
       case '4': printFrequencyReport(game, drawCount); break;
-      case '5': secretFormula(game, drawCount - 1); break;
+      case '5': secretFormula(game); break;
       case '6': patternCheck(game); break;
       case '7': showHelp(); break;
       case '8': return;

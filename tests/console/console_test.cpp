@@ -52,35 +52,34 @@ TEST_F(ConsoleServices, WaitForMIgnoresOtherKeys) {
 struct LineCase {
   const char* name;
   std::vector<std::string> keys;  // bursts; the keyboard pauses between them
-  int value;
+  std::string token;
   std::string echoed;  // what stands on the entry line afterwards
 };
 
-TEST_F(ConsoleServices, ReadNumberLineTakesOneNumberPerTypedLine) {
+TEST_F(ConsoleServices, LineEntryEchoesAndEditsTheTypedLine) {
   const LineCase cases[] = {
-      {"between blanks", {" 42 \r"}, 42, " 42"},
-      {"second number discarded", {"12 34\r"}, 12, "12 34"},
-      {"plus sign", {"+7\r"}, 7, "+7"},
-      {"hexadecimal", {"$1F\r"}, 31, "$1F"},
+      {"between blanks", {" 42 \r"}, "42", " 42"},
+      {"second token discarded", {"12 34\r"}, "12", "12 34"},
+      {"plus sign", {"+7\r"}, "+7", "+7"},
+      {"hexadecimal", {"$1F\r"}, "$1F", "$1F"},
       {"backspace",
        {"19\x7f"
         "8\r"},
-       18,
+       "18",
        "18"},
-      {"escape clears the line", {"55\x1b", "3\r"}, 3, "3"},  // a lone Esc, then a pause
+      {"escape clears the line", {"55\x1b", "3\r"}, "3", "3"},  // a lone Esc, then a pause
       {"control codes and function keys store nothing",
        {"\x01\x1a"
         "4\x1bOP\x1b[A"
         "5\r"},
-       45,
+       "45",
        "45"},
-      {"overflowing 16 bits keeps the low bits", {"65541\r"}, 5, "65541"},
   };
   for (const LineCase& c : cases) {
     restartConsole();
     for (const std::string& burst : c.keys) keyboard.type(burst);
     clearScreen();
-    EXPECT_EQ(readNumberLine(), c.value) << c.name;
+    EXPECT_EQ(readTokenLine(), c.token) << c.name;
     EXPECT_EQ(line(1), c.echoed) << c.name;
     EXPECT_EQ(screen().row, 1) << c.name;
     EXPECT_TRUE(keyboard.allTyped()) << c.name;
@@ -92,7 +91,7 @@ TEST_F(ConsoleServices, AScanCodeLeftPendingIsNotStoredByTheNextLine) {
   EXPECT_EQ(readKey(), 0);
   keyboard.type("7\r");
   clearScreen();
-  EXPECT_EQ(readNumberLine(), 7);
+  EXPECT_EQ(readTokenLine(), "7");
   EXPECT_EQ(line(1), "7");
 }
 
@@ -100,7 +99,7 @@ TEST_F(ConsoleServices, AnEmptyLineKeepsWaitingOnTheNextLine) {
   keyboard.type("\r\r9\r");
   clearScreen();
   writeText("Number 1 was - ");
-  EXPECT_EQ(readNumberLine(), 9);
+  EXPECT_EQ(readTokenLine(), "9");
   EXPECT_EQ(line(1), "Number 1 was -");
   EXPECT_EQ(line(3), "9");
   EXPECT_EQ(screen().row, 3);
@@ -109,21 +108,11 @@ TEST_F(ConsoleServices, AnEmptyLineKeepsWaitingOnTheNextLine) {
 TEST_F(ConsoleServices, TheTypedLineHoldsAtMost126Characters) {
   keyboard.type(std::string(200, '1') + "\r");
   clearScreen();
-  // 126 digits overflow, so the number is refused; the echo stops at 126 characters.
-  EXPECT_EQ(stopCode([] { readNumberLine(); }), kInvalidNumber);
+  // The echo stops at 126 characters, and so does the token.
+  EXPECT_EQ(readTokenLine(), std::string(126, '1'));
   EXPECT_EQ(line(1), std::string(80, '1'));
   EXPECT_EQ(line(2).substr(0, 46), std::string(46, '1'));
   EXPECT_EQ(line(2).size(), 46u);
-}
-
-TEST_F(ConsoleServices, ABadTokenStopsWithCode106) {
-  for (const char* typed : {"abc\r", "-\r", "12a\r"}) {
-    restartConsole();
-    keyboard.type(typed);
-    clearScreen();
-    EXPECT_EQ(stopCode([] { readNumberLine(); }), 106) << typed;
-    EXPECT_TRUE(testing::isStopReport(line(2), 106)) << line(2);
-  }
 }
 
 TEST_F(ConsoleServices, ATokenLineGivesTheFirstTokenAsTypedAndDropsTheRest) {

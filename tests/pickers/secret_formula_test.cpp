@@ -240,7 +240,7 @@ const std::vector<std::string> kWarningLines = {"This procedure will take the lo
 
 TEST_F(SecretFormulaScreens, TheChoiceLinesKeepTheirBlanks) {
   setLatest({3, 11, 19, 27, 35, 43});
-  EXPECT_EQ(stopCode([] { secretFormula(Game::Canadian, 2); }), 255);
+  EXPECT_EQ(stopCode([] { secretFormula(Game::Canadian); }), 255);
   EXPECT_EQ(recorder.stream, std::string(9, '\n') +
                                  "              1 - Match 5 & generate 6 \"2 minutes maximum\"\n"
                                  "              2 - Match 6 & generate 6 \"Up to 2 hours\" \n"
@@ -253,7 +253,7 @@ TEST_F(SecretFormulaScreens, KeysOtherThan1And2AreIgnored) {
   randomSeed = 5;
   keyboard.type("x3\r0\x1bOP\x1b[A");
   keyboard.type("\x1b");
-  EXPECT_EQ(stopCode([] { secretFormula(Game::Canadian, 2); }), 255);
+  EXPECT_EQ(stopCode([] { secretFormula(Game::Canadian); }), 255);
   std::vector<std::string> expected = kChoiceLines;
   expected.push_back("              CHOICE - ^C");
   EXPECT_EQ(screenText(), screenOf(expected));
@@ -269,7 +269,7 @@ TEST_F(SecretFormulaScreens, Key1RunsTheMatch5SearchWithItsProgressLines) {
   ASSERT_EQ(plain.progress.size(), 3u);
   keyboard.type("91m");
   randomSeed = 1;
-  secretFormula(Game::Canadian, 2);
+  secretFormula(Game::Canadian);
   EXPECT_TRUE(recorder.shown(screenOf({progressLine(" 3.2767000000E+04"), progressLine(" 6.5533000000E+04"),
                                        progressLine(" 9.8299000000E+04")})));
   EXPECT_TRUE(keyboard.allTyped());
@@ -281,7 +281,7 @@ TEST_F(SecretFormulaScreens, Key2WarnsAndKeepsTheWarningAboveTheProgressLines) {
   setLatest({at32767[0], at32767[1], at32767[2], at32767[3], at32767[4], at32767[5]});
   keyboard.type("2 m");
   randomSeed = seed;
-  secretFormula(Game::Texas, 2);
+  secretFormula(Game::Texas);
   std::vector<std::string> warning = kWarningLines;
   EXPECT_TRUE(recorder.shown(screenOf(warning)));
   warning.push_back(progressLine(" 3.2767000000E+04"));
@@ -308,7 +308,7 @@ TEST_F(SecretFormulaScreens, EndsOnTheGamesRandomPickWithANewSet) {
     resetConsole();
     keyboard.type(std::string(1, c.key) + " xm");
     randomSeed = c.seed;
-    secretFormula(c.game, 2);
+    secretFormula(c.game);
     const std::string endScreen = screenText();
     const PickSet shownSet = pickSet;
 
@@ -332,7 +332,7 @@ TEST_F(SecretFormulaScreens, CtrlBreakEndsTheSearchAtTheNextProgressLine) {
   keyboard.type(" ");
   recorder.breakAfterKeys = 2;  // pressed once the search runs
   randomSeed = 1;
-  EXPECT_EQ(stopCode([] { secretFormula(Game::Canadian, 2); }), 255);
+  EXPECT_EQ(stopCode([] { secretFormula(Game::Canadian); }), 255);
   std::vector<std::string> expected = kWarningLines;
   expected.push_back("Failed to match - ^C");
   EXPECT_EQ(screenText(), screenOf(expected));
@@ -354,7 +354,7 @@ TEST_F(SecretFormulaScreens, ASearchThatCouldNeverEndIsRefused) {
     setLatest(c.latest);
     randomSeed = 5;
     keyboard.type(std::string(1, c.key) + "x");
-    secretFormula(c.game, 2);
+    secretFormula(c.game);
     EXPECT_NE(screenText().find("this search could never end."), std::string::npos) << c.key;
     EXPECT_EQ(randomSeed, 5u);
   }
@@ -390,7 +390,7 @@ TEST_F(SecretFormulaScreens, WithNoDrawThereIsNothingToMatch) {
   drawCount = 1;
   randomSeed = 5;
   keyboard.type("1");
-  secretFormula(Game::Texas, 0);
+  secretFormula(Game::Texas);
   EXPECT_EQ(line(10), "          There are no drawings on file yet, so there is nothing to compare.");
   EXPECT_EQ(line(12), "          Press Any Key to Return to Menu");
   EXPECT_EQ(randomSeed, 5u);
