@@ -196,6 +196,11 @@ int Import::run() {
   const GameProfile& profile = profileOf(game);
   std::vector<NamedFile> files;
   for (const std::string& name : request_.files) {
+    if (struct stat info{};
+        ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kPublishedFileLimit)
+      return refuse(name + ": " + std::to_string(info.st_size) + " bytes, more than the " +
+                    std::to_string(kPublishedFileLimit >> 20) +
+                    " MB of the largest result file this program reads; nothing changed");
     const FileContent content = readWholeFile(name);
     if (!content.bytes) return refuse(name + ": " + content.reason + "; nothing changed");
     files.push_back({name, readPublished(*content.bytes)});

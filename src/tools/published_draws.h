@@ -9,6 +9,10 @@
 
 namespace lp::tools {
 
+// The largest result file read: twenty times the longest known (every draw of a game since
+// 1982, some 200 KB). A larger file is no result file, and reading it would only fill memory.
+inline constexpr std::int64_t kPublishedFileLimit = std::int64_t{4} << 20;
+
 enum class FileLayout : std::uint8_t {
   HeaderColumns,  // a header line names the number columns, the date's (or month, day, year) too
   DatedRows,      // no header: an optional label, a date (one field, or M,D,YYYY), the numbers

@@ -59,6 +59,17 @@ TEST_F(ImportTool, AppendsExactlyWhatTheHistoryLacks) {
   EXPECT_EQ(folder_.listing(), ".lottopick.lock lottery.DAT results.csv ") << "no file left behind";
 }
 
+TEST_F(ImportTool, AMarkedHistoryIsReadAsTheGameReadsIt) {
+  folder_.write("results.csv", kResults);
+  folder_.write("Lottery.dat", std::string(kByteOrderMark) + "13 16 22 29 32 36\r\n");
+  const ToolOutcome run = import({"texas", "results.csv"});
+  EXPECT_EQ(run.code, kToolSuccess) << run.err;
+  EXPECT_NE(run.out.find("added: 2 draws\n"), std::string::npos) << run.out;
+  EXPECT_EQ(draws(folder_.read("Lottery.dat"), Game::Texas),
+            (std::vector<DrawNumbers>{
+                {13, 16, 22, 29, 32, 36}, {27, 31, 39, 44, 45, 47}, {11, 21, 24, 28, 31, 46}}));
+}
+
 TEST_F(ImportTool, AnEmptyOrMissingHistoryTakesEverything) {
   folder_.write("plain.txt", "1 2 3 4 5 6\r\n7 8 9 10 11 12\r\n");
   const ToolOutcome run = import({"texas", "plain.txt", "--newest-first"});
@@ -71,6 +82,8 @@ TEST_F(ImportTool, RefusalsChangeNothing) {
   folder_.write("results.csv", kResults);
   folder_.write("bad.csv", "Lotto Texas,11,14,1992,13,16,22,29,32,36\nLotto Texas,2,30,1993,1,2,3,4,5,6\n");
   folder_.write("other.txt", "9 8 7 6 5 4\r\n");
+  folder_.write("huge.csv", kResults);
+  ASSERT_EQ(::truncate("huge.csv", 5 << 20), 0);  // sparse: no disk is filled
   const std::string history = "1 2 3 4 5 6\r\n";
   folder_.write("Lottery.dat", history);
   struct Case {
@@ -90,6 +103,9 @@ TEST_F(ImportTool, RefusalsChangeNothing) {
        "lottopick import: missing.csv: No such file or directory; nothing changed\n"},
       {{"powerball", "results.csv"},
        "lottopick import: results.csv:1: the rows are of 'Lotto Texas', not powerball; nothing changed\n"},
+      {{"texas", "huge.csv"},
+       "lottopick import: huge.csv: 5242880 bytes, more than the 4 MB of the largest result file this "
+       "program reads; nothing changed\n"},
       {{"texas", "results.csv", "--replace", "--dry-run"}, ""},
   };
   for (const Case& c : cases) {
