@@ -35,6 +35,7 @@ LimitedRun runLimited(const std::filesystem::path& dir, const std::vector<std::s
   std::vector<std::string> words{LOTTOPICK_BINARY};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const std::string out = (dir / "tool.out").string(), err = (dir / "tool.err").string();
@@ -82,7 +83,7 @@ TEST(LargeFiles, EveryCommandReadsOrRefusesAHundredMegabytesInBoundedMemory) {
   GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
 #endif
   TerminalSession session;
-  const std::filesystem::path dir = session.directory();
+  const std::filesystem::path& dir = session.directory();
   std::filesystem::create_directory(dir / "sparse");
   std::filesystem::create_directory(dir / "dense");
   const std::string texasLine = "   1     2     3     4     5     6  \r\n";

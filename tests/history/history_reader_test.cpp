@@ -159,7 +159,7 @@ TEST(HistoryReader, LineEndsAndTheEndCharacterAcrossPieces) {
 }
 
 TEST(HistoryReader, StrayBytesAreNotedWithTheirPlaceUpToALimitAndCounted) {
-  const std::string withNul("1 2\0 3\x1a 8", 10);
+  const std::string withNul("1 2\0 3\x1a 8", 9);
   const HistoryText nul = scanHistory(withNul, Game::Texas);
   ASSERT_EQ(nul.stray.first.size(), 1u);
   EXPECT_EQ(nul.stray.first[0].byte, 0);
