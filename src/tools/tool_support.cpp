@@ -59,13 +59,6 @@ std::vector<std::string> drawColumnNames(Game game) {
   return names;
 }
 
-std::optional<std::string> findHistoryFile(Game game) {
-  std::string path = resolveName(profileOf(game).loadName);
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return path;
-}
-
 FileContent readWholeFile(const std::string& path) {
   FileContent content;
   // Without waiting: a named pipe would block the open until a writer came.

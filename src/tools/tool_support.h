@@ -41,10 +41,6 @@ std::string_view extraBallName(Game game);
 // Names of a draw's numbers in exported tables: n1, n2, ... then "bonus" or "red_ball".
 std::vector<std::string> drawColumnNames(Game game);
 
-// The game's history in the current folder, matched ignoring case as the program does;
-// nothing when no plain file of that name is there.
-std::optional<std::string> findHistoryFile(Game game);
-
 // The whole content of a file; nothing, with the system's reason, when it cannot be read.
 struct FileContent {
   std::optional<std::string> bytes;

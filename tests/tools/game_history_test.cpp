@@ -30,6 +30,18 @@ const ToolCase kTools[] = {
     {"ticket", runTicket, {"texas", "1", "2", "3", "4", "5", "6"}},
 };
 
+TEST(GameHistory, FoundIgnoringLetterCase) {
+  lp::testing::TempFolder folder;
+  folder.write("canlot.DAT", "1 2 3 4 5 6 7\r\n");
+  ::mkdir("Lottery.dat", 0755);
+  const HistoryLookup canadian = readGameHistory(Game::Canadian);
+  EXPECT_EQ(canadian.status, HistoryStatus::Read);
+  EXPECT_EQ(canadian.history.path, "canlot.DAT");
+  EXPECT_EQ(canadian.history.records.draws.size(), 1u);
+  EXPECT_EQ(readGameHistory(Game::Texas).status, HistoryStatus::Unreadable) << "a folder is no history";
+  EXPECT_EQ(readGameHistory(Game::PowerBall).status, HistoryStatus::Missing);
+}
+
 TEST(GameHistory, EveryCommandReadsAMarkedHistoryAsThePlainOne) {
   for (const ToolCase& tool : kTools) {
     SCOPED_TRACE(tool.name);

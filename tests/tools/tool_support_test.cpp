@@ -145,13 +145,9 @@ TEST(ToolSupport, ColumnNamesFollowTheGame) {
   EXPECT_EQ(drawColumnNames(Game::Texas), (std::vector<std::string>{"n1", "n2", "n3", "n4", "n5", "n6"}));
 }
 
-TEST(ToolSupport, HistoryFileMatchedIgnoringCase) {
+TEST(ToolSupport, AWholeFileIsReadOrItsReasonGiven) {
   testing::TempFolder folder;
   folder.write("canlot.DAT", "1 2 3 4 5 6 7\r\n");
-  std::filesystem::create_directory(folder.path() / "Lottery.dat");
-  EXPECT_EQ(findHistoryFile(Game::Canadian), "canlot.DAT");
-  EXPECT_EQ(findHistoryFile(Game::Texas), std::nullopt) << "a folder is not a history";
-  EXPECT_EQ(findHistoryFile(Game::PowerBall), std::nullopt);
   EXPECT_EQ(readWholeFile("canlot.DAT").bytes, "1 2 3 4 5 6 7\r\n");
   EXPECT_FALSE(readWholeFile("missing").bytes.has_value());
 }
