@@ -97,8 +97,6 @@ TEST(ImportPlan, RowsAndFilesThatDoNotFit) {
   const std::pair<std::vector<NamedFile>, const char*> refusals[] = {
       {{named("pb.csv", "date,n1,n2,n3,n4,n5,powerball\n1992-04-22,2,25,35,41,42,15\n")},
        "pb.csv: its draws have 5 numbers and a red ball, a canadian draw 6 numbers and a bonus"},
-      {{named("t.csv", "Lotto Texas,11,14,1992,13,16,22,29,32,36\n")},
-       "t.csv:1: the rows are of 'Lotto Texas', not canadian"},
       {{named("d.csv", "1992-04-22,2,25,35,41,42,15,1\n"), named("p.txt", "1 2 3 4 5 6 7\n")},
        "some files give dates and some do not, so their draws cannot be put in order"},
   };

@@ -85,11 +85,12 @@ TEST_F(ImportTool, RefusalsChangeNothing) {
        "one)\n"},
       {{"texas", "bad.csv"},
        "bad.csv:2: '2,30,1993' is not a date\n"
-       "lottopick import: 1 row could not be read; nothing changed (--skip-bad leaves them out)\n"},
+       "lottopick import: 1 row could not be read (the first on line 2 of bad.csv, a CSV file of dated rows "
+       "without a header); nothing changed (--skip-bad leaves them out)\n"},
       {{"texas", "missing.csv"},
        "lottopick import: missing.csv: No such file or directory; nothing changed\n"},
       {{"powerball", "results.csv"},
-       "lottopick import: results.csv:1: the rows are of 'Lotto Texas', not powerball; nothing changed\n"},
+       "lottopick import: every row names another game (Lotto Texas), none powerball; nothing changed\n"},
       {{"texas", "results.csv", "--replace", "--dry-run"}, ""},
   };
   for (const Case& c : cases) {
@@ -161,7 +162,8 @@ TEST_F(ImportTool, ARefusalAsJsonKeepsTheMessagesAndTheExitCode) {
   };
   const Case cases[] = {
       {{"texas", "bad.csv"},
-       "{\"refused\":true,\"reason\":\"2 rows could not be read; nothing changed (--skip-bad leaves them "
+       "{\"refused\":true,\"reason\":\"2 rows could not be read (the first on line 2 of bad.csv, a CSV file "
+       "of dated rows without a header); nothing changed (--skip-bad leaves them "
        "out)\",\"bad_rows\":[{\"file\":\"bad.csv\",\"line\":2,\"why\":\"'2,30,1993' is not a date\"},"
        "{\"file\":\"bad.csv\",\"line\":3,\"why\":\"5 numbers where a texas draw has 6\"}]}\n"},
       {{"texas", "missing.csv"},

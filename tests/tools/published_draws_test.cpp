@@ -37,14 +37,14 @@ TEST(PublishedDraws, EachLayoutFamily) {
        "\"NUMBER DRAWN 1\",\"NUMBER DRAWN 2\",\"NUMBER DRAWN 3\",\"NUMBER DRAWN 4\",\"NUMBER DRAWN "
        "5\",\"NUMBER DRAWN 6\","
        "\"BONUS NUMBER\"\r\n\"649\",1,0,\"1982-06-12\",3,11,12,14,41,43,13\r\n",
-       FileLayout::HeaderColumns, 6, ExtraBall::Bonus, "2 19820612 3 11 12 14 41 43 13\n"},
+       FileLayout::HeaderColumns, 6, ExtraBall::Bonus, "2 19820612 3 11 12 14 41 43 13 [649]\n"},
       {"649.csv plain, US dates, an extra draw",
        "PRODUCT,DRAW NUMBER,SEQUENCE NUMBER,DRAW DATE,NUMBER DRAWN 1,NUMBER DRAWN 2,NUMBER DRAWN 3,NUMBER "
        "DRAWN 4,"
        "NUMBER DRAWN 5,NUMBER DRAWN 6,BONUS NUMBER\n649,2000,0,10/1/2011,1,2,3,4,5,6,7\n"
        "649,2000,1,10/1/2011,8,9,10,11,12,13,0\n",
        FileLayout::HeaderColumns, 6, ExtraBall::Bonus,
-       "2 20111001 1 2 3 4 5 6 7\n3 20111001 8 9 10 11 12 13 0 s1\n"},
+       "2 20111001 1 2 3 4 5 6 7 [649]\n3 20111001 8 9 10 11 12 13 0 s1 [649]\n"},
       {"Texas rows", "Lotto Texas,11,14,1992,13,16,22,29,32,36\nLotto Texas,1,4,2025,46,40,35,17,15,53\n",
        FileLayout::DatedRows, 0, ExtraBall::Unknown,
        "1 19921114 13 16 22 29 32 36 [Lotto Texas]\n2 20250104 46 40 35 17 15 53 [Lotto Texas]\n"},
@@ -63,7 +63,7 @@ TEST(PublishedDraws, EachLayoutFamily) {
        "Game Name,Month,Day,Year,Num1,Num2,Num3,Num4,Num5,Num6\n"
        "Lotto Texas,11,14,1992,13,16,22,29,32,36\nLotto Texas,2,30,1993,1,2,3,4,5,6\n",
        FileLayout::HeaderColumns, 6, ExtraBall::None,
-       "2 19921114 13 16 22 29 32 36\n3: '2/30/1993' is not a date\n"},
+       "2 19921114 13 16 22 29 32 36 [Lotto Texas]\n3: '2/30/1993' is not a date\n"},
       {"a header without dates", "Ball1;Ball2;Ball3;Ball4;Ball5;Ball6\n1;2;3;4;5;6\n",
        FileLayout::HeaderColumns, 6, ExtraBall::None, "2 0 1 2 3 4 5 6\n"},
       {"dated rows without a header", "1997-11-01;37;28;33;22;25;20\n1997-10-29;1;2;3;4;5;6\n",
@@ -80,9 +80,9 @@ TEST(PublishedDraws, EachLayoutFamily) {
       {"plain lines, a word among them", "1 2 3 4 5 6\n1 2 three 4 5 6\n", FileLayout::PlainNumbers, 0,
        ExtraBall::Unknown, "1 0 1 2 3 4 5 6\n2: 'three' is not a number\n"},
       {"nothing but blanks", " \r\n\r\n", FileLayout::PlainNumbers, 0, ExtraBall::Unknown,
-       "refused: no rows\n"},
+       "refused: a text without rows\n"},
       {"a header without numbers", "name,city\nAnn,Oslo\n", FileLayout::HeaderColumns, 0, ExtraBall::Unknown,
-       "refused: the header names no number columns\n"},
+       "refused: a CSV file whose header (line 1) names no number columns\n"},
   };
   for (const Case& c : cases) {
     const PublishedFile file = readPublished(c.bytes);
