@@ -767,7 +767,8 @@ void readTable(const Table& table, const DrawCalendar& calendar, PublishedFile& 
                  (file.dated ? "dated rows without a header" : "numbers without dates");
     for (const Record& record : table.records) reader.datedRow(record, *shape);
   } else {
-    file.shape = table.kind + " of " + std::to_string(first.size()) + " columns";
+    file.shape =
+        table.kind + " of " + std::to_string(first.size()) + (first.size() == 1 ? " column" : " columns");
     file.refusal = file.shape + " whose line " + std::to_string(table.records.front().line) +
                    " is neither a header nor a row of draw results";
     return;
@@ -781,7 +782,7 @@ std::string_view textKind(char delimiter) {
     case ',': return "a CSV file";
     case '\t': return "a tab-separated text";
     case ';': return "a semicolon-separated text";
-    default: return "a text of blank-separated columns";
+    default: return "a text";
   }
 }
 
@@ -814,17 +815,21 @@ PublishedFile readWorkbook(std::string_view bytes, const DrawCalendar& calendar)
     file.refusal = file.shape + " that cannot be read: " + refusal;
     return file;
   }
-  std::string names;
+  // Every sheet is kept, those that hold no table of draws with their refusal.
   for (Sheet& sheet : sheets) {
     PublishedFile part;
     readTable(sheet.table, calendar, part);
     part.sheetName = sheet.name;
-    names += (names.empty() ? "'" : ", '") + sheet.name + "'";
-    if (part.refusal.empty()) file.sheets.push_back(std::move(part));
+    file.sheets.push_back(std::move(part));
   }
-  if (file.sheets.empty())
+  if (std::all_of(file.sheets.begin(), file.sheets.end(),
+                  [](const PublishedFile& s) { return !s.refusal.empty(); })) {
+    std::string names;
+    for (const PublishedFile& sheet : file.sheets)
+      names += (names.empty() ? "" : ", ") + quotedField(sheet.sheetName);
     file.refusal = file.shape + " whose sheets (" + (names.empty() ? std::string("none") : names) +
                    ") hold no table of draw results";
+  }
   return file;
 }
 }  // namespace

@@ -232,15 +232,16 @@ std::vector<Sheet> workbookSheets(std::string_view bytes, std::string& refusal) 
   if (const std::optional<std::string> strings = archive.part("xl/sharedStrings.xml"))
     parseXml(*strings, shared);
   for (const auto& [name, id] : list.sheets) {
+    const std::string& wanted = id;
     const auto target = std::find_if(targets.targets.begin(), targets.targets.end(),
-                                     [&](const auto& relation) { return relation.first == id; });
+                                     [&](const auto& relation) { return relation.first == wanted; });
     if (target == targets.targets.end()) continue;
     const std::string& where = target->second;
     const std::string part = where.starts_with('/') ? where.substr(1) : "xl/" + where;
     const std::optional<std::string> xml = archive.part(part);
     Sheet sheet{name, xml ? sheetTable(*xml, shared.strings) : Table{}};
     if (!xml) sheet.table.refusal = "a sheet that cannot be read";
-    sheet.table.kind = "sheet '" + name + "'";
+    sheet.table.kind = "a spreadsheet's sheet " + quotedField(name);
     sheets.push_back(std::move(sheet));
   }
   return sheets;
