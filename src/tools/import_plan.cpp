@@ -81,8 +81,9 @@ std::string columnRefusal(const NamedFile& file, Game game) {
   const bool extraFits =
       content.extraBall == wanted || (content.extraBall == ExtraBall::Extra && wanted != ExtraBall::None);
   if (content.mainColumns != profile.mainCount || !extraFits)
-    return file.name + ": its draws have " + ballsText(content.mainColumns, content.extraBall) + ", a " +
-           std::string(gameName(game)) + " draw " + ballsText(profile.mainCount, wanted);
+    return file.name + " (" + content.shape + "): its draws have " +
+           ballsText(content.mainColumns, content.extraBall) + ", a " + std::string(gameName(game)) +
+           " draw " + ballsText(profile.mainCount, wanted);
   return {};
 }
 
@@ -154,14 +155,14 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
     return selection;
   }
   std::vector<Candidate> candidates;
+  std::map<std::string, std::size_t> otherGameIndex;  // a name's place in selection.otherGames
   for (std::size_t f = 0; f < files.size(); ++f) {
     for (const PublishedRow& row : files[f].content.rows) {
       ++selection.rowsRead;
       if (!row.label.empty() && !labelNames(row.label, game)) {
-        const auto other = std::find_if(selection.otherGames.begin(), selection.otherGames.end(),
-                                        [&](const auto& named) { return named.first == row.label; });
-        if (other == selection.otherGames.end()) selection.otherGames.emplace_back(row.label, 1);
-        else ++other->second;
+        const auto [place, added] = otherGameIndex.emplace(row.label, selection.otherGames.size());
+        if (added) selection.otherGames.emplace_back(row.label, 0);
+        ++selection.otherGames[place->second].second;
         continue;
       }
       if (row.numbers.size() != width) {

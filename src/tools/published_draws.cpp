@@ -235,9 +235,16 @@ DateParts namedParts(std::string_view text) {
 }
 
 DateParts dateParts(std::string_view text) {
-  // A time of day after a numeric date is left out.
-  const DateParts numeric = numericParts(text.substr(0, std::min(text.find(' '), text.find('T'))));
-  if (numeric.kind != DateKind::None) return numeric;
+  // A time of day after a numeric date is left out ("2019-05-08 20:00", "...T20:00:00Z").
+  const std::size_t end = std::min(text.find(' '), text.find('T'));
+  const std::string_view rest = end < text.size() ? trimmed(text.substr(end + 1)) : std::string_view();
+  const bool timeOfDay =
+      rest.empty() || (std::isdigit(static_cast<unsigned char>(rest[0])) &&
+                       rest.find_first_not_of("0123456789:.+-ZAPMapm ") == std::string_view::npos);
+  if (timeOfDay) {
+    const DateParts numeric = numericParts(text.substr(0, end));
+    if (numeric.kind != DateKind::None) return numeric;
+  }
   return namedParts(text);
 }
 
@@ -534,7 +541,11 @@ class Reader {
   // Every date read in the order the file's evidence gives; a date that fits it not is a bad row.
   void settleDates() {
     const bool dayFirst = chooseOrder();
-    if (!file_.refusal.empty()) return;
+    if (!file_.refusal.empty()) {
+      file_.rows.clear();
+      file_.badRows.clear();
+      return;
+    }
     std::vector<bool> dropped(file_.rows.size(), false);
     for (const PendingDate& pending : pending_) {
       PublishedRow& row = file_.rows[pending.row];
@@ -577,22 +588,32 @@ class Reader {
     return "line " + std::to_string(file_.rows[pending.row].line) + ": " + quotedField(pending.text);
   }
 
-  // Every date that reads this way falls on a draw day, and one at least does.
+  // The dates that read otherwise the other way, inside the game's life, and one at least
+  // of them: each falls on a draw day when read this way.
   bool agrees(bool dayFirst) const {
     bool any = false;
     for (const PendingDate& p : pending_) {
-      if (p.parts.kind != DateKind::Open) continue;
+      if (p.parts.kind != DateKind::Open || p.parts.first == p.parts.second) continue;
       const int date = resolved(p.parts, dayFirst, calendar_);
-      if (date == 0) continue;
+      if (date == 0 || date < calendar_.firstDate || (calendar_.lastDate != 0 && date > calendar_.lastDate))
+        continue;
       if (!onDrawDay(date, calendar_)) return false;
       any = true;
     }
     return any;
   }
 
-  bool anyReads(bool dayFirst) const {
+  // Whether some date reads as a day of the game's life one way and not as the same day the other.
+  bool anyTells() const {
     return std::any_of(pending_.begin(), pending_.end(), [&](const PendingDate& p) {
-      return p.parts.kind == DateKind::Open && resolved(p.parts, dayFirst, calendar_) != 0;
+      if (p.parts.kind != DateKind::Open || p.parts.first == p.parts.second) return false;
+      for (const bool dayFirst : {false, true}) {
+        const int date = resolved(p.parts, dayFirst, calendar_);
+        if (date != 0 && date >= calendar_.firstDate &&
+            (calendar_.lastDate == 0 || date <= calendar_.lastDate))
+          return true;
+      }
+      return false;
     });
   }
 
@@ -639,6 +660,10 @@ class Reader {
       file_.dateOrderWhy = "no field above 12 and no draw days to tell by: month first";
       return false;
     }
+    if (!anyTells()) {
+      file_.dateOrderWhy = "no field above 12, and no date the order would change: month first";
+      return false;
+    }
     if (agrees(false)) {
       file_.dateOrderWhy = "no field above 12; read month first, every date falls on a draw day";
       return false;
@@ -647,10 +672,6 @@ class Reader {
       file_.dateOrder = DateOrder::DayFirst;
       file_.dateOrderWhy = "no field above 12; read day first, every date falls on a draw day";
       return true;
-    }
-    if (!anyReads(false) && !anyReads(true)) {
-      file_.dateOrderWhy = "no date is one of the game's either way: month first";
-      return false;
     }
     file_.refusal = file_.shape + ": its dates (such as " + evidence(pending_.front()) +
                     ") give no field above 12, and read either way some fall on a day the game is not drawn";
@@ -667,6 +688,7 @@ void readHeaderTable(const Table& table, Reader& reader, PublishedFile& file) {
   Columns columns;
   int extra = -1;
   bool sharedField = false;
+  bool placesOnly = true;  // numbers named by their places alone, as a header over a draw leaves them
   for (std::size_t i = 0; i < names.size(); ++i) {
     const int index = static_cast<int>(i);
     const ColumnRole role = roleOf(names[i]);
@@ -698,6 +720,8 @@ void readHeaderTable(const Table& table, Reader& reader, PublishedFile& file) {
       case ColumnRole::Main:
         columns.numbers.push_back(index);
         columns.shared.push_back(false);
+        placesOnly =
+            placesOnly && normalizedName(names[i]).find_first_not_of("0123456789") == std::string::npos;
         break;
       case ColumnRole::Bonus:
       case ColumnRole::RedBall:
@@ -722,11 +746,14 @@ void readHeaderTable(const Table& table, Reader& reader, PublishedFile& file) {
       std::find(columns.dateParts.begin(), columns.dateParts.end(), -1) != columns.dateParts.end())
     columns.dateParts = {-1, -1, -1};
   file.dated = columns.date >= 0 || columns.dateParts[0] >= 0;
-  file.mainColumns = sharedField ? 0 : static_cast<int>(columns.numbers.size());
+  // Without a name for the extra ball, places alone say nothing of which number is it:
+  // each row's count tells.
+  const bool counted = sharedField || (placesOnly && extra < 0);
+  file.mainColumns = counted ? 0 : static_cast<int>(columns.numbers.size());
   if (extra >= 0) {
     columns.numbers.push_back(extra);
     columns.shared.push_back(false);
-  } else if (!sharedField) {
+  } else if (!counted) {
     file.extraBall = ExtraBall::None;
   }
   columns.needed =

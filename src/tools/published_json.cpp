@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "tools/published_table.h"
 
@@ -191,21 +192,20 @@ Table jsonTable(std::string_view bytes) {
     table.header = true;
     // The keys of every object, in the order they first come.
     std::vector<std::string> keys;
+    std::map<std::string, std::size_t> places;  // a key's place in keys
     std::vector<std::vector<std::pair<std::string, std::string>>> rows(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (!items[i].is_object()) continue;
       flatten(items[i], rows[i]);
       for (const auto& [key, value] : rows[i])
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        if (places.emplace(key, keys.size()).second) keys.push_back(key);
     }
     table.records.push_back({lineOf(0), keys});
     for (std::size_t i = 0; i < items.size(); ++i) {
       Record record{lineOf(i), {}};
       if (items[i].is_object()) {
         record.fields.assign(keys.size(), std::string());
-        for (const auto& [key, value] : rows[i])
-          record.fields[static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin())] =
-              value;
+        for (const auto& [key, value] : rows[i]) record.fields[places[key]] = value;
       }
       table.records.push_back(std::move(record));
     }

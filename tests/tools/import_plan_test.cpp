@@ -96,7 +96,9 @@ TEST(ImportPlan, RowsAndFilesThatDoNotFit) {
   EXPECT_EQ(counts.draws.size(), 1u);
   const std::pair<std::vector<NamedFile>, const char*> refusals[] = {
       {{named("pb.csv", "date,n1,n2,n3,n4,n5,powerball\n1992-04-22,2,25,35,41,42,15\n")},
-       "pb.csv: its draws have 5 numbers and a red ball, a canadian draw 6 numbers and a bonus"},
+       "pb.csv (a CSV file with a header): its draws have 5 numbers and a red ball, a canadian draw 6 "
+       "numbers "
+       "and a bonus"},
       {{named("d.csv", "1992-04-22,2,25,35,41,42,15,1\n"), named("p.txt", "1 2 3 4 5 6 7\n")},
        "some files give dates and some do not, so their draws cannot be put in order"},
   };

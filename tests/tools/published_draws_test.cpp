@@ -228,6 +228,14 @@ TEST(PublishedDraws, DateOrderDecidedForTheWholeFile) {
        DateOrder::MonthNames, "the order is written in the dates", "2 19820612\n3 19820612\n4 19820619\n"},
       {"ISO dates", "1982-06-12\n", DateOrder::YearFirst, "the order is written in the dates",
        "2 19820612\n"},
+      {"the same day either way", "12/12/1982\n", DateOrder::MonthFirst,
+       "no field above 12, and no date the order would change: month first", "2 19821212\n"},
+      {"dates before the game's life tell nothing", "01/04/1980\n06/12/1982\n", DateOrder::MonthFirst,
+       "no field above 12; read month first, every date falls on a draw day", "2 19800104\n3 19820612\n"},
+      {"a time of day after the date, and other words",
+       "06/12/1982 20:00\n06/19/1982T20:00:00Z\n06/12/1982 x1\n", DateOrder::MonthFirst,
+       "a second field above 12 (line 3: '06/19/1982T20:00:00Z')",
+       "2 19820612\n3 19820619\n4: '06/12/1982 x1' is not a date\n"},
   };
   for (const Case& c : cases) {
     std::string bytes = "Draw Date,N1,N2,N3\n";
@@ -296,8 +304,11 @@ TEST(PublishedDraws, HeadersAndColumns) {
        0, ExtraBall::RedBall,
        "2 19971101 37 28 33 22 25 20\n3 19971105 1 2 3 4 5 6\n4 19971108 1 2 3 4 5 6\n"
        "5: '1 2 x' is not a list of numbers\n"},
-      {"a header over the first draw: its place numbers", "Draw Date,1,2,3,4,5,6,Bonus\n" + row, 6,
-       ExtraBall::Bonus, "2 19820612 3 11 12 14 41 43 13\n"},
+      {"numbers named by their places", "Draw Date,1,2,3,4,5,6,Bonus\n" + row, 6, ExtraBall::Bonus,
+       "2 19820612 3 11 12 14 41 43 13\n"},
+      {"a header written over the first draw: still a header, that draw absent",
+       "Draw Date,3,11,12,14,41,43,13\n1982-06-19,8,33,36,37,39,41,9\n", 0, ExtraBall::Unknown,
+       "2 19820619 8 33 36 37 39 41 9\n"},
   };
   for (const Case& c : cases) {
     const PublishedFile file = readPublished(c.bytes, kCalendar);
