@@ -1,7 +1,6 @@
-// Workbooks (XLSX): the archive opened with libzip, the workbook's parts read with expat;
+// Workbooks (XLSX): the archive read by readZip, the workbook's parts parsed with expat;
 // each sheet becomes a table of text fields, its numbers as the cells hold them.
 #include <expat.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +8,14 @@
 #include <memory>
 #include <optional>
 
+#include "files/zip_archive.h"
 #include "tools/published_table.h"
 
 namespace lp::tools {
 
 namespace {
-// A part larger than this is not a sheet of draws (and would be an archive bomb).
-constexpr zip_uint64_t kPartLimit = 64u << 20;
+// More than a workbook of draws unpacks to (and what an archive bomb would).
+constexpr std::int64_t kUnpackedLimit = std::int64_t{128} << 20;
 constexpr std::size_t kColumnLimit = 256;
 
 std::string_view localName(const XML_Char* name) {
@@ -167,31 +167,12 @@ struct SheetRows {
   }
 };
 
-struct Archive {
-  zip_t* zip = nullptr;
-  ~Archive() {
-    if (zip) zip_discard(zip);
-  }
-  std::optional<std::string> part(const std::string& name) const {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat(zip, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
-        stat.size > kPartLimit)
-      return std::nullopt;
-    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(zip, name.c_str(), 0),
-                                                                  zip_fclose);
-    if (!file) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-    zip_int64_t total = 0;
-    while (total < static_cast<zip_int64_t>(bytes.size())) {
-      const zip_int64_t n =
-          zip_fread(file.get(), bytes.data() + total, bytes.size() - static_cast<std::size_t>(total));
-      if (n <= 0) return std::nullopt;
-      total += n;
-    }
-    return bytes;
-  }
-};
+// A workbook's part by its name in the archive.
+const std::string* partOf(const ArchiveRead& archive, std::string_view name) {
+  for (const ArchiveMember& member : archive.members)
+    if (member.name == name) return &member.bytes;
+  return nullptr;
+}
 }  // namespace
 
 Table sheetTable(std::string_view xml, const std::vector<std::string>& sharedStrings) {
@@ -208,20 +189,13 @@ Table sheetTable(std::string_view xml, const std::vector<std::string>& sharedStr
 
 std::vector<Sheet> workbookSheets(std::string_view bytes, std::string& refusal) {
   std::vector<Sheet> sheets;
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  Archive archive;
-  if (source) archive.zip = zip_open_from_source(source, ZIP_RDONLY, &error);
-  if (!archive.zip) {
-    if (source) zip_source_free(source);
-    refusal = std::string("the archive: ") + zip_error_strerror(&error);
-    zip_error_fini(&error);
+  const ArchiveRead archive = readZip(bytes, kUnpackedLimit);
+  if (!archive.ok) {
+    refusal = archive.error;
     return sheets;
   }
-  zip_error_fini(&error);
-  const std::optional<std::string> workbook = archive.part("xl/workbook.xml");
-  const std::optional<std::string> relations = archive.part("xl/_rels/workbook.xml.rels");
+  const std::string* workbook = partOf(archive, "xl/workbook.xml");
+  const std::string* relations = partOf(archive, "xl/_rels/workbook.xml.rels");
   SheetList list;
   Relations targets;
   if (!workbook || !relations || !parseXml(*workbook, list) || !parseXml(*relations, targets)) {
@@ -229,16 +203,14 @@ std::vector<Sheet> workbookSheets(std::string_view bytes, std::string& refusal) 
     return sheets;
   }
   SharedStrings shared;
-  if (const std::optional<std::string> strings = archive.part("xl/sharedStrings.xml"))
-    parseXml(*strings, shared);
+  if (const std::string* strings = partOf(archive, "xl/sharedStrings.xml")) parseXml(*strings, shared);
   for (const auto& [name, id] : list.sheets) {
     const std::string& wanted = id;
     const auto target = std::find_if(targets.targets.begin(), targets.targets.end(),
                                      [&](const auto& relation) { return relation.first == wanted; });
     if (target == targets.targets.end()) continue;
     const std::string& where = target->second;
-    const std::string part = where.starts_with('/') ? where.substr(1) : "xl/" + where;
-    const std::optional<std::string> xml = archive.part(part);
+    const std::string* xml = partOf(archive, where.starts_with('/') ? where.substr(1) : "xl/" + where);
     Sheet sheet{name, xml ? sheetTable(*xml, shared.strings) : Table{}};
     if (!xml) sheet.table.refusal = "a sheet that cannot be read";
     sheet.table.kind = "a spreadsheet's sheet " + quotedField(name);

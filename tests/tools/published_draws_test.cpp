@@ -345,7 +345,9 @@ TEST(PublishedDraws, RefusalsSayWhatTheFileLookedLike) {
        "refused: a text of 2 columns whose line 2 is neither a header nor a row of draw results\n"},
       {"an archive that is no workbook", std::string("PK\x03\x04", 4) + "nothing",
        "a spreadsheet (XLSX workbook)",
-       "refused: a spreadsheet (XLSX workbook) that cannot be read: the archive: Not a zip archive\n"},
+       "refused: a spreadsheet (XLSX workbook) that cannot be read: a damaged or cut-short ZIP archive (Not "
+       "a zip "
+       "archive)\n"},
   };
   expectShapes(cases);
 }
