@@ -128,8 +128,9 @@ struct SheetRows {
   void start(std::string_view name, const XML_Char** attributes) {
     if (name == "row") {
       const std::string r = attribute(attributes, "r");
-      const int number = std::atoi(r.c_str());
-      rowNumber = number > 0 ? number : rowNumber + 1;
+      // A sheet has 1048576 rows at most; a number beyond is no row's.
+      const long number = std::strtol(r.c_str(), nullptr, 10);
+      rowNumber = number > 0 && number <= 1048576 ? static_cast<int>(number) : rowNumber + 1;
       row = {rowNumber, {}};
       inRow = true;
       column = -1;
