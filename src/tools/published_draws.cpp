@@ -337,7 +337,7 @@ ColumnRole roleOf(std::string_view header) {
   if (has("POWERBALL") || name == "PB" || has("REDBALL") || name == "RED") return ColumnRole::RedBall;
   if (anyOf(name, {"WB", "EXTRA", "EXTRABALL", "SPECIAL"})) return ColumnRole::Extra;
   // Several numbers in one field.
-  if (has("NUMBERS") || has("BALLS") || anyOf(name, {"WHITE", "RESULT", "RESULTS", "DRAWN", "WINNING"}))
+  if (has("NUMBERS") || has("BALLS") || anyOf(name, {"WHITE", "DRAWN", "WINNING"}))
     return ColumnRole::Numbers;
   // One main number: its place alone ("#1", "1", "A" to "F"), or a known word and its place.
   if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'F') return ColumnRole::Main;
@@ -765,6 +765,22 @@ void readHeaderTable(const Table& table, Reader& reader, PublishedFile& file) {
 
 std::string quotedField(std::string_view field) { return quotedText(field); }
 
+bool beginsTable(const std::vector<std::string>& fields, bool blanks, bool first) {
+  if (shapeOf(fields)) return true;
+  if (!looksLikeHeader(fields)) return false;
+  // The first line is a header when it names a number column; below a title, a header needs
+  // three numbers of their own, or a list of them beside a date: a title's words are neither.
+  int mains = 0;
+  bool list = false, date = false;
+  for (const std::string& name : headerNames(fields, blanks)) {
+    const ColumnRole role = roleOf(name);
+    mains += role == ColumnRole::Main ? 1 : 0;
+    list = list || role == ColumnRole::Numbers;
+    date = date || role == ColumnRole::Date || role == ColumnRole::Month;
+  }
+  return first ? mains > 0 || (list && (date || !blanks)) : mains >= 3 || (list && date);
+}
+
 bool looksLikeHeader(const std::vector<std::string>& fields) {
   return !shapeOf(fields) &&
          std::any_of(fields.begin(), fields.end(), [](const std::string& f) { return isLabel(f); });
@@ -781,17 +797,33 @@ void readTable(const Table& table, const DrawCalendar& calendar, PublishedFile& 
     file.refusal = table.kind + " without rows";
     return;
   }
+  // A title or a note above the table is left out.
+  if (!table.header) {
+    const std::size_t limit = std::min(table.records.size(), kTitleLinesLimit);
+    for (std::size_t start = 1;
+         start < limit && !beginsTable(table.records.front().fields, table.blankHeader, true); ++start) {
+      if (!beginsTable(table.records[start].fields, table.blankHeader, false)) continue;
+      Table rest = table;
+      rest.records.erase(rest.records.begin(), rest.records.begin() + static_cast<std::ptrdiff_t>(start));
+      rest.titleLines += static_cast<int>(start);
+      return readTable(rest, calendar, file);
+    }
+  }
   Reader reader(file, calendar);
   const std::vector<std::string>& first = table.records.front().fields;
+  const std::string below = table.titleLines == 0
+                                ? std::string()
+                                : " below " + std::to_string(table.titleLines) +
+                                      (table.titleLines == 1 ? " line of title" : " lines of title");
   if (table.header || looksLikeHeader(first)) {
     file.layout = FileLayout::HeaderColumns;
-    file.shape = table.kind + (table.kind.starts_with("JSON") ? "" : " with a header");
+    file.shape = table.kind + (table.kind.starts_with("JSON") ? "" : " with a header") + below;
     readHeaderTable(table, reader, file);
   } else if (const std::optional<DatedShape> shape = shapeOf(first)) {
     file.layout = shape->dateFields > 0 ? FileLayout::DatedRows : FileLayout::PlainNumbers;
     file.dated = shape->dateFields > 0;
     file.shape = table.kind + (table.kind.starts_with("JSON") ? ", " : " of ") +
-                 (file.dated ? "dated rows without a header" : "numbers without dates");
+                 (file.dated ? "dated rows without a header" : "numbers without dates") + below;
     for (const Record& record : table.records) reader.datedRow(record, *shape);
   } else {
     file.shape =
@@ -821,15 +853,26 @@ Table textTable(std::string_view bytes) {
     table.refusal = "a text without rows";
     return table;
   }
-  const char delimiter = delimiterOf(lines.front().text);
+  // The table begins at its header or first row; a title above it is left out.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < std::min(lines.size(), kTitleLinesLimit); ++i) {
+    const char own = delimiterOf(lines[i].text);
+    if (beginsTable(fieldsOf(lines[i].text, own), own == kBlanks, i == 0)) {
+      start = i;
+      break;
+    }
+  }
+  const char delimiter = delimiterOf(lines[start].text);
   table.kind = textKind(delimiter);
+  table.titleLines = static_cast<int>(start);
   // With a header every line is split as the header is; without one each line may be
   // separated in its own way (a file pieced together).
-  const bool header = looksLikeHeader(fieldsOf(lines.front().text, delimiter));
+  const bool header = looksLikeHeader(fieldsOf(lines[start].text, delimiter));
   table.header = header;
   table.blankHeader = header && delimiter == kBlanks;
-  for (const TextLine& line : lines)
-    table.records.push_back({line.number, fieldsOf(line.text, header ? delimiter : delimiterOf(line.text))});
+  for (std::size_t i = start; i < lines.size(); ++i)
+    table.records.push_back(
+        {lines[i].number, fieldsOf(lines[i].text, header ? delimiter : delimiterOf(lines[i].text))});
   return table;
 }
 

@@ -21,6 +21,7 @@ struct Table {
   std::string kind;          // "a CSV file", "JSON: an array of objects", "sheet 'Draws'"
   bool header = false;       // the first record is known to name the columns
   bool blankHeader = false;  // split on blanks: a header's "Draw Date" is one name
+  int titleLines = 0;        // lines before the table (a title, a note), left out
   std::string refusal;       // not empty: the format itself could not be read
 };
 
@@ -28,6 +29,11 @@ struct Table {
 void readTable(const Table& table, const DrawCalendar& calendar, PublishedFile& file);
 // Whether a first record reads as a header rather than as a row of results.
 bool looksLikeHeader(const std::vector<std::string>& fields);
+// Whether the table can begin with this record: a header that names number columns, or a row;
+// first: the file's first record, not one below a title.
+bool beginsTable(const std::vector<std::string>& fields, bool blanks, bool first);
+// Lines a table may have above it (a title, a note) before its header or first row.
+inline constexpr std::size_t kTitleLinesLimit = 10;
 
 // JSON: an array of objects (keys name the columns) or of arrays, also under a member.
 Table jsonTable(std::string_view bytes);

@@ -337,6 +337,30 @@ TEST(PublishedDraws, RowsWithoutAHeader) {
   expectShapes(cases);
 }
 
+TEST(PublishedDraws, ATitleAboveTheTableIsLeftOut) {
+  const ShapeCase cases[] = {
+      {"a title and a blank line above a header",
+       "Lotto 6/49 results\n\nDate,N1,N2,N3,N4,N5,N6,Bonus\n"
+       "1982-06-12,3,11,12,14,41,43,13\n",
+       "a CSV file with a header below 1 line of title", "4 19820612 3 11 12 14 41 43 13\n"},
+      {"two lines of title above rows", "My numbers\nfrom the paper\n1982-06-12;3;11;12;14;41;43;13\n",
+       "a semicolon-separated text of dated rows without a header below 2 lines of title",
+       "3 19820612 3 11 12 14 41 43 13\n"},
+      {"a title without a table under it", "Lotto 6/49 results\nnothing yet\n", "a text with a header",
+       "refused: a text whose header (line 1) names no number columns\n"},
+  };
+  expectShapes(cases);
+  const std::string book =
+      lp::testing::workbookBytes({{"Draws",
+                                   {{"Lotto 6/49"},
+                                    {"Draw Date", "N1", "N2", "N3", "N4", "N5", "N6", "Bonus"},
+                                    {"30114", "3", "11", "12", "14", "41", "43", "13"}}}});
+  const PublishedFile file = readPublished(book, kCalendar);
+  ASSERT_EQ(file.sheets.size(), 1u);
+  EXPECT_EQ(file.sheets[0].shape, "a spreadsheet's sheet 'Draws' with a header below 1 line of title");
+  EXPECT_EQ(described(file.sheets[0]), "3 19820612 3 11 12 14 41 43 13\n");
+}
+
 TEST(PublishedDraws, RefusalsSayWhatTheFileLookedLike) {
   const ShapeCase cases[] = {
       {"a header without numbers", "Name;City\nAnn;Oslo\n", "a semicolon-separated text with a header",
