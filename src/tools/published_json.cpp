@@ -155,6 +155,10 @@ Table jsonTable(std::string_view bytes) {
     table.refusal =
         "JSON that cannot be read from line " + std::to_string(lineAt(bytes, error.byte - 1)) + " on";
     return table;
+  } catch (const Json::exception&) {
+    // A number beyond what any draw holds.
+    table.refusal = "JSON that holds a number too large to read";
+    return table;
   }
   if (tooDeep) {
     table.refusal = "JSON nested deeper than " + std::to_string(kDepthLimit) + " levels";

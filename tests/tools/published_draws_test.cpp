@@ -193,6 +193,7 @@ TEST(PublishedDraws, Json) {
       {"broken", "[\n{\"date\":\"1992-11-14\",\n\"n1\":", "JSON",
        "refused: JSON that cannot be read from line 3 on\n"},
       {"no array", "{\"date\":\"1992-11-14\"}", "JSON", "refused: JSON that holds no array of draws\n"},
+      {"a number too large", "[[1e99999]]", "JSON", "refused: JSON that holds a number too large to read\n"},
       {"too deep", std::string(40, '[') + std::string(40, ']'), "JSON",
        "refused: JSON nested deeper than 16 levels\n"},
   };
