@@ -17,5 +17,9 @@ void historyPrintout(const std::uint8_t* data, std::size_t size);
 void importParser(const std::uint8_t* data, std::size_t size);
 // The bytes as a downloaded ZIP archive, read out.
 void zipArchive(const std::uint8_t* data, std::size_t size);
+// The bytes as a JSON result file, read for each game.
+void jsonReader(const std::uint8_t* data, std::size_t size);
+// The bytes as one sheet of a workbook (with a few shared strings), read for each game.
+void sheetReader(const std::uint8_t* data, std::size_t size);
 
 }  // namespace lp::fuzz

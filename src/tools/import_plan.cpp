@@ -1,6 +1,7 @@
 #include "tools/import_plan.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "history/draw_files.h"
@@ -37,8 +38,26 @@ std::string upper(std::string_view text) {
   return result;
 }
 
+// Words of other games that share a word with one of these ("Lotto 6/49 Extra", "Powerball
+// Double Play", "Texas Two Step"): a label holding one names the other game.
+constexpr std::array<std::string_view, 7> kOtherGameWords{"EXTRA",  "MAX",  "GRAND", "MEGA",
+                                                          "DOUBLE", "STEP", "PLUS"};
+
+bool hasWord(const std::string& text, std::string_view word) {
+  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const auto isLetter = [&](std::size_t i) {
+      return i < text.size() && std::isalnum(static_cast<unsigned char>(text[i]));
+    };
+    if ((at == 0 || !isLetter(at - 1)) && !isLetter(at + word.size())) return true;
+  }
+  return false;
+}
+
 bool labelNames(std::string_view label, Game game) {
   const std::string text = upper(label);
+  if (std::any_of(kOtherGameWords.begin(), kOtherGameWords.end(),
+                  [&](std::string_view word) { return hasWord(text, word); }))
+    return false;
   return std::any_of(kLabelWords[game].begin(), kLabelWords[game].end(),
                      [&](std::string_view word) { return text.find(word) != std::string::npos; });
 }
@@ -47,26 +66,24 @@ std::string ballsText(int mainColumns, ExtraBall extra) {
   std::string text = std::to_string(mainColumns) + " numbers";
   if (extra == ExtraBall::Bonus) text += " and a bonus";
   if (extra == ExtraBall::RedBall) text += " and a red ball";
+  if (extra == ExtraBall::Extra) text += " and an extra ball";
   return text;
 }
 
-// A header's columns must be the game's: so many main numbers and its extra ball.
+// A header's columns must be the game's: so many main numbers and its extra ball (a name
+// that says neither bonus nor red ball stands for either). Numbers sharing a field are
+// counted in each row instead.
 std::string columnRefusal(const NamedFile& file, Game game) {
   const GameProfile& profile = profileOf(game);
   const PublishedFile& content = file.content;
-  if (content.layout == FileLayout::HeaderColumns) {
-    const ExtraBall wanted = kExtraBalls[game];
-    if (content.mainColumns != profile.mainCount || content.extraBall != wanted)
-      return file.name + ": its draws have " + ballsText(content.mainColumns, content.extraBall) + ", a " +
-             std::string(gameName(game)) + " draw " + ballsText(profile.mainCount, wanted);
-  }
-  for (const PublishedRow& row : content.rows) {
-    if (row.label.empty() || labelNames(row.label, game)) continue;
-    for (Game other : kAllGames)
-      if (other != game && labelNames(row.label, other))
-        return file.name + ":" + std::to_string(row.line) + ": the rows are of '" + row.label + "', not " +
-               std::string(gameName(game));
-  }
+  if (content.layout != FileLayout::HeaderColumns || content.mainColumns == 0) return {};
+  const ExtraBall wanted = kExtraBalls[game];
+  const bool extraFits =
+      content.extraBall == wanted || (content.extraBall == ExtraBall::Extra && wanted != ExtraBall::None);
+  if (content.mainColumns != profile.mainCount || !extraFits)
+    return file.name + " (" + content.shape + "): its draws have " +
+           ballsText(content.mainColumns, content.extraBall) + ", a " + std::string(gameName(game)) +
+           " draw " + ballsText(profile.mainCount, wanted);
   return {};
 }
 
@@ -95,6 +112,15 @@ LeftOut formFault(const PublishedRow& row, Game game) {
       if (row.numbers[i] == row.numbers[j]) return LeftOut::Repeated;
   return LeftOut::Count;
 }
+std::string drawTextOf(const PublishedRow& row) {
+  std::string text;
+  for (int value : row.numbers) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(value);
+  }
+  return "'" + text + "'";
+}
+
 // The main numbers in order, by insertion: there are six at most.
 DrawNumbers sortedMains(DrawNumbers draw, int mainCount) {
   for (int i = 1; i < mainCount; ++i)
@@ -129,9 +155,16 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
     return selection;
   }
   std::vector<Candidate> candidates;
+  std::map<std::string, std::size_t> otherGameIndex;  // a name's place in selection.otherGames
   for (std::size_t f = 0; f < files.size(); ++f) {
     for (const PublishedRow& row : files[f].content.rows) {
       ++selection.rowsRead;
+      if (!row.label.empty() && !labelNames(row.label, game)) {
+        const auto [place, added] = otherGameIndex.emplace(row.label, selection.otherGames.size());
+        if (added) selection.otherGames.emplace_back(row.label, 0);
+        ++selection.otherGames[place->second].second;
+        continue;
+      }
       if (row.numbers.size() != width) {
         badRow(f, row.line,
                std::to_string(row.numbers.size()) + " numbers where a " + std::string(gameName(game)) +
@@ -139,6 +172,14 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
         continue;
       }
       if (const LeftOut fault = formFault(row, game); fault != LeftOut::Count) {
+        // Without dates a number out of range is where another form begins: nothing is cut.
+        if (fault == LeftOut::OutOfRange && !dated) {
+          selection.refusal = files[f].name + ":" + std::to_string(row.line) + ": " + drawTextOf(row) +
+                              " leaves the " + std::string(gameName(game)) + " form (" +
+                              std::string(kForms[game].text) +
+                              "): rows without dates cannot be told apart by form, so none are taken";
+          return selection;
+        }
         ++selection.leftOut[static_cast<std::size_t>(fault)];
         continue;
       }

@@ -51,6 +51,7 @@ struct Selection {
   int rowsRead = 0;
   std::array<int, kLeftOutReasons> leftOut{};
   std::vector<PlacedBadRow> badRows;
+  std::vector<std::pair<std::string, int>> otherGames;  // rows naming another game: its name, how many
   std::string refusal;  // not empty: the files cannot be taken for this game, and why
 };
 

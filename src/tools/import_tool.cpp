@@ -15,6 +15,7 @@
 #include "files/folder_lock.h"
 #include "files/folder_names.h"
 #include "history/draw_files.h"
+#include "tools/draw_calendar.h"
 #include "tools/game_history.h"
 #include "tools/import_plan.h"
 
@@ -24,6 +25,12 @@ namespace {
 // The reasons' keys in the JSON report, in the order of LeftOut.
 constexpr std::array<std::string_view, kLeftOutReasons> kLeftOutKeys{
     "extra_draws", "before_form", "after_form", "out_of_range", "repeated_number", "repeated_draw"};
+
+// A name the file gives, safe to show: control bytes written out, no quotes around it.
+std::string shownName(std::string_view name) {
+  const std::string quoted = quotedText(name);
+  return quoted.substr(1, quoted.size() - 2);
+}
 
 std::string countText(std::size_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
@@ -62,7 +69,11 @@ std::string leftOutLine(const Selection& selection, std::size_t skippedBad) {
   }
   if (skippedBad > 0)
     text += (text.empty() ? "left out: " : ", ") + countText(skippedBad, "bad row", "bad rows");
-  return text.empty() ? text : text + "\n";
+  if (!text.empty()) text += "\n";
+  for (const auto& [game, rows] : selection.otherGames)
+    text += countText(static_cast<std::size_t>(rows), "row", "rows") + " of " + shownName(game) +
+            ", another game, left out\n";
+  return text;
 }
 
 int writeAll(int fd, std::string_view text) {
@@ -105,6 +116,33 @@ std::string keepOldHistory(const std::string& path, std::string_view bytes, int&
   return {};
 }
 
+int otherRows(const Selection& selection) {
+  int rows = 0;
+  for (const auto& named : selection.otherGames) rows += named.second;
+  return rows;
+}
+
+std::string sheetNames(const PublishedFile& workbook) {
+  std::string names;
+  for (const PublishedFile& sheet : workbook.sheets)
+    names += (names.empty() ? "" : ", ") + quotedText(sheet.sheetName);
+  return names;
+}
+
+// A workbook: the first sheet whose rows give draws of this game takes the file's place.
+bool takeSheet(NamedFile& file, Game game) {
+  for (PublishedFile& sheet : file.content.sheets) {
+    if (!sheet.refusal.empty()) continue;
+    const Selection trial = selectDraws({{file.name, sheet}}, game, false);
+    if (trial.refusal.empty() && !trial.draws.empty()) {
+      PublishedFile chosen = std::move(sheet);
+      file.content = std::move(chosen);
+      return true;
+    }
+  }
+  return false;
+}
+
 struct Request {
   Game game;
   std::vector<std::string> files;
@@ -129,12 +167,33 @@ void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, con
     json.field("last_date", dateText(last));
   }
   json.field("draws_of_the_form", selection.draws.size());
+  // What each file was read as, for a script that checks before it imports.
+  if (request.dryRun) {
+    json.key("files");
+    json.beginArray();
+    for (const NamedFile& file : files) {
+      json.beginObject();
+      json.field("file", file.name);
+      json.field("shape", file.content.shape);
+      if (!file.content.sheetName.empty()) json.field("sheet", file.content.sheetName);
+      json.field("date_order", dateOrderText(file.content.dateOrder));
+      if (!file.content.dateOrderWhy.empty()) json.field("date_order_why", file.content.dateOrderWhy);
+      json.endObject();
+    }
+    json.endArray();
+  }
   json.key("left_out");
   json.beginObject();
   for (std::size_t reason = 0; reason < kLeftOutReasons; ++reason)
     json.field(kLeftOutKeys[reason], selection.leftOut[reason]);
   json.field("bad_rows", selection.badRows.size());
   json.endObject();
+  if (!selection.otherGames.empty()) {
+    json.key("other_games");
+    json.beginObject();
+    for (const auto& [game, rows] : selection.otherGames) json.field(game, rows);
+    json.endObject();
+  }
   json.field("added", outcome.combined.added);
   json.field("rebuilt", outcome.combined.rebuilt);
   if (!outcome.kept.empty()) json.field("old_history_kept_as", outcome.kept);
@@ -195,6 +254,17 @@ int Import::run() {
   const Game game = request_.game;
   const GameProfile& profile = profileOf(game);
   std::vector<NamedFile> files;
+  // Read as the game's calendar tells; a workbook gives the sheet of the game's draws.
+  const auto take = [&](const std::string& name, std::string_view bytes) -> std::string {
+    files.push_back({name, readPublished(bytes, drawCalendarOf(game))});
+    NamedFile& file = files.back();
+    if (!file.content.refusal.empty())
+      return name + ": " + file.content.refusal + ": not a file of draw results";
+    if (!file.content.sheets.empty() && !takeSheet(file, game))
+      return name + ": " + file.content.shape + " whose sheets (" + sheetNames(file.content) + ") hold no " +
+             std::string(gameName(game)) + " draws";
+    return {};
+  };
   for (const std::string& name : request_.files) {
     if (struct stat info{};
         ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kPublishedFileLimit)
@@ -203,27 +273,30 @@ int Import::run() {
                     " MB of the largest result file this program reads; nothing changed");
     const FileContent content = readWholeFile(name);
     if (!content.bytes) return refuse(name + ": " + content.reason + "; nothing changed");
-    files.push_back({name, readPublished(*content.bytes)});
-    if (!files.back().content.refusal.empty())
-      return refuse(name + ": " + files.back().content.refusal +
-                    ": not a file of draw results; nothing changed");
+    if (const std::string why = take(name, *content.bytes); !why.empty())
+      return refuse(why + "; nothing changed");
   }
-  for (const ImportSource& source : request_.given) {
-    files.push_back({source.name, readPublished(source.bytes)});
-    if (!files.back().content.refusal.empty())
-      return refuse(source.name + ": " + files.back().content.refusal +
-                    ": not a file of draw results; nothing changed");
-  }
+  for (const ImportSource& source : request_.given)
+    if (const std::string why = take(source.name, source.bytes); !why.empty())
+      return refuse(why + "; nothing changed");
   const Selection selection = selectDraws(files, game, request_.newestFirst);
   if (!selection.refusal.empty()) return refuse(selection.refusal + "; nothing changed");
   for (const PlacedBadRow& bad : selection.badRows)
     io_.err << problemText(bad.file, bad.row.line, 0, bad.row.why) << "\n";
-  if (!selection.badRows.empty() && !request_.skipBad)
+  if (!selection.badRows.empty() && !request_.skipBad) {
+    const PlacedBadRow& first = selection.badRows.front();
     return refuse(countText(selection.badRows.size(), "row", "rows") +
-                      " could not be read; nothing changed (--skip-bad leaves them out)",
+                      " could not be read (the first on line " + std::to_string(first.row.line) + " of " +
+                      first.file + ", " + files[first.fileIndex].content.shape +
+                      "); nothing changed (--skip-bad leaves them out)",
                   selection.badRows);
+  }
   if (!request_.json)
     io_.out << readLine(files, selection) << leftOutLine(selection, selection.badRows.size());
+  if (selection.draws.empty() && !selection.otherGames.empty() && selection.rowsRead == otherRows(selection))
+    return refuse("every row names another game (" + shownName(selection.otherGames.front().first) +
+                  (selection.otherGames.size() > 1 ? ", ..." : "") + "), none " +
+                  std::string(gameName(game)) + "; nothing changed");
   if (selection.draws.empty())
     return refuse("no draw of the " + std::string(gameName(game)) + " form (" +
                   std::string(formOf(game).text) + ") in the files; nothing changed");

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
+#include <ctime>
 #include <optional>
 #include <span>
 
+#include "tools/published_table.h"
 #include "tools/tool_support.h"
 
 namespace lp::tools {
@@ -115,14 +118,40 @@ int dateOf(int year, int month, int day) {
   return year * 10000 + month * 100 + day;
 }
 
-int dateOfTriple(const std::vector<std::string>& fields, std::size_t at) {
-  if (at + 3 > fields.size()) return 0;
-  const auto month = integerOf(fields[at]), day = integerOf(fields[at + 1]), year = integerOf(fields[at + 2]);
-  if (!month || !day || !year || fields[at + 2].size() != 4) return 0;
-  return dateOf(*year, *month, *day);
+// Days since 1970-01-01 of a valid date.
+long daysSinceEpoch(int date) {
+  int y = date / 10000;
+  const int m = date / 100 % 100, d = date % 100;
+  y -= m <= 2 ? 1 : 0;
+  const int era = y / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return static_cast<long>(era) * 146097 + doe - 719468;
 }
 
-bool isLabel(std::string_view field) { return !field.empty() && !integerOf(field) && parseDate(field) == 0; }
+int dateFromDays(long days) {
+  days += 719468;
+  const long era = days / 146097;
+  const long doe = days - era * 146097;
+  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long mp = (5 * doy + 2) / 153;
+  const long d = doy - (153 * mp + 2) / 5 + 1;
+  const long m = mp < 10 ? mp + 3 : mp - 9;
+  const long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+  return dateOf(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
+}
+
+// 0 Monday ... 6 Sunday.
+int weekdayOf(int date) { return static_cast<int>(((daysSinceEpoch(date) % 7) + 7 + 3) % 7); }
+
+int today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  return (parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday;
+}
 
 std::string normalizedName(std::string_view name) {
   std::string normal;
@@ -133,34 +162,200 @@ std::string normalizedName(std::string_view name) {
   return normal;
 }
 
-enum class ColumnRole : std::uint8_t { Ignored, Date, Month, Day, Year, Sequence, Main, Bonus, RedBall };
+// A date as written, before its order and century are known.
+enum class DateKind : std::uint8_t { None, YearFirst, Open, DayFirst, Named, Serial };
+struct DateParts {
+  DateKind kind = DateKind::None;
+  int first = 0, second = 0, year = 0;  // Open: as written; otherwise month, day, year
+  bool shortYear = false;
+  long serial = 0;
+};
+
+// 1982-06-12, 1982/06/12, 6/12/1982, 6-12-82 or 12.06.1982.
+DateParts numericParts(std::string_view text) {
+  DateParts parts;
+  const auto separator = text.find_first_of("-/.");
+  if (separator == std::string_view::npos) return parts;
+  const char mark = text[separator];
+  const auto second = text.find(mark, separator + 1);
+  if (second == std::string_view::npos || text.find(mark, second + 1) != std::string_view::npos) return parts;
+  const std::string_view a = text.substr(0, separator),
+                         b = text.substr(separator + 1, second - separator - 1), c = text.substr(second + 1);
+  const auto x = integerOf(a), y = integerOf(b), z = integerOf(c);
+  if (!x || !y || !z || b.size() > 2) return parts;
+  if (a.size() == 4) return {DateKind::YearFirst, *y, *z, *x, false, 0};
+  if (a.size() > 2 || (c.size() != 4 && c.size() != 2)) return parts;
+  parts = {mark == '.' ? DateKind::DayFirst : DateKind::Open, *x, *y, *z, c.size() == 2, 0};
+  if (mark == '.') std::swap(parts.first, parts.second);
+  return parts;
+}
+
+int nameIndex(std::string_view word, std::span<const std::string_view> names) {
+  if (word.size() < 3 || std::any_of(word.begin(), word.end(),
+                                     [](char c) { return !std::isalpha(static_cast<unsigned char>(c)); }))
+    return -1;
+  const std::string head = normalizedName(word.substr(0, 3));
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (head == names[i]) return static_cast<int>(i);
+  return -1;
+}
+
+// "Jun 12, 1982", "12-JUN-82", "Saturday, June 12, 1982": a month's name, a day and a year.
+DateParts namedParts(std::string_view text) {
+  static constexpr std::array<std::string_view, 12> kMonths{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  static constexpr std::array<std::string_view, 7> kWeekdays{"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
+  DateParts parts;
+  int month = 0, day = 0, year = 0;
+  bool shortYear = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    while (i < text.size() && std::string_view(" ,-/.").find(text[i]) == std::string_view::npos) ++i;
+    const std::string_view word = text.substr(start, i - start);
+    ++i;
+    if (word.empty() || word.find(':') != std::string_view::npos) continue;  // a time of day
+    if (const auto number = integerOf(word)) {
+      if (word.size() == 4 && year == 0) year = *number;
+      else if (word.size() <= 2 && day == 0) day = *number;
+      else if (word.size() == 2 && year == 0 && month != 0) {
+        year = *number;
+        shortYear = true;
+      } else {
+        return parts;
+      }
+    } else if (const int m = nameIndex(word, kMonths); m >= 0 && month == 0) {
+      month = m + 1;
+    } else if (nameIndex(word, kWeekdays) < 0) {
+      return parts;
+    }
+  }
+  if (month == 0 || day == 0 || year == 0) return parts;
+  return {DateKind::Named, month, day, year, shortYear, 0};
+}
+
+DateParts dateParts(std::string_view text) {
+  // A time of day after a numeric date is left out ("2019-05-08 20:00", "...T20:00:00Z").
+  const std::size_t end = std::min(text.find(' '), text.find('T'));
+  const std::string_view rest = end < text.size() ? trimmed(text.substr(end + 1)) : std::string_view();
+  const bool timeOfDay =
+      rest.empty() || (std::isdigit(static_cast<unsigned char>(rest[0])) &&
+                       rest.find_first_not_of("0123456789:.+-ZAPMapm ") == std::string_view::npos);
+  if (timeOfDay) {
+    const DateParts numeric = numericParts(text.substr(0, end));
+    if (numeric.kind != DateKind::None) return numeric;
+  }
+  return namedParts(text);
+}
+
+// Day numbers as spreadsheets count them: 1 is 1900-01-01, 60 the 29 February 1900 they
+// believe in; a fraction is the time of day.
+DateParts serialParts(std::string_view text) {
+  const std::string_view whole = text.substr(0, text.find('.'));
+  const auto days = integerOf(whole);
+  if (!days || whole.size() < 4 || whole.size() > 6) return {};
+  if (whole.size() < text.size() &&
+      text.find_first_not_of("0123456789", whole.size() + 1) != std::string_view::npos)
+    return {};
+  DateParts parts;
+  parts.kind = DateKind::Serial;
+  parts.serial = *days;
+  return parts;
+}
+
+// The one century that puts the date inside the game's life; 0 when none or two do.
+int placedDate(int shortYear, int month, int day, const DrawCalendar& calendar) {
+  if (calendar.firstDate == 0) return 0;
+  const int last = calendar.lastDate != 0 ? calendar.lastDate : std::max(today(), calendar.firstDate);
+  int found = 0;
+  for (int century = 1900; century <= 2100; century += 100) {
+    const int date = dateOf(century + shortYear, month, day);
+    if (date == 0 || date < calendar.firstDate || date > last) continue;
+    if (found != 0) return 0;
+    found = date;
+  }
+  return found;
+}
+
+int resolved(const DateParts& parts, bool dayFirst, const DrawCalendar& calendar) {
+  int month = parts.first, day = parts.second;
+  switch (parts.kind) {
+    case DateKind::None: return 0;
+    case DateKind::Serial: return dateFromDays(parts.serial - 25569);  // 25569 is 1970-01-01
+    case DateKind::Open:
+      if (dayFirst) std::swap(month, day);
+      break;
+    case DateKind::YearFirst:
+    case DateKind::DayFirst:
+    case DateKind::Named: break;
+  }
+  return parts.shortYear ? placedDate(parts.year, month, day, calendar) : dateOf(parts.year, month, day);
+}
+
+bool onDrawDay(int date, const DrawCalendar& calendar) {
+  std::uint8_t weekdays = 0;
+  for (const DrawDays& days : calendar.days)
+    if (date >= days.from) weekdays = days.weekdays;
+  return (weekdays >> weekdayOf(date) & 1) != 0;
+}
+
+bool isLabel(std::string_view field) {
+  return !field.empty() && !integerOf(field) && dateParts(field).kind == DateKind::None;
+}
+
+enum class ColumnRole : std::uint8_t {
+  Ignored,
+  Date,
+  Month,
+  Day,
+  Year,
+  Sequence,
+  Game,
+  Main,
+  Numbers,
+  Bonus,
+  RedBall,
+  Extra
+};
+
+bool anyOf(std::string_view name, std::initializer_list<std::string_view> words) {
+  return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return name == w; });
+}
 
 ColumnRole roleOf(std::string_view header) {
   const std::string name = normalizedName(header);
   const auto has = [&](std::string_view part) { return name.find(part) != std::string::npos; };
+  // Another draw beside the main one, never part of it.
+  if (has("DOUBLEPLAY") || has("POWERPLAY") || has("MULTIPLIER") || name == "PP") return ColumnRole::Ignored;
   if (has("DATE")) return ColumnRole::Date;
-  if (name == "MONTH" || name == "MM") return ColumnRole::Month;
-  if (name == "DAY" || name == "DD") return ColumnRole::Day;
-  if (name == "YEAR" || name == "YYYY") return ColumnRole::Year;
+  if (anyOf(name, {"MONTH", "MM", "MON"})) return ColumnRole::Month;
+  if (anyOf(name, {"DAY", "DD"})) return ColumnRole::Day;
+  if (anyOf(name, {"YEAR", "YYYY", "YY"})) return ColumnRole::Year;
   if (has("SEQUENCE") || name == "SEQ") return ColumnRole::Sequence;
-  if (has("POWERPLAY") || name == "PP" || has("MULTIPLIER")) return ColumnRole::Ignored;
+  if (anyOf(name, {"PRODUCT", "GAME", "GAMENAME", "LOTTERY", "LOTTO"})) return ColumnRole::Game;
   if (has("BONUS")) return ColumnRole::Bonus;
   if (has("POWERBALL") || name == "PB" || has("REDBALL") || name == "RED") return ColumnRole::RedBall;
-  // A main number: a known word, then its place.
+  if (anyOf(name, {"WB", "EXTRA", "EXTRABALL", "SPECIAL"})) return ColumnRole::Extra;
+  // Several numbers in one field.
+  if (has("NUMBERS") || has("BALLS") || anyOf(name, {"WHITE", "DRAWN", "WINNING"}))
+    return ColumnRole::Numbers;
+  // One main number: its place alone ("#1", "1", "A" to "F"), or a known word and its place.
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'F') return ColumnRole::Main;
   const auto digits = name.find_first_of("0123456789");
-  if (digits == std::string::npos || digits == 0 ||
-      name.find_first_not_of("0123456789", digits) != std::string::npos)
+  if (digits == std::string::npos || name.find_first_not_of("0123456789", digits) != std::string::npos)
     return ColumnRole::Ignored;
-  static constexpr std::array<std::string_view, 12> kWords{
-      "N", "NUM", "NUMBER", "NUMBERDRAWN", "DRAWN", "BALL", "B", "WB", "WHITEBALL", "WHITE", "NR", "NO"};
+  if (digits == 0) return name.size() <= 2 ? ColumnRole::Main : ColumnRole::Ignored;
+  static constexpr std::array<std::string_view, 14> kWords{
+      "N",  "NUM",   "NUMBER", "NUMBERDRAWN", "DRAWN", "BALL", "B",
+      "WB", "WHITE", "W",      "WHITEBALL",   "NR",    "NO",   "MAIN"};
   const std::string_view word = std::string_view(name).substr(0, digits);
   return std::find(kWords.begin(), kWords.end(), word) != kWords.end() ? ColumnRole::Main
                                                                        : ColumnRole::Ignored;
 }
 
 // Separated by blanks, a header's two-word name ("Draw Date") is one column.
-std::vector<std::string> headerNames(std::vector<std::string> fields, char delimiter) {
-  if (delimiter != kBlanks) return fields;
+std::vector<std::string> headerNames(std::vector<std::string> fields, bool blanks) {
+  if (!blanks) return fields;
   std::vector<std::string> names;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i + 1 < fields.size() && roleOf(fields[i]) == ColumnRole::Ignored &&
@@ -174,37 +369,95 @@ std::vector<std::string> headerNames(std::vector<std::string> fields, char delim
   return names;
 }
 
-std::string quotedField(std::string_view field) { return quotedText(field); }
+// Several numbers in one field: blanks, '-', '|', ',' or ';' between them.
+bool splitNumbers(std::string_view text, std::vector<int>& numbers) {
+  std::size_t i = 0;
+  bool any = false;
+  while (i < text.size()) {
+    while (i < text.size() && std::string_view(" \t-|,;").find(text[i]) != std::string_view::npos) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && std::string_view(" \t-|,;").find(text[i]) == std::string_view::npos) ++i;
+    if (i == start) break;
+    const auto value = integerOf(text.substr(start, i - start));
+    if (!value) return false;
+    numbers.push_back(*value);
+    any = true;
+  }
+  return any;
+}
 
 struct Columns {
   int date = -1;
   std::array<int, 3> dateParts{-1, -1, -1};  // month, day and year in columns of their own
   int sequence = -1;
+  int game = -1;
   std::vector<int> numbers;  // mains, then the extra ball
+  std::vector<bool> shared;  // per entry of numbers: several numbers in the field
   int needed = 0;            // fields a row must have
+};
+
+// Where the date stands in a row without a header: after the labels (or a running number),
+// in one field or spread over up to four.
+struct DatedShape {
+  std::size_t labels = 0;
+  bool counter = false;
+  std::size_t dateFields = 0;  // 0: no date
+};
+
+bool emptyOrNumber(const std::string& field) { return field.empty() || integerOf(field).has_value(); }
+
+// The date spread over fields: numbers alone as M/D/YYYY, words with blanks between.
+std::string joinedDate(const std::vector<std::string>& fields, std::size_t at, std::size_t count) {
+  const bool numeric = std::all_of(fields.begin() + static_cast<std::ptrdiff_t>(at),
+                                   fields.begin() + static_cast<std::ptrdiff_t>(at + count),
+                                   [](const std::string& f) { return integerOf(f).has_value(); });
+  if (numeric && (count != 3 || fields[at + 2].size() != 4)) return {};
+  std::string text;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (i > at) text += numeric ? "/" : " ";
+    text += fields[i];
+  }
+  return text;
+}
+
+std::optional<DatedShape> shapeOf(const std::vector<std::string>& fields) {
+  std::size_t leading = 0;
+  while (leading < fields.size() && !integerOf(fields[leading])) ++leading;
+  const bool counter = !fields.empty() && integerOf(fields[0]).has_value();
+  for (std::size_t start = 0; start <= std::max<std::size_t>(leading, counter ? 1 : 0); ++start) {
+    for (std::size_t count = 1; count <= 4 && start + count <= fields.size(); ++count) {
+      const std::string text = joinedDate(fields, start, count);
+      if (text.empty() || dateParts(text).kind == DateKind::None) continue;
+      if (!std::all_of(fields.begin() + static_cast<std::ptrdiff_t>(start + count), fields.end(),
+                       emptyOrNumber))
+        continue;
+      if (start + count == fields.size()) continue;
+      const bool isCounter = start == 1 && counter;
+      return DatedShape{isCounter ? 0 : start, isCounter, count};
+    }
+  }
+  if (std::all_of(fields.begin(), fields.end(), emptyOrNumber) &&
+      std::any_of(fields.begin(), fields.end(), [](const std::string& f) { return !f.empty(); }))
+    return DatedShape{};
+  return std::nullopt;
+}
+
+// A date waiting for the file's order to be known.
+struct PendingDate {
+  std::size_t row;
+  std::string text;
+  DateParts parts;
 };
 
 class Reader {
  public:
-  explicit Reader(PublishedFile& file) : file_(file) {}
+  Reader(PublishedFile& file, const DrawCalendar& calendar) : file_(file), calendar_(calendar) {}
 
   void bad(int line, std::string why) { file_.badRows.push_back({line, std::move(why)}); }
 
-  // Numbers from fields[from] on; false, with the row reported, when one is no number.
-  bool takeNumbers(const std::vector<std::string>& fields, std::size_t from, PublishedRow& row, int line) {
-    for (std::size_t i = from; i < fields.size(); ++i) {
-      if (fields[i].empty()) continue;
-      const auto value = integerOf(fields[i]);
-      if (!value) {
-        bad(line, quotedField(fields[i]) + " is not a number");
-        return false;
-      }
-      row.numbers.push_back(*value);
-    }
-    return true;
-  }
-
-  void headerRow(const std::vector<std::string>& fields, const Columns& columns, int line) {
+  void headerRow(const Record& record, const Columns& columns) {
+    const std::vector<std::string>& fields = record.fields;
+    const int line = record.line;
     if (static_cast<int>(fields.size()) < columns.needed) {
       bad(line,
           std::to_string(fields.size()) + " fields where the header names " + std::to_string(columns.needed));
@@ -212,90 +465,280 @@ class Reader {
     }
     PublishedRow row;
     row.line = line;
+    const auto field = [&](int column) -> const std::string& {
+      return fields[static_cast<std::size_t>(column)];
+    };
+    std::optional<PendingDate> pending;
     if (columns.date >= 0) {
-      const std::string& text = fields[static_cast<std::size_t>(columns.date)];
-      row.date = parseDate(text);
-      if (row.date == 0) return bad(line, quotedField(text) + " is not a date");
+      const std::string& text = field(columns.date);
+      DateParts parts = dateParts(text);
+      if (parts.kind == DateKind::None) parts = serialParts(text);
+      if (parts.kind == DateKind::None) return bad(line, quotedField(text) + " is not a date");
+      pending = PendingDate{0, text, parts};
     } else if (columns.dateParts[0] >= 0) {
-      std::vector<std::string> parts;
-      for (int column : columns.dateParts) parts.push_back(fields[static_cast<std::size_t>(column)]);
-      row.date = dateOfTriple(parts, 0);
-      if (row.date == 0)
-        return bad(line, quotedField(parts[0] + "/" + parts[1] + "/" + parts[2]) + " is not a date");
+      const std::string text =
+          field(columns.dateParts[0]) + "/" + field(columns.dateParts[1]) + "/" + field(columns.dateParts[2]);
+      const auto month = integerOf(field(columns.dateParts[0])), day = integerOf(field(columns.dateParts[1])),
+                 year = integerOf(field(columns.dateParts[2]));
+      const std::size_t yearDigits = field(columns.dateParts[2]).size();
+      if (!month || !day || !year || (yearDigits != 4 && yearDigits != 2))
+        return bad(line, quotedField(text) + " is not a date");
+      pending = PendingDate{0, text, {DateKind::YearFirst, *month, *day, *year, yearDigits == 2, 0}};
     }
     if (columns.sequence >= 0) {
-      const std::string& text = fields[static_cast<std::size_t>(columns.sequence)];
+      const std::string& text = field(columns.sequence);
       const auto sequence = integerOf(text);
       if (!sequence) return bad(line, quotedField(text) + " is not a sequence number");
       row.sequence = *sequence;
     }
-    for (int column : columns.numbers) {
-      const std::string& text = fields[static_cast<std::size_t>(column)];
+    if (columns.game >= 0) row.label = field(columns.game);
+    for (std::size_t i = 0; i < columns.numbers.size(); ++i) {
+      const std::string& text = field(columns.numbers[i]);
+      if (columns.shared[i]) {
+        if (!splitNumbers(text, row.numbers))
+          return bad(line, (text.empty() ? std::string("an empty field") : quotedField(text)) +
+                               " is not a list of numbers");
+        continue;
+      }
       const auto value = integerOf(text);
       if (!value)
         return bad(line,
                    (text.empty() ? std::string("an empty field") : quotedField(text)) + " is not a number");
       row.numbers.push_back(*value);
     }
-    file_.rows.push_back(std::move(row));
+    keep(std::move(row), std::move(pending));
+  }
+
+  void datedRow(const Record& record, DatedShape shape) {
+    const std::vector<std::string>& fields = record.fields;
+    PublishedRow row;
+    row.line = record.line;
+    std::size_t at = shape.counter ? 1 : 0;
+    for (; at < shape.labels && at < fields.size(); ++at) {
+      if (!row.label.empty()) row.label += ' ';
+      row.label += fields[at];
+    }
+    std::optional<PendingDate> pending;
+    if (shape.dateFields > 0) {
+      if (at + shape.dateFields > fields.size()) return bad(record.line, "no date");
+      // Shown as the file gives it, the fields joined by commas.
+      std::string text;
+      for (std::size_t i = at; i < at + shape.dateFields; ++i) text += (i > at ? "," : "") + fields[i];
+      const DateParts parts = dateParts(joinedDate(fields, at, shape.dateFields));
+      if (parts.kind == DateKind::None) return bad(record.line, quotedField(text) + " is not a date");
+      pending = PendingDate{0, text, parts};
+      at += shape.dateFields;
+    }
+    for (std::size_t i = at; i < fields.size(); ++i) {
+      if (fields[i].empty()) continue;
+      const auto value = integerOf(fields[i]);
+      if (!value) return bad(record.line, quotedField(fields[i]) + " is not a number");
+      row.numbers.push_back(*value);
+    }
+    keep(std::move(row), std::move(pending));
+  }
+
+  // Every date read in the order the file's evidence gives; a date that fits it not is a bad row.
+  void settleDates() {
+    const bool dayFirst = chooseOrder();
+    if (!file_.refusal.empty()) {
+      file_.rows.clear();
+      file_.badRows.clear();
+      return;
+    }
+    std::vector<bool> dropped(file_.rows.size(), false);
+    for (const PendingDate& pending : pending_) {
+      PublishedRow& row = file_.rows[pending.row];
+      row.date = resolved(pending.parts, dayFirst, calendar_);
+      if (row.date != 0) continue;
+      dropped[pending.row] = true;
+      bad(row.line,
+          quotedField(pending.text) + (pending.parts.shortYear && dateIsValidSomeCentury(pending, dayFirst)
+                                           ? " fits no year of the game's draws"
+                                           : " is not a date"));
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < file_.rows.size(); ++i) {
+      if (dropped[i]) continue;
+      if (kept != i) file_.rows[kept] = std::move(file_.rows[i]);
+      ++kept;
+    }
+    file_.rows.resize(kept);
+    std::stable_sort(file_.badRows.begin(), file_.badRows.end(),
+                     [](const BadRow& a, const BadRow& b) { return a.line < b.line; });
   }
 
  private:
+  void keep(PublishedRow row, std::optional<PendingDate> pending) {
+    if (pending) {
+      pending->row = file_.rows.size();
+      pending_.push_back(std::move(*pending));
+    }
+    file_.rows.push_back(std::move(row));
+  }
+
+  static bool dateIsValidSomeCentury(const PendingDate& pending, bool dayFirst) {
+    int month = pending.parts.first, day = pending.parts.second;
+    if (pending.parts.kind == DateKind::Open && dayFirst) std::swap(month, day);
+    return dateOf(2000 + pending.parts.year, month, day) != 0 ||
+           dateOf(1900 + pending.parts.year, month, day) != 0;
+  }
+
+  std::string evidence(const PendingDate& pending) const {
+    return "line " + std::to_string(file_.rows[pending.row].line) + ": " + quotedField(pending.text);
+  }
+
+  // The dates that read otherwise the other way, inside the game's life, and one at least
+  // of them: each falls on a draw day when read this way.
+  bool agrees(bool dayFirst) const {
+    bool any = false;
+    for (const PendingDate& p : pending_) {
+      if (p.parts.kind != DateKind::Open || p.parts.first == p.parts.second) continue;
+      const int date = resolved(p.parts, dayFirst, calendar_);
+      if (date == 0 || date < calendar_.firstDate || (calendar_.lastDate != 0 && date > calendar_.lastDate))
+        continue;
+      if (!onDrawDay(date, calendar_)) return false;
+      any = true;
+    }
+    return any;
+  }
+
+  // Whether some date reads as a day of the game's life one way and not as the same day the other.
+  bool anyTells() const {
+    return std::any_of(pending_.begin(), pending_.end(), [&](const PendingDate& p) {
+      if (p.parts.kind != DateKind::Open || p.parts.first == p.parts.second) return false;
+      for (const bool dayFirst : {false, true}) {
+        const int date = resolved(p.parts, dayFirst, calendar_);
+        if (date != 0 && date >= calendar_.firstDate &&
+            (calendar_.lastDate == 0 || date <= calendar_.lastDate))
+          return true;
+      }
+      return false;
+    });
+  }
+
+  // Day first when a first field above 12 shows it, month first when a second one does;
+  // otherwise the game's draw days decide.
+  bool chooseOrder() {
+    const PendingDate* dayShown = nullptr;
+    const PendingDate* monthShown = nullptr;
+    bool open = false;
+    for (const PendingDate& p : pending_) {
+      if (p.parts.kind != DateKind::Open) continue;
+      open = true;
+      if (!dayShown && p.parts.first > 12 && p.parts.first <= 31) dayShown = &p;
+      if (!monthShown && p.parts.second > 12 && p.parts.second <= 31) monthShown = &p;
+    }
+    if (pending_.empty()) return false;
+    if (!open) {
+      static constexpr std::array<std::pair<DateKind, DateOrder>, 4> kOrders{{
+          {DateKind::YearFirst, DateOrder::YearFirst},
+          {DateKind::DayFirst, DateOrder::DayFirst},
+          {DateKind::Named, DateOrder::MonthNames},
+          {DateKind::Serial, DateOrder::DayNumbers},
+      }};
+      const DateKind kind = pending_.front().parts.kind;
+      for (const auto& [k, order] : kOrders)
+        if (k == kind) file_.dateOrder = order;
+      file_.dateOrderWhy = kind == DateKind::DayFirst ? "written with dots, day first"
+                           : kind == DateKind::Serial
+                               ? "day numbers counted from 1900, as spreadsheets keep dates"
+                               : "the order is written in the dates";
+      return kind == DateKind::DayFirst;
+    }
+    if (dayShown) {
+      file_.dateOrder = DateOrder::DayFirst;
+      file_.dateOrderWhy = "a first field above 12 (" + evidence(*dayShown) + ")";
+      return true;
+    }
+    file_.dateOrder = DateOrder::MonthFirst;
+    if (monthShown) {
+      file_.dateOrderWhy = "a second field above 12 (" + evidence(*monthShown) + ")";
+      return false;
+    }
+    if (calendar_.days.empty()) {
+      file_.dateOrderWhy = "no field above 12 and no draw days to tell by: month first";
+      return false;
+    }
+    if (!anyTells()) {
+      file_.dateOrderWhy = "no field above 12, and no date the order would change: month first";
+      return false;
+    }
+    if (agrees(false)) {
+      file_.dateOrderWhy = "no field above 12; read month first, every date falls on a draw day";
+      return false;
+    }
+    if (agrees(true)) {
+      file_.dateOrder = DateOrder::DayFirst;
+      file_.dateOrderWhy = "no field above 12; read day first, every date falls on a draw day";
+      return true;
+    }
+    file_.refusal = file_.shape + ": its dates (such as " + evidence(pending_.front()) +
+                    ") give no field above 12, and read either way some fall on a day the game is not drawn";
+    return false;
+  }
+
   PublishedFile& file_;
+  const DrawCalendar& calendar_;
+  std::vector<PendingDate> pending_;
 };
 
-// Where the date stands in a row without a header: after labelCount labels, one field or three.
-struct DatedShape {
-  std::size_t labels = 0;
-  std::size_t dateFields = 0;  // 0: no date
-};
-
-std::optional<DatedShape> shapeOf(const std::vector<std::string>& fields) {
-  DatedShape shape;
-  while (shape.labels < fields.size() && isLabel(fields[shape.labels])) ++shape.labels;
-  if (shape.labels == fields.size()) return std::nullopt;
-  if (parseDate(fields[shape.labels]) != 0) shape.dateFields = 1;
-  else if (dateOfTriple(fields, shape.labels) != 0) shape.dateFields = 3;
-  else if (shape.labels > 0) return std::nullopt;
-  for (std::size_t i = shape.labels + shape.dateFields; i < fields.size(); ++i)
-    if (!fields[i].empty() && !integerOf(fields[i])) return std::nullopt;
-  return shape;
-}
-
-void readHeaderFile(const std::vector<TextLine>& lines, char delimiter, PublishedFile& file) {
-  const std::vector<std::string> names = headerNames(fieldsOf(lines.front().text, delimiter), delimiter);
+void readHeaderTable(const Table& table, Reader& reader, PublishedFile& file) {
+  const std::vector<std::string> names = headerNames(table.records.front().fields, table.blankHeader);
   Columns columns;
   int extra = -1;
+  bool sharedField = false;
+  bool placesOnly = true;  // numbers named by their places alone, as a header over a draw leaves them
   for (std::size_t i = 0; i < names.size(); ++i) {
     const int index = static_cast<int>(i);
-    switch (roleOf(names[i])) {
+    const ColumnRole role = roleOf(names[i]);
+    switch (role) {
       case ColumnRole::Date:
         if (columns.date < 0) columns.date = index;
         break;
       case ColumnRole::Month:
       case ColumnRole::Day:
       case ColumnRole::Year: {
-        int& part = columns.dateParts[static_cast<std::size_t>(roleOf(names[i])) -
-                                      static_cast<std::size_t>(ColumnRole::Month)];
+        int& part =
+            columns.dateParts[static_cast<std::size_t>(role) - static_cast<std::size_t>(ColumnRole::Month)];
         if (part < 0) part = index;
         break;
       }
       case ColumnRole::Sequence:
         if (columns.sequence < 0) columns.sequence = index;
         break;
-      case ColumnRole::Main: columns.numbers.push_back(index); break;
+      case ColumnRole::Game:
+        if (columns.game < 0) columns.game = index;
+        break;
+      case ColumnRole::Numbers:
+        // The first list only: a second one is another draw's.
+        if (sharedField) break;
+        sharedField = true;
+        columns.numbers.push_back(index);
+        columns.shared.push_back(true);
+        break;
+      case ColumnRole::Main:
+        columns.numbers.push_back(index);
+        columns.shared.push_back(false);
+        placesOnly =
+            placesOnly && normalizedName(names[i]).find_first_not_of("0123456789") == std::string::npos;
+        break;
       case ColumnRole::Bonus:
       case ColumnRole::RedBall:
+      case ColumnRole::Extra:
         if (extra < 0) {
           extra = index;
-          file.extraBall = roleOf(names[i]) == ColumnRole::Bonus ? ExtraBall::Bonus : ExtraBall::RedBall;
+          file.extraBall = role == ColumnRole::Bonus     ? ExtraBall::Bonus
+                           : role == ColumnRole::RedBall ? ExtraBall::RedBall
+                                                         : ExtraBall::Extra;
         }
         break;
       case ColumnRole::Ignored: break;
     }
   }
   if (columns.numbers.empty()) {
-    file.refusal = "the header names no number columns";
+    file.refusal = table.kind + " whose header (line " + std::to_string(table.records.front().line) +
+                   ") names no number columns";
     return;
   }
   // A date in three columns counts only when all three are there and no column holds it whole.
@@ -303,107 +746,171 @@ void readHeaderFile(const std::vector<TextLine>& lines, char delimiter, Publishe
       std::find(columns.dateParts.begin(), columns.dateParts.end(), -1) != columns.dateParts.end())
     columns.dateParts = {-1, -1, -1};
   file.dated = columns.date >= 0 || columns.dateParts[0] >= 0;
-  file.mainColumns = static_cast<int>(columns.numbers.size());
-  if (extra >= 0) columns.numbers.push_back(extra);
-  else file.extraBall = ExtraBall::None;
-  columns.needed =
-      1 + std::max({columns.date, columns.sequence, columns.dateParts[0], columns.dateParts[1],
-                    columns.dateParts[2], *std::max_element(columns.numbers.begin(), columns.numbers.end())});
-  Reader reader(file);
-  for (std::size_t i = 1; i < lines.size(); ++i)
-    reader.headerRow(fieldsOf(lines[i].text, delimiter), columns, lines[i].number);
-}
-
-// Without a header each line may be separated in its own way (a file pieced together).
-void readRows(const std::vector<TextLine>& lines, DatedShape shape, PublishedFile& file) {
-  Reader reader(file);
-  for (const TextLine& line : lines) {
-    const std::vector<std::string> fields = fieldsOf(line.text, delimiterOf(line.text));
-    PublishedRow row;
-    row.line = line.number;
-    std::size_t at = 0;
-    for (; at < shape.labels && at < fields.size(); ++at) {
-      if (!row.label.empty()) row.label += ' ';
-      row.label += fields[at];
-    }
-    if (shape.dateFields > 0) {
-      if (at + shape.dateFields > fields.size()) {
-        reader.bad(line.number, "no date");
-        continue;
-      }
-      row.date = shape.dateFields == 1 ? parseDate(fields[at]) : dateOfTriple(fields, at);
-      if (row.date == 0) {
-        std::string text = fields[at];
-        for (std::size_t i = 1; i < shape.dateFields; ++i) text += "," + fields[at + i];
-        reader.bad(line.number, quotedField(text) + " is not a date");
-        continue;
-      }
-      at += shape.dateFields;
-    }
-    if (reader.takeNumbers(fields, at, row, line.number)) file.rows.push_back(std::move(row));
+  // Without a name for the extra ball, places alone say nothing of which number is it:
+  // each row's count tells.
+  const bool counted = sharedField || (placesOnly && extra < 0);
+  file.mainColumns = counted ? 0 : static_cast<int>(columns.numbers.size());
+  if (extra >= 0) {
+    columns.numbers.push_back(extra);
+    columns.shared.push_back(false);
+  } else if (!counted) {
+    file.extraBall = ExtraBall::None;
   }
+  columns.needed =
+      1 + std::max({columns.date, columns.sequence, columns.game, columns.dateParts[0], columns.dateParts[1],
+                    columns.dateParts[2], *std::max_element(columns.numbers.begin(), columns.numbers.end())});
+  for (std::size_t i = 1; i < table.records.size(); ++i) reader.headerRow(table.records[i], columns);
 }
 }  // namespace
+
+std::string quotedField(std::string_view field) { return quotedText(field); }
+
+bool beginsTable(const std::vector<std::string>& fields, bool blanks, bool first) {
+  if (shapeOf(fields)) return true;
+  if (!looksLikeHeader(fields)) return false;
+  // The first line is a header when it names a number column; below a title, a header needs
+  // three numbers of their own, or a list of them beside a date: a title's words are neither.
+  int mains = 0;
+  bool list = false, date = false;
+  for (const std::string& name : headerNames(fields, blanks)) {
+    const ColumnRole role = roleOf(name);
+    mains += role == ColumnRole::Main ? 1 : 0;
+    list = list || role == ColumnRole::Numbers;
+    date = date || role == ColumnRole::Date || role == ColumnRole::Month;
+  }
+  return first ? mains > 0 || (list && (date || !blanks)) : mains >= 3 || (list && date);
+}
+
+bool looksLikeHeader(const std::vector<std::string>& fields) {
+  return !shapeOf(fields) &&
+         std::any_of(fields.begin(), fields.end(), [](const std::string& f) { return isLabel(f); });
+}
+
+void readTable(const Table& table, const DrawCalendar& calendar, PublishedFile& file) {
+  if (!table.refusal.empty()) {
+    file.shape = table.kind;
+    file.refusal = table.refusal;
+    return;
+  }
+  if (table.records.empty()) {
+    file.shape = table.kind;
+    file.refusal = table.kind + " without rows";
+    return;
+  }
+  // A title or a note above the table is left out.
+  if (!table.header) {
+    const std::size_t limit = std::min(table.records.size(), kTitleLinesLimit);
+    for (std::size_t start = 1;
+         start < limit && !beginsTable(table.records.front().fields, table.blankHeader, true); ++start) {
+      if (!beginsTable(table.records[start].fields, table.blankHeader, false)) continue;
+      Table rest = table;
+      rest.records.erase(rest.records.begin(), rest.records.begin() + static_cast<std::ptrdiff_t>(start));
+      rest.titleLines += static_cast<int>(start);
+      return readTable(rest, calendar, file);
+    }
+  }
+  Reader reader(file, calendar);
+  const std::vector<std::string>& first = table.records.front().fields;
+  const std::string below = table.titleLines == 0
+                                ? std::string()
+                                : " below " + std::to_string(table.titleLines) +
+                                      (table.titleLines == 1 ? " line of title" : " lines of title");
+  if (table.header || looksLikeHeader(first)) {
+    file.layout = FileLayout::HeaderColumns;
+    file.shape = table.kind + (table.kind.starts_with("JSON") ? "" : " with a header") + below;
+    readHeaderTable(table, reader, file);
+  } else if (const std::optional<DatedShape> shape = shapeOf(first)) {
+    file.layout = shape->dateFields > 0 ? FileLayout::DatedRows : FileLayout::PlainNumbers;
+    file.dated = shape->dateFields > 0;
+    file.shape = table.kind + (table.kind.starts_with("JSON") ? ", " : " of ") +
+                 (file.dated ? "dated rows without a header" : "numbers without dates") + below;
+    for (const Record& record : table.records) reader.datedRow(record, *shape);
+  } else {
+    file.shape =
+        table.kind + " of " + std::to_string(first.size()) + (first.size() == 1 ? " column" : " columns");
+    file.refusal = file.shape + " whose line " + std::to_string(table.records.front().line) +
+                   " is neither a header nor a row of draw results";
+    return;
+  }
+  if (file.refusal.empty()) reader.settleDates();
+}
 
 namespace {
-// 1982-06-12, 1982/06/12, 6/12/1982, 6-12-1982 or 12.06.1982.
-int numericDate(std::string_view text) {
-  const auto separator = text.find_first_of("-/.");
-  if (separator == std::string_view::npos) return 0;
-  const char mark = text[separator];
-  const auto second = text.find(mark, separator + 1);
-  if (second == std::string_view::npos || text.find(mark, second + 1) != std::string_view::npos) return 0;
-  const auto a = integerOf(text.substr(0, separator));
-  const auto b = integerOf(text.substr(separator + 1, second - separator - 1));
-  const auto c = integerOf(text.substr(second + 1));
-  if (!a || !b || !c) return 0;
-  if (separator == 4) return dateOf(*a, *b, *c);  // year first: Y-M-D
-  if (text.size() - second - 1 != 4) return 0;
-  return mark == '.' ? dateOf(*c, *b, *a) : dateOf(*c, *a, *b);  // D.M.Y, else M-D-Y
+std::string_view textKind(char delimiter) {
+  switch (delimiter) {
+    case ',': return "a CSV file";
+    case '\t': return "a tab-separated text";
+    case ';': return "a semicolon-separated text";
+    default: return "a text";
+  }
 }
 
-int nameIndex(std::string_view word, std::span<const std::string_view> names) {
-  if (word.size() < 3 || std::any_of(word.begin(), word.end(),
-                                     [](char c) { return !std::isalpha(static_cast<unsigned char>(c)); }))
-    return -1;
-  const std::string head = normalizedName(word.substr(0, 3));
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (head == names[i]) return static_cast<int>(i);
-  return -1;
-}
-
-// "Jun 12, 1982", "12-Jun-1982", "Saturday, June 12, 1982": a month's name, a day and a year.
-int namedMonthDate(std::string_view text) {
-  static constexpr std::array<std::string_view, 12> kMonths{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  static constexpr std::array<std::string_view, 7> kWeekdays{"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
-  int month = 0, day = 0, year = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t start = i;
-    while (i < text.size() && std::string_view(" ,-/.").find(text[i]) == std::string_view::npos) ++i;
-    const std::string_view word = text.substr(start, i - start);
-    ++i;
-    if (word.empty() || word.find(':') != std::string_view::npos) continue;  // a time of day
-    if (const auto number = integerOf(word)) {
-      int& slot = word.size() == 4 ? year : day;
-      if (slot != 0) return 0;
-      slot = *number;
-    } else if (const int m = nameIndex(word, kMonths); m >= 0 && month == 0) {
-      month = m + 1;
-    } else if (nameIndex(word, kWeekdays) < 0) {
-      return 0;
+Table textTable(std::string_view bytes) {
+  Table table;
+  const std::vector<TextLine> lines = linesOf(bytes);
+  if (lines.empty()) {
+    table.kind = "a text";
+    table.refusal = "a text without rows";
+    return table;
+  }
+  // The table begins at its header or first row; a title above it is left out.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < std::min(lines.size(), kTitleLinesLimit); ++i) {
+    const char own = delimiterOf(lines[i].text);
+    if (beginsTable(fieldsOf(lines[i].text, own), own == kBlanks, i == 0)) {
+      start = i;
+      break;
     }
   }
-  return month == 0 ? 0 : dateOf(year, month, day);
+  const char delimiter = delimiterOf(lines[start].text);
+  table.kind = textKind(delimiter);
+  table.titleLines = static_cast<int>(start);
+  // With a header every line is split as the header is; without one each line may be
+  // separated in its own way (a file pieced together).
+  const bool header = looksLikeHeader(fieldsOf(lines[start].text, delimiter));
+  table.header = header;
+  table.blankHeader = header && delimiter == kBlanks;
+  for (std::size_t i = start; i < lines.size(); ++i)
+    table.records.push_back(
+        {lines[i].number, fieldsOf(lines[i].text, header ? delimiter : delimiterOf(lines[i].text))});
+  return table;
+}
+
+PublishedFile readWorkbook(std::string_view bytes, const DrawCalendar& calendar) {
+  PublishedFile file;
+  file.shape = "a spreadsheet (XLSX workbook)";
+  std::string refusal;
+  std::vector<Sheet> sheets = workbookSheets(bytes, refusal);
+  if (!refusal.empty()) {
+    file.refusal = file.shape + " that cannot be read: " + refusal;
+    return file;
+  }
+  // Every sheet is kept, those that hold no table of draws with their refusal.
+  for (Sheet& sheet : sheets) {
+    PublishedFile part;
+    readTable(sheet.table, calendar, part);
+    part.sheetName = sheet.name;
+    file.sheets.push_back(std::move(part));
+  }
+  if (std::all_of(file.sheets.begin(), file.sheets.end(),
+                  [](const PublishedFile& s) { return !s.refusal.empty(); })) {
+    std::string names;
+    for (const PublishedFile& sheet : file.sheets)
+      names += (names.empty() ? "" : ", ") + quotedField(sheet.sheetName);
+    file.refusal = file.shape + " whose sheets (" + (names.empty() ? std::string("none") : names) +
+                   ") hold no table of draw results";
+  }
+  return file;
 }
 }  // namespace
 
-int parseDate(std::string_view text) {
-  // A time of day after the date is left out.
-  if (const int date = numericDate(text.substr(0, std::min(text.find(' '), text.find('T'))))) return date;
-  return namedMonthDate(text);
+std::string_view dateOrderText(DateOrder order) {
+  static constexpr std::array<std::string_view, 6> kTexts{"none",      "year first",  "month first",
+                                                          "day first", "month names", "day numbers"};
+  return kTexts[static_cast<std::size_t>(order)];
 }
+
+int parseDate(std::string_view text) { return resolved(dateParts(text), false, DrawCalendar{}); }
 
 std::string dateText(int date) {
   char text[16];
@@ -411,29 +918,14 @@ std::string dateText(int date) {
   return text;
 }
 
-PublishedFile readPublished(std::string_view bytes) {
-  PublishedFile file;
+PublishedFile readPublished(std::string_view bytes, const DrawCalendar& calendar) {
+  if (bytes.starts_with("PK\x03\x04")) return readWorkbook(bytes, calendar);
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  const std::vector<TextLine> lines = linesOf(bytes);
-  if (lines.empty()) {
-    file.refusal = "no rows";
-    return file;
-  }
-  const char delimiter = delimiterOf(lines.front().text);
-  const std::vector<std::string> first = fieldsOf(lines.front().text, delimiter);
-  if (const std::optional<DatedShape> shape = shapeOf(first)) {
-    file.layout = shape->dateFields > 0 ? FileLayout::DatedRows : FileLayout::PlainNumbers;
-    file.dated = shape->dateFields > 0;
-    readRows(lines, *shape, file);
-    return file;
-  }
-  if (std::any_of(first.begin(), first.end(), [](const std::string& f) { return isLabel(f); })) {
-    file.layout = FileLayout::HeaderColumns;
-    readHeaderFile(lines, delimiter, file);
-    return file;
-  }
-  file.refusal =
-      "line " + std::to_string(lines.front().number) + " is neither a header nor a row of draw results";
+  PublishedFile file;
+  const auto start = bytes.find_first_not_of(" \t\r\n");
+  if (start != std::string_view::npos && (bytes[start] == '[' || bytes[start] == '{'))
+    readTable(jsonTable(bytes), calendar, file);
+  else readTable(textTable(bytes), calendar, file);
   return file;
 }
 

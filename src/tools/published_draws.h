@@ -1,6 +1,7 @@
 #pragma once
 // Published result files read into plain rows: the layout is recognised from the content,
-// never from the file's name. Knows no game: the rows keep every number the file gives.
+// never from the file's name. Knows no game: the rows keep every number the file gives,
+// and the game's calendar comes in as plain dates.
 
 #include <cstdint>
 #include <string>
@@ -15,19 +16,33 @@ inline constexpr std::int64_t kPublishedFileLimit = std::int64_t{4} << 20;
 
 enum class FileLayout : std::uint8_t {
   HeaderColumns,  // a header line names the number columns, the date's (or month, day, year) too
-  DatedRows,      // no header: an optional label, a date (one field, or M,D,YYYY), the numbers
+  DatedRows,      // no header: an optional label or running number, a date, the numbers
   PlainNumbers,   // no header, no dates: the numbers only
 };
 
-// What the header calls the ball after the main numbers.
-enum class ExtraBall : std::uint8_t { Unknown, None, Bonus, RedBall };
+// What the header calls the ball after the main numbers. Extra: a name that says neither.
+enum class ExtraBall : std::uint8_t { Unknown, None, Bonus, RedBall, Extra };
+
+// How the file's dates were read, decided once for the whole file.
+enum class DateOrder : std::uint8_t { None, YearFirst, MonthFirst, DayFirst, MonthNames, DayNumbers };
+
+// The days a game is drawn on, for reading dates that leave their order or century open.
+struct DrawDays {
+  int from = 0;               // YYYYMMDD, the first day these weekdays hold
+  std::uint8_t weekdays = 0;  // bit 0 Monday ... bit 6 Sunday
+};
+struct DrawCalendar {
+  int firstDate = 0;           // the game's first draw; 0: two-digit years cannot be placed
+  int lastDate = 0;            // its last; 0: still drawn
+  std::vector<DrawDays> days;  // earliest first; empty: the weekdays tell nothing
+};
 
 struct PublishedRow {
-  int line = 0;              // from 1
+  int line = 0;              // from 1 (a sheet's row, a JSON item's first line)
   int date = 0;              // YYYYMMDD; 0 when the file gives none
   std::vector<int> numbers;  // in the file's order; with a header, the extra ball last
   int sequence = 0;          // above 0: an extra draw of that date, not the main draw
-  std::string label;         // a leading text field, such as the game's name
+  std::string label;         // the game the row names (a game column, a leading text field)
 };
 
 struct BadRow {
@@ -39,19 +54,27 @@ struct PublishedFile {
   FileLayout layout = FileLayout::PlainNumbers;
   std::vector<PublishedRow> rows;  // the readable rows, in file order
   std::vector<BadRow> badRows;
-  // With a header: main number columns and the extra ball's column; 0 and Unknown otherwise.
+  // With a header: main number columns and the extra ball's column; 0 and Unknown otherwise
+  // (0 also when the numbers share a field, so their count is the row's).
   int mainColumns = 0;
   ExtraBall extraBall = ExtraBall::Unknown;
-  bool dated = false;   // every row carries its date
-  std::string refusal;  // not empty: no layout recognised, and why
+  bool dated = false;  // every row carries its date
+  std::string shape;   // what the file looked like: "a CSV file with a header", "JSON: ..."
+  DateOrder dateOrder = DateOrder::None;
+  std::string dateOrderWhy;  // the evidence the order was chosen by
+  std::string refusal;       // not empty: no layout recognised, and why
+  // A workbook: each sheet read as a file of its own, named.
+  std::string sheetName;
+  std::vector<PublishedFile> sheets;
 };
 
-PublishedFile readPublished(std::string_view bytes);
+PublishedFile readPublished(std::string_view bytes, const DrawCalendar& calendar = {});
 
 // YYYY-MM-DD, YYYY/MM/DD, M/D/YYYY, M-D-YYYY, D.M.YYYY, or a month's name with a day and a
 // year ("Jun 12, 1982", "12-Jun-1982", a weekday before it); a time after it is ignored.
-// 0 when not a date.
+// Month first where the order is open, four-digit years only. 0 when not a date.
 int parseDate(std::string_view text);
-std::string dateText(int date);  // YYYY-MM-DD
+std::string dateText(int date);                   // YYYY-MM-DD
+std::string_view dateOrderText(DateOrder order);  // "month first", ...
 
 }  // namespace lp::tools

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "files/zip_archive.h"
+#include "tools/draw_calendar.h"
 #include "tools/fetch.h"
 #include "tools/import_plan.h"
 #include "tools/import_tool.h"
@@ -111,7 +112,7 @@ bool unpack(const Fetched& fetched, const FetchLimits& limits, ImportSource& sou
 
 // Why a file of draws that are all later than the form says nothing to the history.
 std::string tooRecentReason(const ImportSource& source, Game game) {
-  const PublishedFile published = readPublished(source.bytes);
+  const PublishedFile published = readPublished(source.bytes, drawCalendarOf(game));
   int first = 0;
   for (const PublishedRow& row : published.rows)
     if (row.date != 0 && (first == 0 || row.date < first)) first = row.date;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "game_steps.h"
+#include "support/workbook.h"
 #include "terminal_session.h"
 #include "tool_steps.h"
 
@@ -96,6 +98,116 @@ INSTANTIATE_TEST_SUITE_P(
         PublishedCase{"texas-lottotexas.csv", "texas", "Lottery.dat", "texas-real.dat"},
         PublishedCase{"powerball-historical-1992-2010.csv", "powerball", "PBALL.dat", "pball-real.dat"},
         PublishedCase{"powerball-winnums-text.txt", "powerball", "PBALL.dat", "pball-real.dat"}));
+
+// The Canadian 649.csv's rows: the product, the date and the seven numbers, as the file gives them.
+struct CanadianRow {
+  std::string product;
+  std::string date;  // YYYY-MM-DD
+  std::vector<std::string> numbers;
+};
+
+std::vector<CanadianRow> canadianRows(const std::string& text) {
+  std::vector<CanadianRow> rows;
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);  // the header
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields;
+    std::istringstream parts(line);
+    for (std::string field; std::getline(parts, field, ',');) {
+      std::erase(field, '"');
+      std::erase(field, '\r');
+      fields.push_back(field);
+    }
+    if (fields.size() < 11) continue;
+    rows.push_back({fields[0], fields[3], std::vector<std::string>(fields.begin() + 4, fields.begin() + 11)});
+  }
+  return rows;
+}
+
+// 1982-06-12 as a spreadsheet's day number.
+std::string serialOf(const std::string& date) {
+  using namespace std::chrono;
+  const year_month_day day{year(std::stoi(date.substr(0, 4))),
+                           month(static_cast<unsigned>(std::stoi(date.substr(5, 2)))),
+                           std::chrono::day(static_cast<unsigned>(std::stoi(date.substr(8, 2))))};
+  return std::to_string((sys_days(day) - sys_days(year(1899) / December / 30)).count());
+}
+
+std::string joined(const std::vector<std::string>& numbers, std::size_t count, const char* between) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += (i > 0 ? between : "") + numbers[i];
+  return text;
+}
+
+// The Canadian draws laid out as other files lay them out: each goes in whole, the same history.
+TEST(Import, ThePublishedDrawsInOtherShapesGiveTheRealHistory) {
+  SKIP_WITHOUT_SHARED_DATA();
+  const std::string published = fileText(kShared / "published" / "canadian-649-bclc-2024.csv");
+  const std::vector<CanadianRow> rows = canadianRows(published);
+  ASSERT_GT(rows.size(), 4000u);
+  const Draws real = drawsOf(fileText(kShared / "canlot-real.dat"));
+
+  std::string objects = "[\n";  // newest first, pretty, the six in a list
+  for (std::size_t i = rows.size(); i-- > 0;)
+    objects += "  {\n    \"draw_date\": \"" + rows[i].date + "\",\n    \"numbers\": [" +
+               joined(rows[i].numbers, 6, ", ") + "],\n    \"bonus\": " + rows[i].numbers[6] + "\n  }" +
+               (i > 0 ? ",\n" : "\n");
+  objects += "]\n";
+  std::string arrays = "[";  // one line
+  for (const CanadianRow& row : rows)
+    arrays += std::string(arrays.size() > 1 ? "," : "") + "[\"" + row.date + "\"," +
+              joined(row.numbers, 7, ",") + "]";
+  arrays += "]";
+  std::string dayFirst = "Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball\r\n";
+  for (const CanadianRow& row : rows)
+    dayFirst += row.date.substr(8, 2) + "/" + row.date.substr(5, 2) + "/" + row.date.substr(2, 2) + "," +
+                joined(row.numbers, 7, ",") + "\r\n";
+  std::vector<std::vector<std::string>> sheet{{"Draw Date", "N1", "N2", "N3", "N4", "N5", "N6", "Bonus"}};
+  for (const CanadianRow& row : rows) {
+    sheet.push_back({serialOf(row.date)});
+    sheet.back().insert(sheet.back().end(), row.numbers.begin(), row.numbers.end());
+  }
+  const std::string workbook =
+      lp::testing::workbookBytes({{"About", {{"Lotto 6/49 results"}}}, {"Draws", sheet}});
+  // Another game's rows, laid out alike, in the same file.
+  std::string withOther = published;
+  for (const CanadianRow& row : rows)
+    withOther += "\"BC49\",1,0,\"" + row.date + "\"," + joined(row.numbers, 7, ",") + "\n";
+
+  const std::pair<const char*, const std::string&> shapes[] = {
+      {"objects.json", objects}, {"arrays.json", arrays},      {"day-first.csv", dayFirst},
+      {"book.xlsx", workbook},   {"with-bc49.csv", withOther},
+  };
+  for (const auto& [name, bytes] : shapes) {
+    TerminalSession session;
+    session.putFile(name, bytes);
+    const ToolRun run = runTool(session, std::string("import canadian ") + name);
+    ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;
+    EXPECT_EQ(drawsOf(session.readFile("CanLot.dat").value_or("")), real) << name;
+    if (std::string(name) == "with-bc49.csv") {
+      EXPECT_NE(run.out.find(std::to_string(rows.size()) + " rows of BC49, another game, left out\n"),
+                std::string::npos)
+          << run.out;
+    }
+  }
+
+  // A file of another game alone changes nothing.
+  TerminalSession session;
+  session.putFile("CanLot.dat", "3 11 12 14 41 43 13\r\n");
+  std::string bc49 = published;
+  for (std::size_t at = bc49.find("\"649\""); at != std::string::npos; at = bc49.find("\"649\"", at))
+    bc49.replace(at, 5, "\"BC49\"");
+  session.putFile("bc49.csv", bc49);
+  const ToolRun refused = runTool(session, "import canadian bc49.csv");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.out.find(std::to_string(rows.size()) + " rows of BC49, another game, left out"),
+            std::string::npos)
+      << refused.out;
+  EXPECT_EQ(refused.err,
+            "lottopick import: every row names another game (BC49), none canadian; nothing changed\n");
+  EXPECT_EQ(session.readFile("CanLot.dat"), "3 11 12 14 41 43 13\r\n");
+}
 
 std::string firstLines(const std::string& text, int count) {
   std::size_t end = 0;

@@ -96,14 +96,83 @@ TEST(ImportPlan, RowsAndFilesThatDoNotFit) {
   EXPECT_EQ(counts.draws.size(), 1u);
   const std::pair<std::vector<NamedFile>, const char*> refusals[] = {
       {{named("pb.csv", "date,n1,n2,n3,n4,n5,powerball\n1992-04-22,2,25,35,41,42,15\n")},
-       "pb.csv: its draws have 5 numbers and a red ball, a canadian draw 6 numbers and a bonus"},
-      {{named("t.csv", "Lotto Texas,11,14,1992,13,16,22,29,32,36\n")},
-       "t.csv:1: the rows are of 'Lotto Texas', not canadian"},
+       "pb.csv (a CSV file with a header): its draws have 5 numbers and a red ball, a canadian draw 6 "
+       "numbers "
+       "and a bonus"},
       {{named("d.csv", "1992-04-22,2,25,35,41,42,15,1\n"), named("p.txt", "1 2 3 4 5 6 7\n")},
        "some files give dates and some do not, so their draws cannot be put in order"},
   };
   for (const auto& [files, refusal] : refusals)
     EXPECT_EQ(selectDraws(files, Game::Canadian, false).refusal, refusal);
+}
+
+TEST(ImportPlan, RowsOfAnotherGameAreLeftOutAndCounted) {
+  const std::string header =
+      "PRODUCT,DRAW DATE,NUMBER DRAWN 1,NUMBER DRAWN 2,NUMBER DRAWN 3,NUMBER DRAWN 4,NUMBER DRAWN 5,NUMBER "
+      "DRAWN 6,BONUS NUMBER\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* draws;
+    const char* others;
+  };
+  const Case cases[] = {
+      {"one game alone", header + "649,1982-06-12,3,11,12,14,41,43,13\n", "19820612: 3 11 12 14 41 43 13\n",
+       ""},
+      {"another game alone", header + "BC49,1982-06-12,3,11,12,14,41,43,13\nBC49,1982-06-19,1,2,3,4,5,6,7\n",
+       "", "BC49 2\n"},
+      {"several games, this one's rows taken",
+       header + "Lotto 6/49,1982-06-12,3,11,12,14,41,43,13\nLotto Max,1982-06-12,1,2,3,4,5,6,7\n"
+                "Daily Grand,1982-06-12,1,2,3,4,5,6,7\nLotto 6/49 Extra,1982-06-12,1,2,3,4,5,6,7\n"
+                "Lotto Max,1982-06-19,1,2,3,4,5,6,7\n",
+       "19820612: 3 11 12 14 41 43 13\n", "Lotto Max 2\nDaily Grand 1\nLotto 6/49 Extra 1\n"},
+      {"labels of rows without a header", "Lotto Texas,11,14,1992,3,11,12,14,41,43,13\n", "",
+       "Lotto Texas 1\n"},
+  };
+  for (const Case& c : cases) {
+    const Selection selection = selectDraws({named("f", c.bytes)}, Game::Canadian, false);
+    EXPECT_EQ(selection.refusal, "") << c.name;
+    EXPECT_EQ(drawsOf(selection, Game::Canadian), c.draws) << c.name;
+    std::ostringstream others;
+    for (const auto& [game, rows] : selection.otherGames) others << game << ' ' << rows << '\n';
+    EXPECT_EQ(others.str(), c.others) << c.name;
+  }
+  // A game's other draws keep their own words.
+  const Selection texas =
+      selectDraws({named("t", "Lotto Texas,11,14,1992,1,2,3,4,5,6\nTexas Two Step,11,14,1992,1,2,3,4,5,6\n")},
+                  Game::Texas, false);
+  EXPECT_EQ(texas.draws.size(), 1u);
+  ASSERT_EQ(texas.otherGames.size(), 1u);
+  EXPECT_EQ(texas.otherGames[0].first, "Texas Two Step");
+  const Selection powerball = selectDraws(
+      {named("p", "Powerball,1997-11-01,1,2,3,4,5,6\nPowerball Double Play,1997-11-01,1,2,3,4,5,6\n")},
+      Game::PowerBall, false);
+  EXPECT_EQ(powerball.draws.size(), 1u);
+  EXPECT_EQ(powerball.otherGames.size(), 1u);
+}
+
+TEST(ImportPlan, UndatedRowsThatLeaveTheFormRefuseTheFile) {
+  // Where the numbers leave the form another form begins; no date tells which rows are whose.
+  const std::pair<const char*, const char*> cases[] = {
+      {"1 2 3 4 5 6\n7 8 9 10 11 12\n1 2 3 4 5 53\n7 8 9 10 11 12\n",
+       "p:3: '1 2 3 4 5 53' leaves the texas form (6 of 50): rows without dates cannot be told apart by "
+       "form, so "
+       "none are taken"},
+      {"[[1,2,3,4,5,54],\n[1,2,3,4,5,6]]",
+       "p:1: '1 2 3 4 5 54' leaves the texas form (6 of 50): rows without dates cannot be told apart by "
+       "form, so "
+       "none are taken"},
+      {"1 2 3 4 5 6\n1 2 3 4 5 50\n", ""},
+  };
+  for (const auto& [bytes, refusal] : cases) {
+    for (const bool newestFirst : {false, true}) {
+      const Selection selection = selectDraws({named("p", bytes)}, Game::Texas, newestFirst);
+      EXPECT_EQ(selection.refusal, refusal) << bytes;
+      if (selection.refusal.empty()) {
+        EXPECT_EQ(selection.draws.size(), 2u) << bytes;
+      }
+    }
+  }
 }
 
 TEST(ImportPlan, TheHistorysLatestDrawsInTheFile) {

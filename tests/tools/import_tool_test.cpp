@@ -12,6 +12,7 @@
 #include "support/json_value.h"
 #include "support/plain_text.h"
 #include "support/temp_folder.h"
+#include "support/workbook.h"
 #include "tools/game_history.h"
 #include "tools/import_plan.h"
 #include "tools/tool_run.h"
@@ -98,11 +99,12 @@ TEST_F(ImportTool, RefusalsChangeNothing) {
        "one)\n"},
       {{"texas", "bad.csv"},
        "bad.csv:2: '2,30,1993' is not a date\n"
-       "lottopick import: 1 row could not be read; nothing changed (--skip-bad leaves them out)\n"},
+       "lottopick import: 1 row could not be read (the first on line 2 of bad.csv, a CSV file of dated rows "
+       "without a header); nothing changed (--skip-bad leaves them out)\n"},
       {{"texas", "missing.csv"},
        "lottopick import: missing.csv: No such file or directory; nothing changed\n"},
       {{"powerball", "results.csv"},
-       "lottopick import: results.csv:1: the rows are of 'Lotto Texas', not powerball; nothing changed\n"},
+       "lottopick import: every row names another game (Lotto Texas), none powerball; nothing changed\n"},
       {{"texas", "huge.csv"},
        "lottopick import: huge.csv: 5242880 bytes, more than the 4 MB of the largest result file this "
        "program reads; nothing changed\n"},
@@ -177,7 +179,8 @@ TEST_F(ImportTool, ARefusalAsJsonKeepsTheMessagesAndTheExitCode) {
   };
   const Case cases[] = {
       {{"texas", "bad.csv"},
-       "{\"refused\":true,\"reason\":\"2 rows could not be read; nothing changed (--skip-bad leaves them "
+       "{\"refused\":true,\"reason\":\"2 rows could not be read (the first on line 2 of bad.csv, a CSV file "
+       "of dated rows without a header); nothing changed (--skip-bad leaves them "
        "out)\",\"bad_rows\":[{\"file\":\"bad.csv\",\"line\":2,\"why\":\"'2,30,1993' is not a date\"},"
        "{\"file\":\"bad.csv\",\"line\":3,\"why\":\"5 numbers where a texas draw has 6\"}]}\n"},
       {{"texas", "missing.csv"},
@@ -202,6 +205,77 @@ TEST_F(ImportTool, ARefusalAsJsonKeepsTheMessagesAndTheExitCode) {
     EXPECT_EQ(json.out, c.out) << c.args[1];
     EXPECT_EQ(folder_.read("Lottery.dat"), history) << c.args[1];
   }
+}
+
+TEST_F(ImportTool, RowsOfAnotherGameChangeNothingAndAreCounted) {
+  const std::string header =
+      "PRODUCT,DRAW NUMBER,SEQUENCE NUMBER,DRAW DATE,NUMBER DRAWN 1,NUMBER DRAWN 2,NUMBER DRAWN 3,NUMBER "
+      "DRAWN "
+      "4,NUMBER DRAWN 5,NUMBER DRAWN 6,BONUS NUMBER\n";
+  const std::string bc49 =
+      "BC49,1,0,1982-06-12,3,11,12,14,41,43,13\nBC49,2,0,1982-06-19,8,33,36,37,39,41,9\n";
+  folder_.write("bc49.csv", header + bc49);
+  folder_.write("both.csv", header + "649,1,0,1982-06-12,3,11,12,14,41,43,13\n" + bc49);
+  const ToolOutcome other = import({"canadian", "bc49.csv"});
+  EXPECT_EQ(other.code, kToolProblems);
+  EXPECT_EQ(other.out,
+            "read: 2 rows dated 1982-06-12 to 1982-06-19, 0 draws of the form\n"
+            "2 rows of BC49, another game, left out\n");
+  EXPECT_EQ(other.err,
+            "lottopick import: every row names another game (BC49), none canadian; nothing changed\n");
+  EXPECT_FALSE(folder_.exists("CanLot.dat"));
+  const ToolOutcome both = import({"canadian", "both.csv"});
+  EXPECT_EQ(both.code, kToolSuccess) << both.err;
+  EXPECT_NE(both.out.find("\n2 rows of BC49, another game, left out\nadded: 1 draw\n"), std::string::npos)
+      << both.out;
+  EXPECT_EQ(draws(folder_.read("CanLot.dat"), Game::Canadian),
+            (std::vector<DrawNumbers>{{3, 11, 12, 14, 41, 43, 13}}));
+}
+
+TEST_F(ImportTool, AWorkbookGivesTheSheetOfTheGame) {
+  const std::vector<std::vector<std::string>> texas{
+      {"Game", "Month", "Day", "Year", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6"},
+      {"Lotto Texas", "11", "14", "1992", "13", "16", "22", "29", "32", "36"}};
+  const std::vector<std::vector<std::string>> canadian{
+      {"Draw Date", "N1", "N2", "N3", "N4", "N5", "N6", "Bonus"},
+      {"30114", "3", "11", "12", "14", "41", "43", "13"}};
+  folder_.write("book.xlsx", lp::testing::workbookBytes(
+                                 {{"Read me", {{"Results"}}}, {"Texas", texas}, {"649", canadian}}));
+  const ToolOutcome run = import({"canadian", "book.xlsx", "--dry-run", "--json"});
+  EXPECT_EQ(run.code, kToolSuccess) << run.err;
+  EXPECT_NE(run.out.find("\"files\":[{\"file\":\"book.xlsx\",\"shape\":\"a spreadsheet's sheet '649' with a "
+                         "header\",\"sheet\":\"649\",\"date_order\":\"day numbers\",\"date_order_why\":\"day "
+                         "numbers counted from 1900, as spreadsheets keep dates\"}]"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(import({"texas", "book.xlsx"}).code, kToolSuccess);
+  EXPECT_EQ(draws(folder_.read("Lottery.dat"), Game::Texas),
+            (std::vector<DrawNumbers>{{13, 16, 22, 29, 32, 36}}));
+  const ToolOutcome none = import({"powerball", "book.xlsx"});
+  EXPECT_EQ(none.code, kToolProblems);
+  EXPECT_EQ(
+      none.err,
+      "lottopick import: book.xlsx: a spreadsheet (XLSX workbook) whose sheets ('Read me', 'Texas', '649') "
+      "hold no powerball draws; nothing changed\n");
+  EXPECT_FALSE(folder_.exists("PBALL.dat"));
+}
+
+TEST_F(ImportTool, ADryRunSaysHowEachFileWasRead) {
+  folder_.write("a.json",
+                "[{\"date\":\"12/06/1982\",\"numbers\":\"3 11 12 14 41 43\",\"bonus\":13},\n"
+                " {\"date\":\"19/06/1982\",\"numbers\":\"8 33 36 37 39 41\",\"bonus\":9}]\n");
+  folder_.write("b.txt", "Date Bonus N1 N2 N3 N4 N5 N6\n1982-06-26 1 2 3 4 5 6 7\n");
+  const ToolOutcome run = import({"canadian", "a.json", "b.txt", "--dry-run", "--json"});
+  EXPECT_EQ(run.code, kToolSuccess) << run.err;
+  EXPECT_NE(
+      run.out.find("\"files\":[{\"file\":\"a.json\",\"shape\":\"JSON: an array of objects\",\"date_order\":"
+                   "\"day first\",\"date_order_why\":\"a first field above 12 (line 2: '19/06/1982')\"},"
+                   "{\"file\":\"b.txt\",\"shape\":\"a text with a header\",\"date_order\":\"year first\","
+                   "\"date_order_why\":\"the order is written in the dates\"}]"),
+      std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\"history_draws\":3"), std::string::npos) << run.out;
+  EXPECT_FALSE(folder_.exists("CanLot.dat"));
 }
 
 TEST_F(ImportTool, ABadCommandLineGivesNoJson) {

@@ -2,10 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <span>
 #include <sstream>
+
+#include "history/games.h"
+#include "support/workbook.h"
+#include "tools/draw_calendar.h"
+#include "tools/published_table.h"
 
 namespace lp::tools {
 namespace {
+
+constexpr std::uint8_t kMonday = 1, kWednesday = 4, kSaturday = 32;
+// A made-up game: drawn since 1982-06-12 on Wednesdays and Saturdays, Mondays too from 2021-08-23.
+const DrawCalendar kCalendar{
+    19820612, 0, {{19820612, kWednesday | kSaturday}, {20210823, kMonday | kWednesday | kSaturday}}};
 
 // Rows as "line date numbers [sSEQ] [label]" lines, bad rows as "line: why".
 std::string described(const PublishedFile& file) {
@@ -37,14 +50,14 @@ TEST(PublishedDraws, EachLayoutFamily) {
        "\"NUMBER DRAWN 1\",\"NUMBER DRAWN 2\",\"NUMBER DRAWN 3\",\"NUMBER DRAWN 4\",\"NUMBER DRAWN "
        "5\",\"NUMBER DRAWN 6\","
        "\"BONUS NUMBER\"\r\n\"649\",1,0,\"1982-06-12\",3,11,12,14,41,43,13\r\n",
-       FileLayout::HeaderColumns, 6, ExtraBall::Bonus, "2 19820612 3 11 12 14 41 43 13\n"},
+       FileLayout::HeaderColumns, 6, ExtraBall::Bonus, "2 19820612 3 11 12 14 41 43 13 [649]\n"},
       {"649.csv plain, US dates, an extra draw",
        "PRODUCT,DRAW NUMBER,SEQUENCE NUMBER,DRAW DATE,NUMBER DRAWN 1,NUMBER DRAWN 2,NUMBER DRAWN 3,NUMBER "
        "DRAWN 4,"
        "NUMBER DRAWN 5,NUMBER DRAWN 6,BONUS NUMBER\n649,2000,0,10/1/2011,1,2,3,4,5,6,7\n"
        "649,2000,1,10/1/2011,8,9,10,11,12,13,0\n",
        FileLayout::HeaderColumns, 6, ExtraBall::Bonus,
-       "2 20111001 1 2 3 4 5 6 7\n3 20111001 8 9 10 11 12 13 0 s1\n"},
+       "2 20111001 1 2 3 4 5 6 7 [649]\n3 20111001 8 9 10 11 12 13 0 s1 [649]\n"},
       {"Texas rows", "Lotto Texas,11,14,1992,13,16,22,29,32,36\nLotto Texas,1,4,2025,46,40,35,17,15,53\n",
        FileLayout::DatedRows, 0, ExtraBall::Unknown,
        "1 19921114 13 16 22 29 32 36 [Lotto Texas]\n2 20250104 46 40 35 17 15 53 [Lotto Texas]\n"},
@@ -63,7 +76,7 @@ TEST(PublishedDraws, EachLayoutFamily) {
        "Game Name,Month,Day,Year,Num1,Num2,Num3,Num4,Num5,Num6\n"
        "Lotto Texas,11,14,1992,13,16,22,29,32,36\nLotto Texas,2,30,1993,1,2,3,4,5,6\n",
        FileLayout::HeaderColumns, 6, ExtraBall::None,
-       "2 19921114 13 16 22 29 32 36\n3: '2/30/1993' is not a date\n"},
+       "2 19921114 13 16 22 29 32 36 [Lotto Texas]\n3: '2/30/1993' is not a date\n"},
       {"a header without dates", "Ball1;Ball2;Ball3;Ball4;Ball5;Ball6\n1;2;3;4;5;6\n",
        FileLayout::HeaderColumns, 6, ExtraBall::None, "2 0 1 2 3 4 5 6\n"},
       {"dated rows without a header", "1997-11-01;37;28;33;22;25;20\n1997-10-29;1;2;3;4;5;6\n",
@@ -80,9 +93,9 @@ TEST(PublishedDraws, EachLayoutFamily) {
       {"plain lines, a word among them", "1 2 3 4 5 6\n1 2 three 4 5 6\n", FileLayout::PlainNumbers, 0,
        ExtraBall::Unknown, "1 0 1 2 3 4 5 6\n2: 'three' is not a number\n"},
       {"nothing but blanks", " \r\n\r\n", FileLayout::PlainNumbers, 0, ExtraBall::Unknown,
-       "refused: no rows\n"},
+       "refused: a text without rows\n"},
       {"a header without numbers", "name,city\nAnn,Oslo\n", FileLayout::HeaderColumns, 0, ExtraBall::Unknown,
-       "refused: the header names no number columns\n"},
+       "refused: a CSV file whose header (line 1) names no number columns\n"},
   };
   for (const Case& c : cases) {
     const PublishedFile file = readPublished(c.bytes);
@@ -126,6 +139,309 @@ TEST(PublishedDraws, Dates) {
   };
   for (const auto& [text, date] : cases) EXPECT_EQ(parseDate(text), date) << text;
   EXPECT_EQ(dateText(19820612), "1982-06-12");
+}
+
+// A file read with the made-up calendar: what it was taken for, its rows and its bad rows.
+struct ShapeCase {
+  const char* name;
+  std::string bytes;
+  const char* shape;
+  const char* rows;
+};
+
+void expectShapes(std::span<const ShapeCase> cases, const DrawCalendar& calendar = kCalendar) {
+  for (const ShapeCase& c : cases) {
+    const PublishedFile file = readPublished(c.bytes, calendar);
+    EXPECT_EQ(file.shape, c.shape) << c.name;
+    EXPECT_EQ(described(file), c.rows) << c.name;
+  }
+}
+
+TEST(PublishedDraws, Json) {
+  const ShapeCase cases[] = {
+      {"objects, pretty, the white balls as a list beside the red ball, newest first",
+       "[\n  {\n    \"draw_date\": \"1997-11-01\",\n    \"white_balls\": [37, 28, 33, 22, 25],\n"
+       "    \"red_ball\": 20\n  },\n  {\n    \"draw_date\": \"1997-10-29\",\n"
+       "    \"white_balls\": [\"06\", \"11\", \"13\", \"26\", \"32\"],\n    \"red_ball\": \"37\"\n  }\n]\n",
+       "JSON: an array of objects", "2 19971101 37 28 33 22 25 20\n7 19971029 6 11 13 26 32 37\n"},
+      {"objects on one line, a field per number",
+       "[{\"date\":\"1992-04-22\",\"n1\":2,\"n2\":25,\"n3\":35,\"n4\":41,\"n5\":42,\"powerball\":15},"
+       "{\"date\":\"1992-04-25\",\"n1\":6,\"n2\":9,\"n3\":22,\"n4\":42,\"n5\":44,\"powerball\":12,\"extra\":"
+       "\"x\"}]",
+       "JSON: an array of objects", "1 19920422 2 25 35 41 42 15\n1 19920425 6 9 22 42 44 12\n"},
+      {"the numbers in an object of their own",
+       "[{\"date\":\"1997-11-01\",\"numbers\":{\"white\":[37,28,33,22,25],\"powerball\":20}}]",
+       "JSON: an array of objects", "1 19971101 37 28 33 22 25 20\n"},
+      {"a key missing from one object",
+       "[{\"date\":\"1997-11-01\",\"n1\":1,\"n2\":2},\n{\"date\":\"1997-11-05\",\"n1\":1}]",
+       "JSON: an array of objects", "1 19971101 1 2\n2: an empty field is not a number\n"},
+      {"arrays with dates, under a member",
+       "{\"game\":\"x\",\"draws\":[\n[\"1992-11-14\",13,16,22,29,32,36],\n"
+       "[\"1992-11-18\",[27,31,39,44,45,47]]]}",
+       "JSON: an array of arrays, dated rows without a header",
+       "2 19921114 13 16 22 29 32 36\n3 19921118 27 31 39 44 45 47\n"},
+      {"arrays of numbers alone", "[[1,2,3,4,5,6],\n [7,8,9,10,11,12.0]]",
+       "JSON: an array of arrays, numbers without dates", "1 0 1 2 3 4 5 6\n2 0 7 8 9 10 11 12\n"},
+      {"texts, each a row", "[\"1 2 3 4 5 6\",\n\"Sat, Jun 16, 2018, 1, 2, 3, 4, 5, 7\"]",
+       "JSON: an array of texts, numbers without dates", "1 0 1 2 3 4 5 6\n2: 'Sat' is not a number\n"},
+      {"a data set's export, its columns named apart",
+       "{\"meta\":{\"view\":{\"columns\":[{\"name\":\"sid\"},{\"name\":\"Draw Date\"},"
+       "{\"name\":\"Winning Numbers\"},{\"name\":\"Multiplier\"}]}},\n\"data\":[\n"
+       "[1,\"2015-10-07T00:00:00\",\"18 30 40 48 52 09\",\"2\"]]}",
+       "JSON: a data set's rows", "3 20151007 18 30 40 48 52 9\n"},
+      {"an empty array", "[]", "JSON: an empty array", "refused: JSON: an empty array without rows\n"},
+      {"broken", "[\n{\"date\":\"1992-11-14\",\n\"n1\":", "JSON",
+       "refused: JSON that cannot be read from line 3 on\n"},
+      {"no array", "{\"date\":\"1992-11-14\"}", "JSON", "refused: JSON that holds no array of draws\n"},
+      {"a number too large", "[[1e99999]]", "JSON", "refused: JSON that holds a number too large to read\n"},
+      {"too deep", std::string(40, '[') + std::string(40, ']'), "JSON",
+       "refused: JSON nested deeper than 16 levels\n"},
+  };
+  expectShapes(cases);
+}
+
+TEST(PublishedDraws, DateOrderDecidedForTheWholeFile) {
+  struct Case {
+    const char* name;
+    std::string dates;  // one a line, each followed by numbers
+    DateOrder order;
+    const char* why;
+    const char* rows;  // "line date" or "line: why"
+  };
+  const Case cases[] = {
+      {"a first field above 12 anywhere", "12/06/1982\n19/06/1982\n", DateOrder::DayFirst,
+       "a first field above 12 (line 3: '19/06/1982')", "2 19820612\n3 19820619\n"},
+      {"a second field above 12", "06/12/1982\n06/19/1982\n", DateOrder::MonthFirst,
+       "a second field above 12 (line 3: '06/19/1982')", "2 19820612\n3 19820619\n"},
+      {"no evidence: month first on draw days", "06/12/1982\n07/03/1982\n", DateOrder::MonthFirst,
+       "no field above 12; read month first, every date falls on a draw day", "2 19820612\n3 19820703\n"},
+      {"no evidence: day first on draw days", "12/06/1982\n03/07/1982\n", DateOrder::DayFirst,
+       "no field above 12; read day first, every date falls on a draw day", "2 19820612\n3 19820703\n"},
+      {"Mondays count from the day they began", "11/01/2021\n", DateOrder::MonthFirst,
+       "no field above 12; read month first, every date falls on a draw day", "2 20211101\n"},
+      {"two-digit years in the game's life", "06/12/82\n1/5/19\n06/12/81\n", DateOrder::MonthFirst,
+       "no field above 12; read month first, every date falls on a draw day",
+       "2 19820612\n3 20190105\n4: '06/12/81' fits no year of the game's draws\n"},
+      {"day numbers as spreadsheets count", "30114\n30117.5\n", DateOrder::DayNumbers,
+       "day numbers counted from 1900, as spreadsheets keep dates", "2 19820612\n3 19820615\n"},
+      {"D.M.YYYY", "12.6.1982\n", DateOrder::DayFirst, "written with dots, day first", "2 19820612\n"},
+      {"month names in any case, a weekday in front", "\"Sat, Jun 12, 1982\"\n12-JUN-82\njune 19 1982\n",
+       DateOrder::MonthNames, "the order is written in the dates", "2 19820612\n3 19820612\n4 19820619\n"},
+      {"ISO dates", "1982-06-12\n", DateOrder::YearFirst, "the order is written in the dates",
+       "2 19820612\n"},
+      {"the same day either way", "12/12/1982\n", DateOrder::MonthFirst,
+       "no field above 12, and no date the order would change: month first", "2 19821212\n"},
+      {"dates before the game's life tell nothing", "01/04/1980\n06/12/1982\n", DateOrder::MonthFirst,
+       "no field above 12; read month first, every date falls on a draw day", "2 19800104\n3 19820612\n"},
+      {"a time of day after the date, and other words",
+       "06/12/1982 20:00\n06/19/1982T20:00:00Z\n06/12/1982 x1\n", DateOrder::MonthFirst,
+       "a second field above 12 (line 3: '06/19/1982T20:00:00Z')",
+       "2 19820612\n3 19820619\n4: '06/12/1982 x1' is not a date\n"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = "Draw Date,N1,N2,N3\n";
+    std::istringstream lines(c.dates);
+    for (std::string line; std::getline(lines, line);) bytes += line + ",1,2,3\n";
+    const PublishedFile file = readPublished(bytes, kCalendar);
+    EXPECT_EQ(file.refusal, "") << c.name;
+    EXPECT_EQ(dateOrderText(file.dateOrder), dateOrderText(c.order)) << c.name;
+    EXPECT_EQ(file.dateOrderWhy, c.why) << c.name;
+    std::ostringstream rows;
+    for (const PublishedRow& row : file.rows) rows << row.line << ' ' << row.date << '\n';
+    for (const BadRow& bad : file.badRows) rows << bad.line << ": " << bad.why << '\n';
+    EXPECT_EQ(rows.str(), c.rows) << c.name;
+  }
+  // Read either way, some dates fall on a day without a draw: nothing is guessed.
+  const std::string neither = "Date,N1\n01/02/1983,1\n";
+  EXPECT_EQ(readPublished(neither, kCalendar).refusal,
+            "a CSV file with a header: its dates (such as line 2: '01/02/1983') give no field above 12, and "
+            "read either way some fall on a day the game is not drawn");
+  const DrawCalendar withoutMondays{19820612, 0, {{19820612, kWednesday | kSaturday}}};
+  EXPECT_NE(readPublished("Date,N1\n11/01/2021,1\n", withoutMondays).refusal, "");
+  // Without a calendar: month first, and no century for a two-digit year.
+  const PublishedFile plain = readPublished("Date,N1\n06/12/1982,1\n06/12/82,1\n");
+  EXPECT_EQ(plain.dateOrderWhy, "no field above 12 and no draw days to tell by: month first");
+  EXPECT_EQ(described(plain), "2 19820612 1\n3: '06/12/82' fits no year of the game's draws\n");
+}
+
+TEST(PublishedDraws, HeadersAndColumns) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int mainColumns;
+    ExtraBall extra;
+    const char* rows;
+  };
+  const std::string row = "1982-06-12,3,11,12,14,41,43,13\n";
+  const Case cases[] = {
+      {"N1", "Date,N1,N2,N3,N4,N5,N6,Bonus\n" + row, 6, ExtraBall::Bonus, "2 19820612 3 11 12 14 41 43 13\n"},
+      {"No1, lower case", "date,no1,no2,no3,no4,no5,no6,bonus number\n" + row, 6, ExtraBall::Bonus,
+       "2 19820612 3 11 12 14 41 43 13\n"},
+      {"Num1 quoted", "\"Date\",\"Num1\",\"Num2\",\"Num3\",\"Num4\",\"Num5\",\"Num6\",\"BONUS\"\n" + row, 6,
+       ExtraBall::Bonus, "2 19820612 3 11 12 14 41 43 13\n"},
+      {"Ball 1", "Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball\n" + row, 6, ExtraBall::Bonus,
+       "2 19820612 3 11 12 14 41 43 13\n"},
+      {"W1 to W6 with WB", "Date,W1,W2,W3,W4,W5,W6,WB\n" + row, 6, ExtraBall::Extra,
+       "2 19820612 3 11 12 14 41 43 13\n"},
+      {"WB1 with PB", "Date,WB1,WB2,WB3,WB4,WB5,PB\n1997-11-01,37,28,33,22,25,20\n", 5, ExtraBall::RedBall,
+       "2 19971101 37 28 33 22 25 20\n"},
+      {"#1 and red_ball", "Date,#1,#2,#3,#4,#5,red_ball\n1997-11-01,37,28,33,22,25,20\n", 5,
+       ExtraBall::RedBall, "2 19971101 37 28 33 22 25 20\n"},
+      {"A to F", "Date,A,B,C,D,E,F\n1992-11-14,13,16,22,29,32,36\n", 6, ExtraBall::None,
+       "2 19921114 13 16 22 29 32 36\n"},
+      {"NUMBER DRAWN n, a game column",
+       "PRODUCT,DRAW DATE,NUMBER DRAWN 1,NUMBER DRAWN 2,NUMBER DRAWN 3,NUMBER DRAWN 4,NUMBER DRAWN 5,NUMBER "
+       "DRAWN 6,BONUS NUMBER\nBC49," +
+           row,
+       6, ExtraBall::Bonus, "2 19820612 3 11 12 14 41 43 13 [BC49]\n"},
+      {"Winning Numbers joined by blanks, Double Play apart",
+       "\"Draw Date\",\"Winning Numbers\",\"Multiplier\",\"double_play_winning_numbers\"\n"
+       "\"07/11/2026\",\"08 10 14 45 59 05\",\"2\",\"05 07 17 26 28 05\"\n\"02/03/2010\",\"17 22 36 37 52 "
+       "24\",\"2\",\n",
+       0, ExtraBall::Unknown, "2 20260711 8 10 14 45 59 5\n3 20100203 17 22 36 37 52 24\n"},
+      {"white_balls joined by -, | and quoted commas, Powerball apart",
+       "date,white_balls,Powerball\n1997-11-01,37-28-33-22-25,20\n1997-11-05,1|2|3|4|5,6\n"
+       "1997-11-08,\"1, 2, 3, 4, 5\",6\n1997-11-12,1 2 x,6\n",
+       0, ExtraBall::RedBall,
+       "2 19971101 37 28 33 22 25 20\n3 19971105 1 2 3 4 5 6\n4 19971108 1 2 3 4 5 6\n"
+       "5: '1 2 x' is not a list of numbers\n"},
+      {"numbers named by their places", "Draw Date,1,2,3,4,5,6,Bonus\n" + row, 6, ExtraBall::Bonus,
+       "2 19820612 3 11 12 14 41 43 13\n"},
+      {"a header written over the first draw: still a header, that draw absent",
+       "Draw Date,3,11,12,14,41,43,13\n1982-06-19,8,33,36,37,39,41,9\n", 0, ExtraBall::Unknown,
+       "2 19820619 8 33 36 37 39 41 9\n"},
+  };
+  for (const Case& c : cases) {
+    const PublishedFile file = readPublished(c.bytes, kCalendar);
+    EXPECT_EQ(file.layout, FileLayout::HeaderColumns) << c.name;
+    EXPECT_EQ(file.mainColumns, c.mainColumns) << c.name;
+    EXPECT_EQ(file.extraBall, c.extra) << c.name;
+    EXPECT_EQ(described(file), c.rows) << c.name;
+  }
+}
+
+TEST(PublishedDraws, RowsWithoutAHeader) {
+  const ShapeCase cases[] = {
+      {"a running number, a date, the numbers",
+       "1,1982-06-12,3,11,12,14,41,43,13\n2,1982-06-19,8,33,36,37,39,41,9\n",
+       "a CSV file of dated rows without a header",
+       "1 19820612 3 11 12 14 41 43 13\n2 19820619 8 33 36 37 39 41 9\n"},
+      {"a game's name and M,D,YYYY", "Lotto Texas,11,14,1992,13,16,22,29,32,36\n",
+       "a CSV file of dated rows without a header", "1 19921114 13 16 22 29 32 36 [Lotto Texas]\n"},
+      {"M,D,YYYY alone", "11,14,1992,13,16,22,29,32,36\n", "a CSV file of dated rows without a header",
+       "1 19921114 13 16 22 29 32 36\n"},
+      {"a weekday in front, split by the commas", "Sat, Jun 12, 1982,3,11,12,14,41,43,13\n",
+       "a CSV file of dated rows without a header", "1 19820612 3 11 12 14 41 43 13\n"},
+      {"the same split by blanks", "Sat Jun 12 1982  3 11 12 14 41 43 13\n",
+       "a text of dated rows without a header", "1 19820612 3 11 12 14 41 43 13\n"},
+  };
+  expectShapes(cases);
+}
+
+TEST(PublishedDraws, ATitleAboveTheTableIsLeftOut) {
+  const ShapeCase cases[] = {
+      {"a title and a blank line above a header",
+       "Lotto 6/49 results\n\nDate,N1,N2,N3,N4,N5,N6,Bonus\n"
+       "1982-06-12,3,11,12,14,41,43,13\n",
+       "a CSV file with a header below 1 line of title", "4 19820612 3 11 12 14 41 43 13\n"},
+      {"two lines of title above rows", "My numbers\nfrom the paper\n1982-06-12;3;11;12;14;41;43;13\n",
+       "a semicolon-separated text of dated rows without a header below 2 lines of title",
+       "3 19820612 3 11 12 14 41 43 13\n"},
+      {"a title without a table under it", "Lotto 6/49 results\nnothing yet\n", "a text with a header",
+       "refused: a text whose header (line 1) names no number columns\n"},
+  };
+  expectShapes(cases);
+  const std::string book =
+      lp::testing::workbookBytes({{"Draws",
+                                   {{"Lotto 6/49"},
+                                    {"Draw Date", "N1", "N2", "N3", "N4", "N5", "N6", "Bonus"},
+                                    {"30114", "3", "11", "12", "14", "41", "43", "13"}}}});
+  const PublishedFile file = readPublished(book, kCalendar);
+  ASSERT_EQ(file.sheets.size(), 1u);
+  EXPECT_EQ(file.sheets[0].shape, "a spreadsheet's sheet 'Draws' with a header below 1 line of title");
+  EXPECT_EQ(described(file.sheets[0]), "3 19820612 3 11 12 14 41 43 13\n");
+}
+
+TEST(PublishedDraws, RefusalsSayWhatTheFileLookedLike) {
+  const ShapeCase cases[] = {
+      {"a header without numbers", "Name;City\nAnn;Oslo\n", "a semicolon-separated text with a header",
+       "refused: a semicolon-separated text whose header (line 1) names no number columns\n"},
+      {"neither header nor row", "\n1982-06-12 1992-11-14\n", "a text of 2 columns",
+       "refused: a text of 2 columns whose line 2 is neither a header nor a row of draw results\n"},
+      {"an archive that is no workbook", std::string("PK\x03\x04", 4) + "nothing",
+       "a spreadsheet (XLSX workbook)",
+       "refused: a spreadsheet (XLSX workbook) that cannot be read: a damaged or cut-short ZIP archive (Not "
+       "a zip "
+       "archive)\n"},
+  };
+  expectShapes(cases);
+}
+
+TEST(PublishedDraws, WorkbookSheets) {
+  const std::string book = lp::testing::workbookBytes({
+      {"Notes", {{"Made by hand"}, {"see the other sheet"}}},
+      {"Draws",
+       {{"Draw Date", "Ball 1", "Ball 2", "Ball 3", "Ball 4", "Ball 5", "Ball 6", "Bonus"},
+        {"30114", "3", "11", "12", "14", "41", "43", "13"},
+        {"1982-06-19", "8", "33", "36", "37", "39", "41", "9"}}},
+  });
+  const PublishedFile file = readPublished(book, kCalendar);
+  EXPECT_EQ(file.refusal, "");
+  EXPECT_EQ(file.shape, "a spreadsheet (XLSX workbook)");
+  ASSERT_EQ(file.sheets.size(), 2u);
+  EXPECT_EQ(file.sheets[0].sheetName, "Notes");
+  EXPECT_NE(file.sheets[0].refusal, "");
+  EXPECT_EQ(file.sheets[1].shape, "a spreadsheet's sheet 'Draws' with a header");
+  EXPECT_EQ(described(file.sheets[1]), "2 19820612 3 11 12 14 41 43 13\n3 19820619 8 33 36 37 39 41 9\n");
+
+  const std::string notes = lp::testing::workbookBytes({{"Notes", {{"Made by hand"}}}, {"Empty", {}}});
+  EXPECT_EQ(readPublished(notes, kCalendar).refusal,
+            "a spreadsheet (XLSX workbook) whose sheets ('Notes', 'Empty') hold no table of draw results");
+
+  // A sheet's cells: shared strings, inline text, numbers written as a spreadsheet keeps them,
+  // a column skipped.
+  const std::vector<std::string> shared{"Date", "N1"};
+  const Table table = sheetTable(
+      "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+      "<c r=\"D1\" t=\"inlineStr\"><is><t>N2</t></is></c></row><row r=\"4\"><c r=\"A4\"><v>30114</v></c>"
+      "<c r=\"B4\"><v>3.0</v></c><c r=\"D4\"><v>1.1E1</v></c><c r=\"E4\" "
+      "t=\"s\"><v>99</v></c></row></sheetData>"
+      "</worksheet>",
+      shared);
+  ASSERT_EQ(table.records.size(), 2u);
+  EXPECT_EQ(table.records[1].line, 4);
+  EXPECT_EQ(table.records[1].fields, (std::vector<std::string>{"30114", "3", "", "11", ""}));
+  EXPECT_NE(sheetTable("<worksheet><row>", shared).refusal, "");
+}
+
+// Every published file is read whole: a row for each line after the header, none bad.
+TEST(PublishedDraws, ThePublishedFilesReadWhole) {
+  const std::filesystem::path folder = std::filesystem::path(LOTTOPICK_SHARED_DATA) / "published";
+  if (!std::filesystem::is_directory(folder))
+    GTEST_SKIP() << "needs the published result files in " << folder.string() << ", which are not here";
+  const std::pair<const char*, Game> files[] = {
+      {"canadian-649-bclc-2024.csv", Game::Canadian},
+      {"canadian-649-bclc-2019.csv", Game::Canadian},
+      {"texas-lottotexas.csv", Game::Texas},
+      {"powerball-historical-1992-2010.csv", Game::PowerBall},
+      {"powerball-winnums-text.txt", Game::PowerBall},
+      {"powerball-ny-2010-2026.csv", Game::PowerBall},
+  };
+  for (const auto& [name, game] : files) {
+    std::ifstream in(folder / name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const PublishedFile file = readPublished(bytes, drawCalendarOf(game));
+    std::size_t lines = 0;
+    std::istringstream text(bytes);
+    for (std::string line; std::getline(text, line);)
+      if (line.find_first_not_of(" \t\r") != std::string::npos) ++lines;
+    EXPECT_EQ(file.refusal, "") << name;
+    EXPECT_TRUE(file.badRows.empty())
+        << name << ":" << (file.badRows.empty() ? 0 : file.badRows.front().line);
+    EXPECT_EQ(file.rows.size() + (file.layout == FileLayout::HeaderColumns ? 1 : 0), lines) << name;
+    EXPECT_TRUE(file.dated) << name;
+    EXPECT_NE(file.dateOrderWhy, "") << name;
+  }
 }
 
 }  // namespace

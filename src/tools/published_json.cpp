@@ -1,0 +1,254 @@
+// JSON result files: an array of draws, each an object (its keys name the columns) or an
+// array, at the top or under a member ("draws", a data set's "data" with its columns named
+// in "meta").
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "tools/published_table.h"
+
+namespace lp::tools {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+// Deeper than any file of draws; the parser is stopped there.
+constexpr int kDepthLimit = 16;
+
+std::string valueText(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::string: return value.get<std::string>();
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return value.dump();
+    case Json::value_t::number_float: {
+      const double number = value.get<double>();
+      if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e9)
+        return std::to_string(static_cast<long long>(number));
+      return value.dump();
+    }
+    case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
+    case Json::value_t::array: {
+      std::string text;
+      for (const Json& item : value) {
+        if (!text.empty()) text += ' ';
+        text += valueText(item);
+      }
+      return text;
+    }
+    case Json::value_t::object: return value.dump();
+    default: return {};
+  }
+}
+
+// An object's fields, an object inside it spread out under its own keys.
+void flatten(const Json& object, std::vector<std::pair<std::string, std::string>>& fields) {
+  for (const auto& [key, value] : object.items()) {
+    if (value.is_object()) flatten(value, fields);
+    else fields.emplace_back(key, valueText(value));
+  }
+}
+
+void arrayFields(const Json& array, std::vector<std::string>& fields) {
+  for (const Json& item : array) {
+    if (item.is_array()) arrayFields(item, fields);
+    else fields.push_back(valueText(item));
+  }
+}
+
+// How many arrays a value holds, itself included: the bytes are scanned for the same count.
+std::size_t arraysIn(const Json& value) {
+  std::size_t count = value.is_array() ? 1 : 0;
+  if (value.is_structured())
+    for (const Json& item : value) count += arraysIn(item);
+  return count;
+}
+
+// The line each item of the array opened index-th in the text starts on.
+std::vector<int> itemLines(std::string_view bytes, std::size_t index) {
+  std::vector<int> lines;
+  std::vector<bool> isTarget;  // per open bracket: the array wanted
+  std::size_t arrays = 0;
+  int line = 1;
+  bool inString = false, expectItem = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\n') ++line;
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    if (expectItem && c != ']') lines.push_back(line);
+    expectItem = false;
+    if (c == '"') inString = true;
+    else if (c == '[' || c == '{') {
+      const bool target = c == '[' && arrays++ == index;
+      isTarget.push_back(target);
+      expectItem = target;
+    } else if (c == ']' || c == '}') {
+      if (!isTarget.empty() && isTarget.back()) return lines;
+      if (!isTarget.empty()) isTarget.pop_back();
+    } else if (c == ',' && !isTarget.empty() && isTarget.back()) {
+      expectItem = true;
+    }
+  }
+  return lines;
+}
+
+struct Found {
+  const Json* array = nullptr;
+  std::size_t index = 0;  // among the arrays of the text, in order
+  const Json* columns = nullptr;
+};
+
+// The draws: the top array, or the first member holding an array.
+Found findDraws(const Json& root) {
+  if (root.is_array()) return {&root, 0, nullptr};
+  Found found;
+  if (!root.is_object()) return found;
+  std::size_t before = 0;
+  for (const auto& [key, value] : root.items()) {
+    if (value.is_array() && !found.array) {
+      found.array = &value;
+      found.index = before;
+    }
+    before += arraysIn(value);
+  }
+  // A data set's export: rows as arrays, their names in meta.view.columns.
+  if (root.contains("data") && root["data"].is_array() && root.contains("meta")) {
+    const Json& meta = root["meta"];
+    if (meta.is_object() && meta.contains("view") && meta["view"].is_object() &&
+        meta["view"].contains("columns") && meta["view"]["columns"].is_array()) {
+      std::size_t index = 0;
+      for (const auto& [key, value] : root.items()) {
+        if (key == "data") break;
+        index += arraysIn(value);
+      }
+      found = {&root["data"], index, &meta["view"]["columns"]};
+    }
+  }
+  return found;
+}
+
+int lineAt(std::string_view bytes, std::size_t offset) {
+  offset = std::min(offset, bytes.size());
+  return 1 + static_cast<int>(
+                 std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+}  // namespace
+
+Table jsonTable(std::string_view bytes) {
+  Table table;
+  table.kind = "JSON";
+  bool tooDeep = false;
+  Json root;
+  try {
+    root = Json::parse(bytes, [&](int depth, Json::parse_event_t, Json&) {
+      if (depth > kDepthLimit) tooDeep = true;
+      return depth <= kDepthLimit;
+    });
+  } catch (const Json::parse_error& error) {
+    table.refusal =
+        "JSON that cannot be read from line " + std::to_string(lineAt(bytes, error.byte - 1)) + " on";
+    return table;
+  } catch (const Json::exception&) {
+    // A number beyond what any draw holds.
+    table.refusal = "JSON that holds a number too large to read";
+    return table;
+  }
+  if (tooDeep) {
+    table.refusal = "JSON nested deeper than " + std::to_string(kDepthLimit) + " levels";
+    return table;
+  }
+  const Found found = findDraws(root);
+  if (!found.array) {
+    table.refusal = "JSON that holds no array of draws";
+    return table;
+  }
+  const Json& items = *found.array;
+  const std::vector<int> lines = itemLines(bytes, found.index);
+  const auto lineOf = [&](std::size_t i) { return i < lines.size() ? lines[i] : 1; };
+  if (items.empty()) {
+    table.kind = "JSON: an empty array";
+    return table;
+  }
+  if (found.columns) {
+    table.kind = "JSON: a data set's rows";
+    table.header = true;
+    Record header{lineOf(0), {}};
+    for (const Json& column : *found.columns)
+      header.fields.push_back(column.is_object() && column.contains("name") ? valueText(column["name"]) : "");
+    table.records.push_back(std::move(header));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      Record record{lineOf(i), {}};
+      if (items[i].is_array())
+        for (const Json& item : items[i]) record.fields.push_back(valueText(item));
+      table.records.push_back(std::move(record));
+    }
+    return table;
+  }
+  if (items.front().is_object()) {
+    table.kind = "JSON: an array of objects";
+    table.header = true;
+    // The keys of every object, in the order they first come.
+    std::vector<std::string> keys;
+    std::map<std::string, std::size_t> places;  // a key's place in keys
+    std::vector<std::vector<std::pair<std::string, std::string>>> rows(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (!items[i].is_object()) continue;
+      flatten(items[i], rows[i]);
+      for (const auto& [key, value] : rows[i])
+        if (places.emplace(key, keys.size()).second) keys.push_back(key);
+    }
+    table.records.push_back({lineOf(0), keys});
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      Record record{lineOf(i), {}};
+      if (items[i].is_object()) {
+        record.fields.assign(keys.size(), std::string());
+        for (const auto& [key, value] : rows[i]) record.fields[places[key]] = value;
+      }
+      table.records.push_back(std::move(record));
+    }
+    return table;
+  }
+  if (items.front().is_array()) {
+    table.kind = "JSON: an array of arrays";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      Record record{lineOf(i), {}};
+      if (items[i].is_array()) arrayFields(items[i], record.fields);
+      else record.fields.push_back(valueText(items[i]));
+      table.records.push_back(std::move(record));
+    }
+    return table;
+  }
+  if (std::all_of(items.begin(), items.end(), [](const Json& item) { return item.is_number(); })) {
+    // Numbers alone: one draw.
+    table.kind = "JSON: an array of numbers";
+    Record record{lineOf(0), {}};
+    arrayFields(items, record.fields);
+    table.records.push_back(std::move(record));
+    return table;
+  }
+  // Texts, each a row as a line of text gives it.
+  table.kind = "JSON: an array of texts";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Record record{lineOf(i), {}};
+    const std::string text = valueText(items[i]);
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const auto end = text.find_first_of(" ,;\t", at);
+      const std::string field = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      if (!field.empty()) record.fields.push_back(field);
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    table.records.push_back(std::move(record));
+  }
+  return table;
+}
+
+}  // namespace lp::tools

@@ -1,0 +1,21 @@
+#pragma once
+// Workbooks made in a test: each sheet a name and rows of cells, written as the parts of an
+// XLSX archive. A cell that is a whole number is stored as a number, any other as text; the
+// first row's texts go through the shared strings, as spreadsheet programs write them.
+
+#include <string>
+#include <vector>
+
+namespace lp::testing {
+
+struct SheetFixture {
+  std::string name;
+  std::vector<std::vector<std::string>> rows;
+};
+
+std::string workbookBytes(const std::vector<SheetFixture>& sheets);
+
+// The one sheet's XML as a workbook holds it, with the shared strings it refers to.
+std::string sheetXml(const std::vector<std::vector<std::string>>& rows, std::vector<std::string>& shared);
+
+}  // namespace lp::testing
