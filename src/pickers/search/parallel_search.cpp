@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "console/random.h"
@@ -274,16 +275,20 @@ SearchResult runSearch(const SearchPlan& plan, std::uint32_t seed, ProgressCall 
   InOrder order(plan, seed, progress, blockTrials);
   const std::atomic<std::uint64_t> never{~std::uint64_t{0}};
 
-  // Alone at first: a short search ends before helpers would have started.
   BlockScan scan;
   std::uint64_t block = 0;
-  const std::uint64_t solo =
-      threads > 1 ? std::min<std::uint64_t>(options.soloBlocks, blockCount) : blockCount;
-  for (; block < solo; ++block) {
-    scanBlock(plan, lanes, stepSets(seed, block * blockTrials),
-              trialsInBlock(options.trialLimit, blockTrials, block), block, never, scan);
-    if (order.take(block, scan)) return order.result();
-  }
+  // Blocks from `block` up to `last` scanned by the caller alone; true once one matched.
+  auto scanAlone = [&](std::uint64_t last) {
+    for (; block < last; ++block) {
+      scanBlock(plan, lanes, stepSets(seed, block * blockTrials),
+                trialsInBlock(options.trialLimit, blockTrials, block), block, never, scan);
+      if (order.take(block, scan)) return true;
+    }
+    return false;
+  };
+  // Alone at first: a short search ends before helpers would have started.
+  if (scanAlone(threads > 1 ? std::min<std::uint64_t>(options.soloBlocks, blockCount) : blockCount))
+    return order.result();
   if (block == blockCount) return order.unmatched(options.trialLimit);
 
   SharedScan shared;
@@ -295,8 +300,13 @@ SearchResult runSearch(const SearchPlan& plan, std::uint32_t seed, ProgressCall 
   shared.blockCount = blockCount;
   shared.window = 4 * static_cast<std::uint64_t>(threads);
   shared.nextBlock = shared.taken = block;
-  shared.results.resize(shared.window);
-  shared.finished.assign(shared.window, 0);
+  try {
+    shared.results.resize(shared.window);
+    shared.finished.assign(shared.window, 0);
+  } catch (const std::bad_alloc&) {
+    // No room to share the work: the caller scans on alone, to the same outcome.
+    return scanAlone(blockCount) ? order.result() : order.unmatched(options.trialLimit);
+  }
   beginHelpers(threads - 1, helpScan, &shared);
   HelpersOut helpersOut(shared);
   std::unique_lock lock(shared.mutex);

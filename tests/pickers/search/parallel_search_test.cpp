@@ -1,7 +1,9 @@
 #include "pickers/search/parallel_search.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -243,6 +245,24 @@ TEST(SearchAttempts, TheHelpersBlockTheTerminalsSignals) {
       EXPECT_TRUE(blocks(sig)) << "signal " << sig << " reaches a helper";
   }
   EXPECT_GE(helpers, 2);
+}
+
+// A system that lets no more threads start (a process limit, no room for a stack) leaves the
+// search to the threads already running, or to the caller alone, with the caller's signal
+// mask as it was.
+TEST(SearchAttempts, HelpersThatCannotStartLeaveTheSearchToTheOthers) {
+  const ReferenceSet latest{3, 11, 19, 27, 35, 43};
+  const Outcome serial = serialSearch(18, latest, 6);
+  sigset_t before;
+  ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &before), 0);
+  ASSERT_EQ(setenv(search_detail::kThreadLimitVariable, "0", 1), 0);
+  for (int threads : {2, search_detail::usableCores() + 3, 64})
+    EXPECT_EQ(fastSearch(18, latest, 6, SearchOptions{threads, true, 256, 0}), serial) << threads;
+  unsetenv(search_detail::kThreadLimitVariable);
+  sigset_t after;
+  ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &after), 0);
+  for (int sig = 1; sig < SIGRTMIN; ++sig)
+    EXPECT_EQ(sigismember(&after, sig), sigismember(&before, sig)) << "signal " << sig;
 }
 
 TEST(SearchAttempts, TheSetsComeRoundAgainAfterAWholePeriod) {
