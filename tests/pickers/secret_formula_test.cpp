@@ -79,7 +79,8 @@ struct Recorded {
 Recorded search(std::uint32_t seed, const ReferenceSet& latest, int required) {
   Recorded run{};
   randomSeed = seed;
-  run.result = countAttempts(latest, required, [&](double attempts) { run.progress.push_back(attempts); });
+  run.result = serialSearch(kClassicSearch, latest, required,
+                            [&](double attempts) { run.progress.push_back(attempts); });
   run.seedAfter = randomSeed;
   return run;
 }
@@ -91,7 +92,7 @@ struct SearchCase {
   int required;
 };
 
-TEST(CountAttempts, EndsWhereThePlainSearchEnds) {
+TEST(SerialSearch, EndsWhereThePlainSearchEnds) {
   const SearchCase cases[] = {
       {"canadian draw", 1, {3, 11, 19, 27, 35, 43}, 5},
       {"canadian draw, other seed", 0xDEADBEEF, {3, 11, 19, 27, 35, 43}, 5},
@@ -113,7 +114,7 @@ TEST(CountAttempts, EndsWhereThePlainSearchEnds) {
   }
 }
 
-TEST(CountAttempts, AMatch5SearchFromSeed1) {
+TEST(SerialSearch, AMatch5SearchFromSeed1) {
   const Recorded run = search(1, {3, 11, 19, 27, 35, 43}, 5);
   randomSeed = 1;
   const PlainRun plain = plainSearch({3, 11, 19, 27, 35, 43}, 5);
@@ -133,7 +134,7 @@ struct FirstCandidateCase {
   bool endsAtOnce;
 };
 
-TEST(CountAttempts, MatchesColumnsAgainstAllSixCandidateNumbers) {
+TEST(SerialSearch, MatchesColumnsAgainstAllSixCandidateNumbers) {
   const std::uint32_t seed = 424242;
   const Candidate first = candidateAt(seed, 1);
   // A value the first candidate does not hold.
@@ -152,7 +153,7 @@ TEST(CountAttempts, MatchesColumnsAgainstAllSixCandidateNumbers) {
     for (std::size_t i = 0; i < latest.size(); ++i)
       latest[i] = c.columns[i] >= 0 ? first[static_cast<std::size_t>(c.columns[i])]
                                     : static_cast<std::int16_t>(-c.columns[i]);
-    if (matchableColumns(latest) < c.required) {
+    if (matchableColumns(kClassicSearch, latest) < c.required) {
       EXPECT_FALSE(c.endsAtOnce) << c.name;
       continue;  // such a search has no end
     }
@@ -161,9 +162,9 @@ TEST(CountAttempts, MatchesColumnsAgainstAllSixCandidateNumbers) {
   }
 }
 
-TEST(CountAttempts, ZeroIsDrawnAsOneAndNeverMatchesAZero) {
+TEST(SerialSearch, ZeroIsDrawnAsOneAndNeverMatchesAZero) {
   const ReferenceSet latest{0, 7, 8, 9, 10, 11};
-  EXPECT_EQ(matchableColumns(latest), 5);
+  EXPECT_EQ(matchableColumns(kClassicSearch, latest), 5);
   const Recorded run = search(2024, latest, 5);
   for (std::int16_t value : run.result.candidate) {
     EXPECT_GE(value, 1);
@@ -171,7 +172,7 @@ TEST(CountAttempts, ZeroIsDrawnAsOneAndNeverMatchesAZero) {
   }
 }
 
-TEST(CountAttempts, EndingOnAProgressPointReportsItFirst) {
+TEST(SerialSearch, EndingOnAProgressPointReportsItFirst) {
   const std::uint32_t seed = 77;
   const Candidate at32767 = candidateAt(seed, 32767);
   ReferenceSet latest{};
@@ -190,9 +191,9 @@ TEST(CountAttempts, EndingOnAProgressPointReportsItFirst) {
 }
 
 TEST(MatchableColumns, CountsValuesFrom1To49) {
-  EXPECT_EQ(matchableColumns({1, 49, 50, 0, -1, 32767}), 2);
-  EXPECT_EQ(matchableColumns({1, 2, 3, 4, 5, 6}), 6);
-  EXPECT_EQ(matchableColumns({7, 7, 7, 7, 7, 51}), 5);
+  EXPECT_EQ(matchableColumns(kClassicSearch, {1, 49, 50, 0, -1, 32767}), 2);
+  EXPECT_EQ(matchableColumns(kClassicSearch, {1, 2, 3, 4, 5, 6}), 6);
+  EXPECT_EQ(matchableColumns(kClassicSearch, {7, 7, 7, 7, 7, 51}), 5);
 }
 
 using testing::RecordingConsole;
@@ -367,14 +368,14 @@ TEST_F(SecretFormulaScreens, ASearchThatPassesTheWholePeriodSaysSoAndReturns) {
   options.trialLimit = 100000;
   const ReferenceSet latest{3, 11, 19, 27, 35, 43};
   randomSeed = 8;
-  ASSERT_FALSE(countAttempts(
-                   latest, 6, [](double) {}, options.trialLimit)
+  ASSERT_FALSE(serialSearch(
+                   kClassicSearch, latest, 6, [](double) {}, options.trialLimit)
                    .matched);
   const std::uint32_t seedAfter = randomSeed;
   setLatest(latest);
   keyboard.type(" x");
   randomSeed = 8;
-  matchSearch(Game::Canadian, 2, 6, options);
+  matchSearch(Game::Canadian, 2, 6, kClassicSearch, options);
   std::vector<std::string> shown = kWarningLines;
   shown.push_back(progressLine(" 3.2767000000E+04"));
   shown.push_back(progressLine(" 6.5533000000E+04"));

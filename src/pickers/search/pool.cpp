@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
-#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -99,22 +98,21 @@ class HelperPool {
     }
     while (static_cast<int>(threads_.size()) < helpers) {
       pthread_t thread{};
-      // The helper's index travels as the argument itself: nothing to keep alive for it.
-      void* index = reinterpret_cast<void*>(static_cast<std::uintptr_t>(threads_.size()));
       const int failed =
-          threads_.size() >= limit ? EAGAIN : pthread_create(&thread, &attributes, serveThread, index);
+          threads_.size() >= limit ? EAGAIN : pthread_create(&thread, &attributes, serveThread, nullptr);
       if (failed != 0) break;
       threads_.push_back(thread);
     }
     pthread_attr_destroy(&attributes);
   }
 
-  static void* serveThread(void* index);
+  static void* serveThread(void*);
 
-  void serve(int index) {
+  void serve() {
     pthread_setname_np(pthread_self(), kHelperName);
     unsigned long seen = 0;
     std::unique_lock lock(mutex_);
+    const int index = started_++;  // in the order they first run: any order serves
     for (;;) {
       wake_.wait(lock, [&] { return quitting_ || round_ != seen; });
       if (quitting_) return;
@@ -135,6 +133,7 @@ class HelperPool {
   std::vector<pthread_t> threads_;
   void (*task_)(void*) = nullptr;
   void* context_ = nullptr;
+  int started_ = 0;
   int lent_ = 0;
   int running_ = 0;
   unsigned long round_ = 0;
@@ -146,8 +145,8 @@ HelperPool& pool() {
   return helpers;
 }
 
-void* HelperPool::serveThread(void* index) {
-  pool().serve(static_cast<int>(reinterpret_cast<std::uintptr_t>(index)));
+void* HelperPool::serveThread(void*) {
+  pool().serve();
   return nullptr;
 }
 
