@@ -387,6 +387,37 @@ TEST_F(SecretFormulaScreens, ASearchThatPassesTheWholePeriodSaysSoAndReturns) {
   EXPECT_TRUE(keyboard.allTyped());
 }
 
+// A ticket shape reads the own drum's ball from the game's extra column, refuses a ball above
+// its drum's top, and ends on the game's random pick as the classic search does.
+TEST_F(SecretFormulaScreens, ATicketShapeMatchesTheBallOfTheExtraColumn) {
+  const SearchShape shape = ticketSearch({5, 45, ExtraBall::OwnDrum, 26});
+  ASSERT_EQ(profileOf(Game::PowerBall).extraColumn, 6);
+  setLatest({5, 12, 23, 34, 41, 27});
+  randomSeed = 5;
+  keyboard.type("x");
+  matchSearch(Game::PowerBall, 2, 6, shape);
+  EXPECT_EQ(line(10), "          Too few of the latest numbers lie in the ranges a pick is drawn from:");
+  EXPECT_EQ(randomSeed, 5u);
+
+  const ReferenceSet latest{5, 12, 23, 34, 41, 26};
+  setLatest(latest);
+  randomSeed = 9;
+  const SearchResult serial = serialSearch(shape, latest, 5, [](double) {});
+  const std::uint32_t seedAfterSearch = randomSeed;
+  resetConsole();
+  keyboard.type("m");
+  randomSeed = 9;
+  matchSearch(Game::PowerBall, 2, 5, shape);
+  const std::string endScreen = screenText();
+  resetConsole();
+  keyboard.type("m");
+  randomSeed = seedAfterSearch;
+  randomPick(Game::PowerBall);
+  EXPECT_EQ(endScreen, screenText());
+  EXPECT_TRUE(serial.matched);
+  EXPECT_TRUE(keyboard.allTyped());
+}
+
 TEST_F(SecretFormulaScreens, WithNoDrawThereIsNothingToMatch) {
   drawCount = 1;
   randomSeed = 5;

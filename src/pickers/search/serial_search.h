@@ -90,7 +90,7 @@ struct Divider {
 Divider dividerFor(int bound);
 
 // randomBelow(seed, divider.bound): the generator's own step, the remainder by the divider.
-inline std::uint32_t drawBelow(std::uint32_t& seed, const Divider& divider) {
+[[gnu::always_inline]] inline std::uint32_t drawBelow(std::uint32_t& seed, const Divider& divider) {
   randomBelow(seed, 0);
   return divider(seed >> 16);
 }
@@ -124,19 +124,22 @@ struct SetScore {
   int matchCount;
 };
 
-// One set's draws taken in: a repeated main number makes the set no attempt.
+// One set's draws taken in: a repeated main number makes the set no attempt. Inlined by
+// force: called, it would keep the tally in memory and triple a serial search's time.
 class SetTally {
  public:
-  void main(const Scoring& scoring, std::uint32_t drawn) {
+  [[gnu::always_inline]] void main(const Scoring& scoring, std::uint32_t drawn) {
     const ValueBit& bit = scoring.mainBits[drawn];
     repeats_ |= (low_ & bit.low) | (high_ & bit.high);
     low_ |= bit.low;
     high_ |= bit.high;
     columns_ += scoring.mainColumns[drawn];
   }
-  void extra(const Scoring& scoring, std::uint32_t drawn) { columns_ += scoring.extraColumns[drawn]; }
+  [[gnu::always_inline]] void extra(const Scoring& scoring, std::uint32_t drawn) {
+    columns_ += scoring.extraColumns[drawn];
+  }
   // About a quarter of the classic sets repeat, too many for a branch to guess: arithmetic.
-  SetScore score() const {
+  [[gnu::always_inline]] SetScore score() const {
     const int isAttempt = repeats_ == 0 ? 1 : 0;
     return {isAttempt, columns_ * isAttempt};
   }
