@@ -30,7 +30,8 @@ struct RoundSeeds {
   __m256i part[4];
 };
 
-// A divider's bound and magic in every 16-bit lane.
+// A bound and its magic in every 16-bit lane: q = h * magic >> 16, magic = 2^16 / bound, is
+// h's quotient or one below it, so h - q * bound needs at most one bound taken off.
 struct LaneDivider {
   __m256i bound;
   __m256i magic;
@@ -59,8 +60,8 @@ __attribute__((target("avx2"))) inline __m256i hitTable(
 }
 
 __attribute__((target("avx2"))) inline LaneDivider laneDivider(const Divider& divider) {
-  return {_mm256_set1_epi16(static_cast<short>(divider.bound)),
-          _mm256_set1_epi16(static_cast<short>(divider.magic))};
+  const std::uint32_t magic = (std::uint32_t{1} << 16) / divider.bound;
+  return {_mm256_set1_epi16(static_cast<short>(divider.bound)), _mm256_set1_epi16(static_cast<short>(magic))};
 }
 
 // -1 in each byte whose result the table holds: byte r / 8 of it, bit r % 8 of that byte.

@@ -48,8 +48,8 @@ int matchableColumns(const SearchShape& shape, const ReferenceSet& reference) {
 namespace search_detail {
 
 Divider dividerFor(int bound) {
-  const auto b = static_cast<std::uint32_t>(std::max(bound, 1));
-  return {b, (std::uint32_t{1} << 16) / b};
+  const auto b = static_cast<std::uint64_t>(std::max(bound, 1));
+  return {static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + b - 1) / b)};
 }
 
 Scoring scoringFor(const SearchShape& shape, const ReferenceSet& reference) {

@@ -76,15 +76,15 @@ struct SearchOptions {
 
 namespace search_detail {
 
-// randomBelow's remainder of a 16-bit value h by multiplies, as a division would be slow:
-// q = h * magic >> 16 is the quotient or one below it, so h - q * bound needs at most one
-// bound taken off.
+// randomBelow's remainder of a 16-bit value h by multiplies, as a division would be slow: the
+// low 32 bits of h * ceil(2^32 / bound) hold h's fraction of bound, exactly for h below 2^16
+// and bound below 2^16, and that fraction times bound is the remainder.
 struct Divider {
   std::uint32_t bound = 1;
-  std::uint32_t magic = 1u << 16;
+  std::uint32_t fraction = 0;  // ceil(2^32 / bound) mod 2^32
   std::uint32_t operator()(std::uint32_t h) const {
-    const std::uint32_t rest = h - ((h * magic) >> 16) * bound;
-    return rest >= bound ? rest - bound : rest;
+    const std::uint32_t part = fraction * h;
+    return static_cast<std::uint32_t>((std::uint64_t{part} * bound) >> 32);
   }
 };
 Divider dividerFor(int bound);
