@@ -414,6 +414,21 @@ TEST(ScanLanes, CountsTheAttemptsOfScanExactOnEveryLengthForEveryShape) {
   }
 }
 
+// The lanes take randomBelow's remainder by a 16-bit multiply of their own: every top they
+// serve, drawn both ways, gives the same attempts.
+TEST(ScanLanes, DrawsAsScanExactForEveryTop) {
+  for (int top = 6; top < kMostDrawn; ++top) {
+    for (const SearchShape& shape :
+         {ticketSearch({6, top}), ticketSearch({5, top, ExtraBall::OwnDrum, top})}) {
+      const search_detail::SearchPlan plan = search_detail::planFor(shape, setAt(shape, 3, 1).values, 5);
+      const search_detail::SubScan exact = search_detail::scanExact(plan, 12345, 256);
+      const search_detail::SubScan lanes = search_detail::scanLanes(plan, 12345, 256);
+      EXPECT_EQ(lanes.attempts, exact.attempts) << top;
+      EXPECT_EQ(lanes.match, exact.match) << top;
+    }
+  }
+}
+
 TEST(Divider, GivesRandomBelowsRemainderOfEverySixteenBitValue) {
   for (int bound = 1; bound <= kMostDrawn; ++bound) {
     const search_detail::Divider divider = search_detail::dividerFor(bound);
