@@ -47,6 +47,10 @@ Visit runVisit(const LimitCase& c) {
   if (c.threadLimit)
     args.insert(args.begin(), "LOTTOPICK_TEST_THREAD_LIMIT=" + std::to_string(*c.threadLimit));
   if (c.loneUserOneProcess) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check at the end runs in a thread of its own, which the limit refuses.
+    args.insert(args.begin(), "ASAN_OPTIONS=detect_leaks=0");
+#endif
     const uid_t user = kFirstLoneUser + static_cast<uid_t>(getpid());
     fs::permissions(s.directory(), fs::perms::all);
     EXPECT_EQ(chown((s.directory() / "Lottery.dat").c_str(), user, user), 0);
