@@ -2,7 +2,8 @@
 // The serial search must reproduce the generator's sequence, so that stream is its floor; the
 // ratio rows give the search's time over the floor's. The side-by-side rows add the search
 // that draws sets straight from the start seed, in vector lanes on one thread, without lanes
-// on one thread, and on every core, each as the serial search's time over its own.
+// on one thread, and on every core, each as the serial search's time over its own. The shape
+// rows do the same for a match-6 search of every draw shape.
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@
 #include "console/random.h"
 #include "in_turns.h"
 #include "pickers/search/parallel_search.h"
-#include "pickers/secret_formula.h"
+#include "pickers/search/serial_search.h"
 
 namespace {
 
@@ -37,12 +38,13 @@ Workload match6{"match6", 18, 6};
 // Runs the search once and counts the generator steps it took by replaying the stream.
 void measure(Workload& work) {
   lp::randomSeed = work.seed;
-  work.attempts = lp::countAttempts(kLatest, work.requiredMatches, [](double) {}).attemptCount;
+  work.attempts =
+      lp::serialSearch(lp::kClassicSearch, kLatest, work.requiredMatches, [](double) {}).attemptCount;
   const std::uint32_t end = lp::randomSeed;
   lp::randomSeed = work.seed;
   work.randomCalls = 0;
   while (lp::randomSeed != end) {
-    lp::randomBelow(lp::kCandidateBound);
+    lp::randomBelow(lp::kClassicSearch.draw.mainMax + 1);
     ++work.randomCalls;
   }
 }
@@ -56,15 +58,15 @@ void setCounters(benchmark::State& state, const Workload& work) {
 
 lp::SearchResult runSearch(const Workload& work) {
   lp::randomSeed = work.seed;
-  return lp::countAttempts(kLatest, work.requiredMatches,
-                           [](double attempts) { benchmark::DoNotOptimize(attempts); });
+  return lp::serialSearch(lp::kClassicSearch, kLatest, work.requiredMatches,
+                          [](double attempts) { benchmark::DoNotOptimize(attempts); });
 }
 
 unsigned runFloor(const Workload& work) {
   lp::randomSeed = work.seed;
   unsigned sink = 0;
   for (std::uint64_t i = 0; i < work.randomCalls; ++i)
-    sink += static_cast<unsigned>(lp::randomBelow(lp::kCandidateBound));
+    sink += static_cast<unsigned>(lp::randomBelow(lp::kClassicSearch.draw.mainMax + 1));
   return sink;
 }
 
@@ -88,8 +90,9 @@ void ratio(benchmark::State& state, const Workload& work) {
 
 lp::SearchResult runFast(const Workload& work, const lp::SearchOptions& options) {
   lp::randomSeed = work.seed;
-  return lp::searchAttempts(
-      kLatest, work.requiredMatches, [](double attempts) { benchmark::DoNotOptimize(attempts); }, options);
+  return lp::parallelSearch(
+      lp::kClassicSearch, kLatest, work.requiredMatches,
+      [](double attempts) { benchmark::DoNotOptimize(attempts); }, options);
 }
 
 // Each search once an iteration, in turns, so that the machine's load falls on all of them.
@@ -139,9 +142,73 @@ void sideBySide(benchmark::State& state, const Workload& work) {
   state.counters["best:serial/cores"] = best[kSerial] / best[kCores];
 }
 
+// A match-6 search of each draw shape from a fixed seed, one whose attempt count lies near the
+// shape's average for its reference, timed serially, in lanes on one thread and on every core.
+struct ShapeWork {
+  const char* name;
+  lp::SearchShape shape;
+  lp::ReferenceSet latest;
+  std::uint32_t seed;
+};
+
+// clang-format off
+// One row a shape, aligned so that the shapes read as a column.
+const ShapeWork kShapeWork[] = {
+    {"classic",   lp::kClassicSearch,                                           {3, 11, 19, 27, 35, 43}, 18},
+    {"6of49",     lp::ticketSearch({6, 49, lp::ExtraBall::Bonus, 49}),          {3, 11, 19, 27, 35, 43}, 5},
+    {"6of50",     lp::ticketSearch({6, 50}),                                    {3, 11, 19, 27, 35, 43}, 5},
+    {"5of45+1of45", lp::ticketSearch({5, 45, lp::ExtraBall::OwnDrum, 45}),      {3, 11, 19, 27, 35, 43}, 8},
+    {"6of54",     lp::ticketSearch({6, 54}),                                    {3, 11, 19, 27, 35, 43}, 6},
+    {"5of69+1of26", lp::ticketSearch({5, 69, lp::ExtraBall::OwnDrum, 26}),      {3, 11, 19, 27, 35, 17}, 8},
+    {"5of44+1of44", lp::ticketSearch({5, 44, lp::ExtraBall::OwnDrum, 44}),      {3, 11, 19, 27, 35, 43}, 2},
+};
+// clang-format on
+
+void shapeSideBySide(benchmark::State& state, const ShapeWork& work) {
+  using Clock = std::chrono::steady_clock;
+  enum Kind { kSerial, kLanes, kCores, kKinds };
+  std::array<std::vector<double>, kKinds> times;
+  double attempts = 0;
+  auto timed = [&](Kind kind, auto&& run) {
+    lp::randomSeed = work.seed;
+    const auto start = Clock::now();
+    const lp::SearchResult result = run();
+    const std::chrono::duration<double> took = Clock::now() - start;
+    benchmark::DoNotOptimize(result);
+    attempts = result.attemptCount;
+    times[kind].push_back(took.count());
+    return took.count();
+  };
+  const auto quiet = [](double count) { benchmark::DoNotOptimize(count); };
+  for (auto _ : state) {
+    double iteration = timed(kSerial, [&] { return lp::serialSearch(work.shape, work.latest, 6, quiet); });
+    iteration += timed(kLanes, [&] {
+      return lp::parallelSearch(work.shape, work.latest, 6, quiet, lp::SearchOptions{1, true});
+    });
+    iteration += timed(kCores, [&] { return lp::parallelSearch(work.shape, work.latest, 6, quiet); });
+    state.SetIterationTime(iteration);
+  }
+  std::array<double, kKinds> median{};
+  for (std::size_t kind = 0; kind < kKinds; ++kind) {
+    std::sort(times[kind].begin(), times[kind].end());
+    median[kind] = times[kind][times[kind].size() / 2];
+  }
+  state.counters["attempts"] = attempts;
+  state.counters["cores"] = lp::search_detail::usableCores();
+  state.counters["serial_ms"] = 1e3 * median[kSerial];
+  state.counters["cores_ms"] = 1e3 * median[kCores];
+  state.counters["serial/lanes1"] = median[kSerial] / median[kLanes];
+  state.counters["serial/cores"] = median[kSerial] / median[kCores];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (const ShapeWork& work : kShapeWork)
+    benchmark::RegisterBenchmark((std::string("shape_match6/") + work.name).c_str(), shapeSideBySide, work)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
   for (Workload* work : {&match5, &match6}) {
     measure(*work);
     const std::string name = work->name;

@@ -1,5 +1,7 @@
 #include "pickers/secret_formula.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -29,9 +31,12 @@ constexpr std::string_view kWarningLines[] = {
     "          Press Any Key to Continue",
 };
 
-ReferenceSet referenceOf(int referenceRow) {
+ReferenceSet referenceOf(int referenceRow, const SearchShape& shape, int extraColumn) {
   ReferenceSet reference{};
-  for (std::size_t i = 0; i < reference.size(); ++i) reference[i] = drawTable[referenceRow][i + 1];
+  const auto mains = static_cast<std::size_t>(std::min(shape.draw.mainCount, kMostCandidateNumbers));
+  for (std::size_t i = 0; i < mains; ++i) reference[i] = drawTable[referenceRow][i + 1];
+  if (shape.draw.extra == ExtraBall::OwnDrum && mains < reference.size() && extraColumn > 0)
+    reference[mains] = drawTable[referenceRow][static_cast<std::size_t>(extraColumn)];
   return reference;
 }
 
@@ -42,34 +47,6 @@ void writeProgressLine(double attemptCount) {
   writeLine();
 }
 }  // namespace
-
-namespace search_detail {
-EntryTable entriesFor(const ReferenceSet& reference) {
-  EntryTable entries{};
-  for (int drawn = 0; drawn < kCandidateBound; ++drawn) {
-    const int value = drawn == 0 ? 1 : drawn;
-    std::uint64_t columns = 0;
-    for (std::int16_t held : reference) columns += held == value ? 1 : 0;
-    entries[static_cast<std::size_t>(drawn)] = (std::uint64_t{1} << value) | (columns << kCountShift);
-  }
-  return entries;
-}
-
-Candidate redrawCandidate(std::uint32_t seed) {
-  Candidate candidate{};
-  for (auto& slot : candidate) {
-    const int value = randomBelow(seed, kCandidateBound);
-    slot = static_cast<std::int16_t>(value == 0 ? 1 : value);
-  }
-  return candidate;
-}
-}  // namespace search_detail
-
-int matchableColumns(const ReferenceSet& reference) {
-  int count = 0;
-  for (std::int16_t value : reference) count += value >= 1 && value < kCandidateBound ? 1 : 0;
-  return count;
-}
 
 void secretFormula(Game game) {
   if (!hasLatestDraw()) {
@@ -87,16 +64,22 @@ void secretFormula(Game game) {
   matchSearch(game, drawCount - 1, key == '1' ? 5 : 6);
 }
 
-void matchSearch(Game game, int referenceRow, int requiredMatches, const SearchOptions& options) {
+void matchSearch(Game game, int referenceRow, int requiredMatches, const SearchShape& shape,
+                 const SearchOptions& options) {
   if (referenceRow < 1 || referenceRow > kTableRows) {
     showNoDrawNotice();
     return;
   }
-  const ReferenceSet reference = referenceOf(referenceRow);
+  const ReferenceSet reference = referenceOf(referenceRow, shape, profileOf(game).extraColumn);
   // Such a search could end only by Ctrl-Break, which loses the draws typed in this visit.
-  if (matchableColumns(reference) < requiredMatches) {
-    showNotice({"          Too few of the latest numbers lie from 1 to 49, the only numbers",
-                "          a pick can match: this search could never end."});
+  if (matchableColumns(shape, reference) < requiredMatches) {
+    if (shape.draw.extra == ExtraBall::OwnDrum)
+      showNotice({"          Too few of the latest numbers lie in the ranges a pick is drawn from:",
+                  "          this search could never end."});
+    else
+      showNotice({"          Too few of the latest numbers lie from 1 to " +
+                      std::to_string(shape.draw.mainMax) + ", the only numbers",
+                  "          a pick can match: this search could never end."});
     return;
   }
   clearScreen();
@@ -104,7 +87,7 @@ void matchSearch(Game game, int referenceRow, int requiredMatches, const SearchO
     writeLines(kWarningLines);
     waitForAnyKey();  // the progress lines follow below the warning
   }
-  const SearchResult result = searchAttempts(reference, requiredMatches, writeProgressLine, options);
+  const SearchResult result = parallelSearch(shape, reference, requiredMatches, writeProgressLine, options);
   if (!result.matched) {
     showNotice({"          Every set the generator can draw has been tried and none matches:",
                 "          this search could never end."});

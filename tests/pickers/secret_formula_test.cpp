@@ -79,7 +79,8 @@ struct Recorded {
 Recorded search(std::uint32_t seed, const ReferenceSet& latest, int required) {
   Recorded run{};
   randomSeed = seed;
-  run.result = countAttempts(latest, required, [&](double attempts) { run.progress.push_back(attempts); });
+  run.result = serialSearch(kClassicSearch, latest, required,
+                            [&](double attempts) { run.progress.push_back(attempts); });
   run.seedAfter = randomSeed;
   return run;
 }
@@ -91,7 +92,7 @@ struct SearchCase {
   int required;
 };
 
-TEST(CountAttempts, EndsWhereThePlainSearchEnds) {
+TEST(SerialSearch, EndsWhereThePlainSearchEnds) {
   const SearchCase cases[] = {
       {"canadian draw", 1, {3, 11, 19, 27, 35, 43}, 5},
       {"canadian draw, other seed", 0xDEADBEEF, {3, 11, 19, 27, 35, 43}, 5},
@@ -113,7 +114,7 @@ TEST(CountAttempts, EndsWhereThePlainSearchEnds) {
   }
 }
 
-TEST(CountAttempts, AMatch5SearchFromSeed1) {
+TEST(SerialSearch, AMatch5SearchFromSeed1) {
   const Recorded run = search(1, {3, 11, 19, 27, 35, 43}, 5);
   randomSeed = 1;
   const PlainRun plain = plainSearch({3, 11, 19, 27, 35, 43}, 5);
@@ -133,7 +134,7 @@ struct FirstCandidateCase {
   bool endsAtOnce;
 };
 
-TEST(CountAttempts, MatchesColumnsAgainstAllSixCandidateNumbers) {
+TEST(SerialSearch, MatchesColumnsAgainstAllSixCandidateNumbers) {
   const std::uint32_t seed = 424242;
   const Candidate first = candidateAt(seed, 1);
   // A value the first candidate does not hold.
@@ -152,7 +153,7 @@ TEST(CountAttempts, MatchesColumnsAgainstAllSixCandidateNumbers) {
     for (std::size_t i = 0; i < latest.size(); ++i)
       latest[i] = c.columns[i] >= 0 ? first[static_cast<std::size_t>(c.columns[i])]
                                     : static_cast<std::int16_t>(-c.columns[i]);
-    if (matchableColumns(latest) < c.required) {
+    if (matchableColumns(kClassicSearch, latest) < c.required) {
       EXPECT_FALSE(c.endsAtOnce) << c.name;
       continue;  // such a search has no end
     }
@@ -161,9 +162,9 @@ TEST(CountAttempts, MatchesColumnsAgainstAllSixCandidateNumbers) {
   }
 }
 
-TEST(CountAttempts, ZeroIsDrawnAsOneAndNeverMatchesAZero) {
+TEST(SerialSearch, ZeroIsDrawnAsOneAndNeverMatchesAZero) {
   const ReferenceSet latest{0, 7, 8, 9, 10, 11};
-  EXPECT_EQ(matchableColumns(latest), 5);
+  EXPECT_EQ(matchableColumns(kClassicSearch, latest), 5);
   const Recorded run = search(2024, latest, 5);
   for (std::int16_t value : run.result.candidate) {
     EXPECT_GE(value, 1);
@@ -171,7 +172,7 @@ TEST(CountAttempts, ZeroIsDrawnAsOneAndNeverMatchesAZero) {
   }
 }
 
-TEST(CountAttempts, EndingOnAProgressPointReportsItFirst) {
+TEST(SerialSearch, EndingOnAProgressPointReportsItFirst) {
   const std::uint32_t seed = 77;
   const Candidate at32767 = candidateAt(seed, 32767);
   ReferenceSet latest{};
@@ -190,9 +191,9 @@ TEST(CountAttempts, EndingOnAProgressPointReportsItFirst) {
 }
 
 TEST(MatchableColumns, CountsValuesFrom1To49) {
-  EXPECT_EQ(matchableColumns({1, 49, 50, 0, -1, 32767}), 2);
-  EXPECT_EQ(matchableColumns({1, 2, 3, 4, 5, 6}), 6);
-  EXPECT_EQ(matchableColumns({7, 7, 7, 7, 7, 51}), 5);
+  EXPECT_EQ(matchableColumns(kClassicSearch, {1, 49, 50, 0, -1, 32767}), 2);
+  EXPECT_EQ(matchableColumns(kClassicSearch, {1, 2, 3, 4, 5, 6}), 6);
+  EXPECT_EQ(matchableColumns(kClassicSearch, {7, 7, 7, 7, 7, 51}), 5);
 }
 
 using testing::RecordingConsole;
@@ -367,14 +368,14 @@ TEST_F(SecretFormulaScreens, ASearchThatPassesTheWholePeriodSaysSoAndReturns) {
   options.trialLimit = 100000;
   const ReferenceSet latest{3, 11, 19, 27, 35, 43};
   randomSeed = 8;
-  ASSERT_FALSE(countAttempts(
-                   latest, 6, [](double) {}, options.trialLimit)
+  ASSERT_FALSE(serialSearch(
+                   kClassicSearch, latest, 6, [](double) {}, options.trialLimit)
                    .matched);
   const std::uint32_t seedAfter = randomSeed;
   setLatest(latest);
   keyboard.type(" x");
   randomSeed = 8;
-  matchSearch(Game::Canadian, 2, 6, options);
+  matchSearch(Game::Canadian, 2, 6, kClassicSearch, options);
   std::vector<std::string> shown = kWarningLines;
   shown.push_back(progressLine(" 3.2767000000E+04"));
   shown.push_back(progressLine(" 6.5533000000E+04"));
@@ -383,6 +384,37 @@ TEST_F(SecretFormulaScreens, ASearchThatPassesTheWholePeriodSaysSoAndReturns) {
   EXPECT_EQ(line(11), "          this search could never end.");
   EXPECT_EQ(line(13), "          Press Any Key to Return to Menu");
   EXPECT_EQ(randomSeed, seedAfter);  // no random pick followed
+  EXPECT_TRUE(keyboard.allTyped());
+}
+
+// A ticket shape reads the own drum's ball from the game's extra column, refuses a ball above
+// its drum's top, and ends on the game's random pick as the classic search does.
+TEST_F(SecretFormulaScreens, ATicketShapeMatchesTheBallOfTheExtraColumn) {
+  const SearchShape shape = ticketSearch({5, 45, ExtraBall::OwnDrum, 26});
+  ASSERT_EQ(profileOf(Game::PowerBall).extraColumn, 6);
+  setLatest({5, 12, 23, 34, 41, 27});
+  randomSeed = 5;
+  keyboard.type("x");
+  matchSearch(Game::PowerBall, 2, 6, shape);
+  EXPECT_EQ(line(10), "          Too few of the latest numbers lie in the ranges a pick is drawn from:");
+  EXPECT_EQ(randomSeed, 5u);
+
+  const ReferenceSet latest{5, 12, 23, 34, 41, 26};
+  setLatest(latest);
+  randomSeed = 9;
+  const SearchResult serial = serialSearch(shape, latest, 5, [](double) {});
+  const std::uint32_t seedAfterSearch = randomSeed;
+  resetConsole();
+  keyboard.type("m");
+  randomSeed = 9;
+  matchSearch(Game::PowerBall, 2, 5, shape);
+  const std::string endScreen = screenText();
+  resetConsole();
+  keyboard.type("m");
+  randomSeed = seedAfterSearch;
+  randomPick(Game::PowerBall);
+  EXPECT_EQ(endScreen, screenText());
+  EXPECT_TRUE(serial.matched);
   EXPECT_TRUE(keyboard.allTyped());
 }
 

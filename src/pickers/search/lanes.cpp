@@ -1,8 +1,11 @@
-// The secret formula's sets scored 32 at a time in AVX2 lanes. The program is built for the
+// The secret formula's sets scored 32 at a time in AVX2 lanes, for every draw shape whose
+// tops fit a byte table (up to 127). The program is built for the
 // baseline processor: this kernel is compiled for AVX2 alone and chosen at run time.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "pickers/search/parallel_search.h"
 
@@ -14,16 +17,6 @@
 namespace lp::search_detail {
 
 namespace {
-
-// randomBelow 50 of a 16-bit value h, as multiplies: h / 50 = (h / 2) / 25, and for h / 2
-// below 2^15 the quotient by 25 is (h / 2 * 20972) >> 19 exactly.
-constexpr std::uint32_t kHalfQuotientMul = 20972;
-constexpr bool quotientHolds() {
-  for (std::uint32_t h = 0; h < 65536; ++h)
-    if (((h >> 1) * kHalfQuotientMul) >> 19 != h / kCandidateBound) return false;
-  return true;
-}
-static_assert(quotientHolds());
 
 #ifdef LOTTOPICK_AVX2_LANES
 
@@ -37,30 +30,56 @@ struct RoundSeeds {
   __m256i part[4];
 };
 
-// One draw of the 32 sets: randomBelow 50 in 32 bytes, in the fixed lane order the packing
-// gives (the same for every draw, so each byte stays with one set).
+// A bound and its magic in every 16-bit lane: q = h * magic >> 16, magic = 2^16 / bound, is
+// h's quotient or one below it, so h - q * bound needs at most one bound taken off.
+struct LaneDivider {
+  __m256i bound;
+  __m256i magic;
+};
+
+// One draw of the 32 sets: randomBelow in 32 bytes, in the fixed lane order the packing gives
+// (the same for every draw, so each byte stays with one set).
 __attribute__((target("avx2"))) inline __m256i drawBytes(const RoundSeeds& seeds, __m256i mul, __m256i add,
-                                                         __m256i bound) {
+                                                         const LaneDivider& divider) {
   __m256i high[4];
   for (int k = 0; k < 4; ++k)
     high[k] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(seeds.part[k], mul), add), 16);
   __m256i rest[2];
   for (std::size_t k = 0; k < 2; ++k) {
     const __m256i h = _mm256_packus_epi32(high[2 * k], high[2 * k + 1]);
-    const __m256i q = _mm256_srli_epi16(
-        _mm256_mulhi_epu16(_mm256_srli_epi16(h, 1), _mm256_set1_epi16(static_cast<short>(kHalfQuotientMul))),
-        3);
-    rest[k] = _mm256_sub_epi16(h, _mm256_mullo_epi16(q, bound));
+    const __m256i q = _mm256_mulhi_epu16(h, divider.magic);
+    const __m256i r = _mm256_sub_epi16(h, _mm256_mullo_epi16(q, divider.bound));
+    rest[k] = _mm256_min_epu16(r, _mm256_sub_epi16(r, divider.bound));
   }
   return _mm256_packus_epi16(rest[0], rest[1]);
 }
 
+__attribute__((target("avx2"))) inline __m256i hitTable(
+    const std::array<std::uint8_t, kMostDrawn / 8>& hits) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hits.data())));
+}
+
+__attribute__((target("avx2"))) inline LaneDivider laneDivider(const Divider& divider) {
+  const std::uint32_t magic = (std::uint32_t{1} << 16) / divider.bound;
+  return {_mm256_set1_epi16(static_cast<short>(divider.bound)), _mm256_set1_epi16(static_cast<short>(magic))};
+}
+
+// -1 in each byte whose result the table holds: byte r / 8 of it, bit r % 8 of that byte.
+__attribute__((target("avx2"))) inline __m256i hitBytes(__m256i drawn, __m256i table, __m256i bitTable,
+                                                        __m256i low4, __m256i low3) {
+  const __m256i held = _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi16(drawn, 3), low4));
+  const __m256i bit = _mm256_shuffle_epi8(bitTable, _mm256_and_si256(drawn, low3));
+  return _mm256_cmpeq_epi8(_mm256_and_si256(held, bit), bit);
+}
+
 // Scores `groups` groups of `rounds` rounds (at most 32) of 32 sets from seed, one group after
 // another: for each group, the sets with a repeat and bit g set for each round g that may hold
-// a match.
+// a match. Mains main numbers a set, then the own drum's ball when Extra.
+template <int Mains, bool Extra>
 __attribute__((target("avx2"))) void scanRoundsAvx2(const SearchPlan& plan, std::uint32_t seed,
                                                     std::uint32_t groups, std::uint32_t rounds,
                                                     RoundTally* tallies) {
+  constexpr int kDraws = Mains + (Extra ? 1 : 0);
   RoundSeeds seeds;
   const __m256i start = _mm256_set1_epi32(static_cast<int>(seed));
   for (std::size_t k = 0; k < 4; ++k) {
@@ -74,46 +93,45 @@ __attribute__((target("avx2"))) void scanRoundsAvx2(const SearchPlan& plan, std:
         _mm256_add_epi32(_mm256_mullo_epi32(start, _mm256_load_si256(reinterpret_cast<const __m256i*>(mul))),
                          _mm256_load_si256(reinterpret_cast<const __m256i*>(add)));
   }
-  __m256i drawMul[6];
-  __m256i drawAdd[6];
-  for (std::size_t i = 0; i < 6; ++i) {
+  __m256i drawMul[kDraws];
+  __m256i drawAdd[kDraws];
+  for (std::size_t i = 0; i < kDraws; ++i) {
     drawMul[i] = _mm256_set1_epi32(static_cast<int>(plan.draw[i + 1].mul));
     drawAdd[i] = _mm256_set1_epi32(static_cast<int>(plan.draw[i + 1].add));
   }
   const __m256i roundMul = _mm256_set1_epi32(static_cast<int>(plan.round.mul));
   const __m256i roundAdd = _mm256_set1_epi32(static_cast<int>(plan.round.add));
-  // Whether drawn value r is held: byte r / 8 of the mask, bit r % 8 of it.
-  alignas(16) std::uint8_t maskBytes[16] = {};
-  for (int b = 0; b < 8; ++b) maskBytes[b] = static_cast<std::uint8_t>(plan.hitMask >> (8 * b));
-  const __m256i maskTable =
-      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(maskBytes)));
+  const LaneDivider mainDivider = laneDivider(plan.scoring.mainDivider);
+  const LaneDivider extraDivider = laneDivider(plan.scoring.extraDivider);
+  const __m256i mainHits = hitTable(plan.mainHits);
+  const __m256i extraHits = hitTable(plan.extraHits);
   const __m256i bitTable = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8,
                                             16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m256i low5 = _mm256_set1_epi8(0x1F);
+  const __m256i low4 = _mm256_set1_epi8(0x0F);
   const __m256i low3 = _mm256_set1_epi8(7);
-  const __m256i one = _mm256_set1_epi8(1);
-  // One multiply: left as a constant, the compiler would spell it as three shifts and two adds.
-  __m256i bound = _mm256_set1_epi16(kCandidateBound);
-  asm("" : "+x"(bound));
+  // The least value a result stands for: a 0 is taken as 1 when it is (1), each result
+  // its own value otherwise (0).
+  const __m256i least = _mm256_set1_epi8(plan.scoring.zeroTakenAsOne ? 1 : 0);
   const __m256i belowHits = _mm256_set1_epi8(static_cast<char>(plan.minHits - 1));
 
   for (std::uint32_t group = 0; group < groups; ++group) {
     __m256i repeatCounts = _mm256_setzero_si256();  // bytes of -1 per repeat, summed below
     std::uint32_t flagged = 0;
     for (std::uint32_t round = 0; round < rounds; ++round) {
-      __m256i value[6];
+      __m256i value[Mains];
       __m256i hits = _mm256_setzero_si256();
-      for (int i = 0; i < 6; ++i) {
-        const __m256i drawn = drawBytes(seeds, drawMul[i], drawAdd[i], bound);
-        const __m256i held =
-            _mm256_shuffle_epi8(maskTable, _mm256_and_si256(_mm256_srli_epi16(drawn, 3), low5));
-        const __m256i bit = _mm256_shuffle_epi8(bitTable, _mm256_and_si256(drawn, low3));
-        hits = _mm256_sub_epi8(hits, _mm256_cmpeq_epi8(_mm256_and_si256(held, bit), bit));
-        value[i] = _mm256_max_epu8(drawn, one);  // a 0 is taken as 1
+      for (int i = 0; i < Mains; ++i) {
+        const __m256i drawn = drawBytes(seeds, drawMul[i], drawAdd[i], mainDivider);
+        hits = _mm256_sub_epi8(hits, hitBytes(drawn, mainHits, bitTable, low4, low3));
+        value[i] = _mm256_max_epu8(drawn, least);
+      }
+      if constexpr (Extra) {
+        const __m256i drawn = drawBytes(seeds, drawMul[Mains], drawAdd[Mains], extraDivider);
+        hits = _mm256_sub_epi8(hits, hitBytes(drawn, extraHits, bitTable, low4, low3));
       }
       __m256i repeated = _mm256_setzero_si256();
-      for (int i = 0; i < 5; ++i)
-        for (int k = i + 1; k < 6; ++k)
+      for (int i = 0; i + 1 < Mains; ++i)
+        for (int k = i + 1; k < Mains; ++k)
           repeated = _mm256_or_si256(repeated, _mm256_cmpeq_epi8(value[i], value[k]));
       repeatCounts = _mm256_sub_epi8(repeatCounts, repeated);
       const __m256i may = _mm256_andnot_si256(repeated, _mm256_cmpgt_epi8(hits, belowHits));
@@ -127,6 +145,27 @@ __attribute__((target("avx2"))) void scanRoundsAvx2(const SearchPlan& plan, std:
                                    _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
     tallies[group].flagged = flagged;
   }
+}
+
+using RoundsKernel = void (*)(const SearchPlan&, std::uint32_t, std::uint32_t, std::uint32_t, RoundTally*);
+
+template <int... Mains>
+constexpr std::array<std::array<RoundsKernel, 2>, sizeof...(Mains) + 1> kernelTable(
+    std::integer_sequence<int, Mains...>) {
+  return {{{nullptr, nullptr}, {scanRoundsAvx2<Mains + 1, false>, scanRoundsAvx2<Mains + 1, true>}...}};
+}
+// By main numbers a set (1 to 6) and whether an own drum's ball follows them.
+constexpr auto kKernels = kernelTable(std::make_integer_sequence<int, kMostCandidateNumbers>{});
+
+// The kernel for the plan's sets, or none where the lanes cannot draw them: a bound beyond
+// the byte tables, or one a 16-bit multiply cannot divide by.
+RoundsKernel kernelFor(const SearchPlan& plan) {
+  const Scoring& scoring = plan.scoring;
+  const auto fits = [](int bound) { return bound >= 2 && bound <= kMostDrawn; };
+  if (scoring.mains < 1 || plan.draws > kMostCandidateNumbers || !fits(scoring.mainBound) ||
+      (scoring.extraBound != 0 && !fits(scoring.extraBound)))
+    return nullptr;
+  return kKernels[static_cast<std::size_t>(scoring.mains)][scoring.extraBound != 0 ? 1 : 0];
 }
 
 bool detectAvx2() {
@@ -155,13 +194,13 @@ SubScan settle(const SearchPlan& plan, std::uint32_t seed, std::uint32_t rounds,
                std::uint32_t trials) {
   for (std::uint32_t round = 0; tally.flagged != 0; ++round, tally.flagged >>= 1) {
     if ((tally.flagged & 1) == 0) continue;
-    const std::uint32_t roundSeed = stepSets(seed, std::uint64_t{round} * kLaneTrials);
+    const std::uint32_t roundSeed = stepSets(seed, std::uint64_t{round} * kLaneTrials, plan.draws);
     if (scanExact(plan, roundSeed, kLaneTrials).match >= 0)
       return scanExact(plan, seed, (round + 1) * kLaneTrials);  // the attempts up to it, counted again
   }
   const std::uint32_t scored = rounds * kLaneTrials;
   if (scored == trials) return {scored - tally.repeats, -1};
-  const SubScan tail = scanExact(plan, stepSets(seed, scored), trials - scored);
+  const SubScan tail = scanExact(plan, stepSets(seed, scored, plan.draws), trials - scored);
   return {scored - tally.repeats + tail.attempts,
           tail.match < 0 ? -1 : static_cast<int>(scored) + tail.match};
 }
@@ -171,10 +210,11 @@ SubScan settle(const SearchPlan& plan, std::uint32_t seed, std::uint32_t rounds,
 std::uint32_t scanSubBlocks(const SearchPlan& plan, std::uint32_t seed, std::uint32_t subBlocks,
                             SubScan* scans) {
 #ifdef LOTTOPICK_AVX2_LANES
-  if (lanesAvailable() && subBlocks <= kLaneChunk) {
+  const RoundsKernel kernel = lanesAvailable() ? kernelFor(plan) : nullptr;
+  if (kernel != nullptr && subBlocks <= kLaneChunk) {
     constexpr std::uint32_t rounds = kSubBlockTrials / kLaneTrials;
     RoundTally tallies[kLaneChunk];
-    scanRoundsAvx2(plan, seed, subBlocks, rounds, tallies);
+    kernel(plan, seed, subBlocks, rounds, tallies);
     for (std::uint32_t sub = 0; sub < subBlocks; ++sub, seed = plan.subBlock(seed)) {
       scans[sub] = settle(plan, seed, rounds, tallies[sub], kSubBlockTrials);
       if (scans[sub].match >= 0) return sub + 1;
@@ -191,10 +231,10 @@ std::uint32_t scanSubBlocks(const SearchPlan& plan, std::uint32_t seed, std::uin
 
 SubScan scanLanes(const SearchPlan& plan, std::uint32_t seed, std::uint32_t trials) {
 #ifdef LOTTOPICK_AVX2_LANES
-  if (lanesAvailable()) {
+  if (const RoundsKernel kernel = lanesAvailable() ? kernelFor(plan) : nullptr; kernel != nullptr) {
     const std::uint32_t rounds = std::min<std::uint32_t>(trials / kLaneTrials, 32);
     RoundTally tally{};
-    scanRoundsAvx2(plan, seed, 1, rounds, &tally);
+    kernel(plan, seed, 1, rounds, &tally);
     return settle(plan, seed, rounds, tally, trials);
   }
 #endif

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "console/random.h"
@@ -29,7 +30,7 @@ Affine compose(const Affine& outer, const Affine& inner) {
   return {outer.mul * inner.mul, outer.mul * inner.add + outer.add};
 }
 
-std::uint32_t trialsInBlock(std::uint32_t trialLimit, std::uint32_t blockTrials, std::uint64_t block) {
+std::uint32_t trialsInBlock(std::uint64_t trialLimit, std::uint32_t blockTrials, std::uint64_t block) {
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(blockTrials, trialLimit - block * blockTrials));
 }
 
@@ -45,48 +46,62 @@ Affine stepsOf(std::uint64_t steps) {
   return result;
 }
 
-SearchPlan planFor(const ReferenceSet& reference, int requiredMatches) {
+SearchPlan planFor(const SearchShape& shape, const ReferenceSet& reference, int requiredMatches) {
   SearchPlan plan;
-  plan.entries = entriesFor(reference);
+  plan.scoring = scoringFor(shape, reference);
+  const Scoring& scoring = plan.scoring;
   plan.requiredMatches = requiredMatches;
+  plan.draws = scoring.mains + (scoring.extraBound != 0 ? 1 : 0);
   // Columns held per value, largest first: a set matching requiredMatches columns has at
   // least as many draws on reference values as it takes of the largest to reach it.
-  std::array<int, 6> held{};
+  std::array<int, kMostCandidateNumbers + 1> held{};
   std::size_t distinct = 0;
-  for (int drawn = 0; drawn < kCandidateBound; ++drawn) {
-    const auto columns = static_cast<int>(plan.entries[static_cast<std::size_t>(drawn)] >> kCountShift);
-    if (columns == 0) continue;
-    plan.hitMask |= std::uint64_t{1} << drawn;
-    if (drawn == 0) continue;  // 0 gives 1: the same value as drawn 1, counted there
-    held[distinct++] = columns;
+  ValueBit counted;
+  for (int drawn = 0; drawn < scoring.mainBound; ++drawn) {
+    const auto at = static_cast<std::size_t>(drawn);
+    if (scoring.mainColumns[at] == 0) continue;
+    plan.mainHits[at / 8] = static_cast<std::uint8_t>(plan.mainHits[at / 8] | 1u << (at % 8));
+    // Results that give one value (0 and 1 when a 0 is taken as 1) count it once.
+    const ValueBit& bit = scoring.mainBits[at];
+    if ((counted.low & bit.low) != 0 || (counted.high & bit.high) != 0) continue;
+    counted.low |= bit.low;
+    counted.high |= bit.high;
+    if (distinct < held.size()) held[distinct++] = scoring.mainColumns[at];
+  }
+  for (int drawn = 0; drawn < scoring.extraBound; ++drawn) {
+    const auto at = static_cast<std::size_t>(drawn);
+    if (scoring.extraColumns[at] == 0) continue;
+    plan.extraHits[at / 8] = static_cast<std::uint8_t>(plan.extraHits[at / 8] | 1u << (at % 8));
+    if (distinct < held.size()) held[distinct++] = scoring.extraColumns[at];
   }
   std::sort(held.begin(), held.end(), std::greater<>());
   int reached = 0;
-  for (std::size_t i = 0; i < distinct && plan.minHits == 7; ++i) {
+  for (std::size_t i = 0; i < distinct && plan.minHits > kMostCandidateNumbers; ++i) {
     reached += held[i];
     if (reached >= requiredMatches) plan.minHits = static_cast<int>(i + 1);
   }
+  const auto draws = static_cast<std::uint64_t>(plan.draws);
   for (std::size_t i = 0; i < plan.draw.size(); ++i) plan.draw[i] = stepsOf(i);
-  plan.set = stepsOf(6);
-  for (std::size_t lane = 0; lane < plan.laneStart.size(); ++lane) plan.laneStart[lane] = stepsOf(6 * lane);
-  plan.round = stepsOf(6 * std::uint64_t{kLaneTrials});
-  plan.subBlock = stepsOf(6 * std::uint64_t{kSubBlockTrials});
+  plan.set = stepsOf(draws);
+  for (std::size_t lane = 0; lane < plan.laneStart.size(); ++lane)
+    plan.laneStart[lane] = stepsOf(draws * lane);
+  plan.round = stepsOf(draws * kLaneTrials);
+  plan.subBlock = stepsOf(draws * kSubBlockTrials);
   return plan;
 }
 
 namespace {
-// A set scored from its start seed, its six draws taken straight from that seed so that sets
-// in a row do not wait on each other.
+// A set scored from its start seed, its draws taken straight from that seed so that sets in a
+// row do not wait on each other.
 SetScore scoreSetAt(const SearchPlan& plan, std::uint32_t seed) {
-  std::uint64_t sum = 0;
-  std::uint64_t any = 0;
-  for (std::size_t i = 1; i <= 6; ++i) {
-    const std::uint32_t drawn = (plan.draw[i](seed) >> 16) % kCandidateBound;
-    const std::uint64_t entry = plan.entries[drawn];
-    sum += entry;
-    any |= entry;
-  }
-  return scoreEntries(sum, any);
+  const Scoring& scoring = plan.scoring;
+  SetTally tally;
+  for (int i = 0; i < scoring.mains; ++i)
+    tally.main(scoring, scoring.mainDivider(plan.draw[static_cast<std::size_t>(i) + 1](seed) >> 16));
+  if (scoring.extraBound != 0)
+    tally.extra(scoring,
+                scoring.extraDivider(plan.draw[static_cast<std::size_t>(scoring.mains) + 1](seed) >> 16));
+  return tally.score();
 }
 }  // namespace
 
@@ -163,22 +178,22 @@ class InOrder {
       std::uint32_t sub = 0;
       while (before + scan.subAttempts[sub] < nextProgress_) before += scan.subAttempts[sub++];
       const std::uint64_t subFirst = firstTrial + std::uint64_t{sub} * kSubBlockTrials;
-      const std::uint32_t trial = trialOfAttempt(plan_, stepSets(seed_, subFirst),
+      const std::uint32_t trial = trialOfAttempt(plan_, stepSets(seed_, subFirst, plan_.draws),
                                                  static_cast<std::uint32_t>(nextProgress_ - before));
-      randomSeed = stepSets(seed_, subFirst + trial + 1);
+      randomSeed = stepSets(seed_, subFirst + trial + 1, plan_.draws);
       progress_.call(progress_.context, static_cast<double>(nextProgress_));
     }
     attempts_ = end;
     if (scan.match < 0) return false;
     const std::uint64_t matchTrial = firstTrial + static_cast<std::uint64_t>(scan.match);
-    const std::uint32_t matchSeed = stepSets(seed_, matchTrial);
+    const std::uint32_t matchSeed = stepSets(seed_, matchTrial, plan_.draws);
     randomSeed = plan_.set(matchSeed);
-    result_ = {static_cast<double>(attempts_), redrawCandidate(matchSeed), true};
+    result_ = {static_cast<double>(attempts_), drawCandidate(plan_.scoring, matchSeed), true};
     return true;
   }
 
-  SearchResult unmatched(std::uint32_t trialLimit) {
-    randomSeed = stepSets(seed_, trialLimit);
+  SearchResult unmatched(std::uint64_t trialLimit) {
+    randomSeed = stepSets(seed_, trialLimit, plan_.draws);
     return {static_cast<double>(attempts_), Candidate{}, false};
   }
   const SearchResult& result() const { return result_; }
@@ -201,7 +216,7 @@ struct SharedScan {
   bool lanes = false;
   std::uint32_t seed = 0;
   std::uint32_t blockTrials = 0;
-  std::uint32_t trialLimit = 0;
+  std::uint64_t trialLimit = 0;
   std::uint64_t blockCount = 0;
   std::uint64_t window = 1;
 
@@ -221,7 +236,7 @@ struct SharedScan {
     const std::uint64_t block = nextBlock++;
     lock.unlock();
     BlockScan& slot = results[block % window];
-    scanBlock(*plan, lanes, stepSets(seed, block * blockTrials),
+    scanBlock(*plan, lanes, stepSets(seed, block * blockTrials, plan->draws),
               trialsInBlock(trialLimit, blockTrials, block), block, stopFrom, slot);
     lock.lock();
     finished[block % window] = 1;
@@ -264,39 +279,49 @@ class HelpersOut {
 
 }  // namespace
 
-SearchResult runSearch(const SearchPlan& plan, std::uint32_t seed, ProgressCall progress,
-                       const SearchOptions& options) {
+SearchResult runSearch(const SearchPlan& plan, std::uint64_t trialsPerPeriod, std::uint32_t seed,
+                       ProgressCall progress, const SearchOptions& options) {
+  const std::uint64_t trialLimit = options.trialLimit != 0 ? options.trialLimit : trialsPerPeriod;
   const bool lanes = options.vectorLanes && lanesAvailable();
   const std::uint32_t blockTrials =
       std::clamp(options.blockTrials / kSubBlockTrials * kSubBlockTrials, kSubBlockTrials, kMaxBlockTrials);
-  const std::uint64_t blockCount = (std::uint64_t{options.trialLimit} + blockTrials - 1) / blockTrials;
+  const std::uint64_t blockCount = (trialLimit + blockTrials - 1) / blockTrials;
   const int threads = options.threads > 0 ? options.threads : usableCores();
   InOrder order(plan, seed, progress, blockTrials);
   const std::atomic<std::uint64_t> never{~std::uint64_t{0}};
 
-  // Alone at first: a short search ends before helpers would have started.
   BlockScan scan;
   std::uint64_t block = 0;
-  const std::uint64_t solo =
-      threads > 1 ? std::min<std::uint64_t>(options.soloBlocks, blockCount) : blockCount;
-  for (; block < solo; ++block) {
-    scanBlock(plan, lanes, stepSets(seed, block * blockTrials),
-              trialsInBlock(options.trialLimit, blockTrials, block), block, never, scan);
-    if (order.take(block, scan)) return order.result();
-  }
-  if (block == blockCount) return order.unmatched(options.trialLimit);
+  // Blocks from `block` up to `last` scanned by the caller alone; true once one matched.
+  auto scanAlone = [&](std::uint64_t last) {
+    for (; block < last; ++block) {
+      scanBlock(plan, lanes, stepSets(seed, block * blockTrials, plan.draws),
+                trialsInBlock(trialLimit, blockTrials, block), block, never, scan);
+      if (order.take(block, scan)) return true;
+    }
+    return false;
+  };
+  // Alone at first: a short search ends before helpers would have started.
+  if (scanAlone(threads > 1 ? std::min<std::uint64_t>(options.soloBlocks, blockCount) : blockCount))
+    return order.result();
+  if (block == blockCount) return order.unmatched(trialLimit);
 
   SharedScan shared;
   shared.plan = &plan;
   shared.lanes = lanes;
   shared.seed = seed;
   shared.blockTrials = blockTrials;
-  shared.trialLimit = options.trialLimit;
+  shared.trialLimit = trialLimit;
   shared.blockCount = blockCount;
   shared.window = 4 * static_cast<std::uint64_t>(threads);
   shared.nextBlock = shared.taken = block;
-  shared.results.resize(shared.window);
-  shared.finished.assign(shared.window, 0);
+  try {
+    shared.results.resize(shared.window);
+    shared.finished.assign(shared.window, 0);
+  } catch (const std::bad_alloc&) {
+    // No room to share the work: the caller scans on alone, to the same outcome.
+    return scanAlone(blockCount) ? order.result() : order.unmatched(trialLimit);
+  }
   beginHelpers(threads - 1, helpScan, &shared);
   HelpersOut helpersOut(shared);
   std::unique_lock lock(shared.mutex);
@@ -314,7 +339,7 @@ SearchResult runSearch(const SearchPlan& plan, std::uint32_t seed, ProgressCall 
       }
       lock.lock();
     } else if (shared.taken == blockCount) {
-      return order.unmatched(options.trialLimit);
+      return order.unmatched(trialLimit);
     } else if (shared.canHandOut()) {
       shared.scan(lock);
     } else {

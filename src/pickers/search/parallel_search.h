@@ -1,6 +1,6 @@
 #pragma once
-// The secret formula's search without the generator's dependency chain. Set j of a search is
-// draws 6j+1 to 6j+6 of one stream, and k steps of the generator are one map
+// The secret formula's search without the generator's dependency chain. Set j of a search of
+// d numbers a candidate is draws dj+1 to dj+d of one stream, and k steps of the generator are one map
 // x -> A_k x + C_k (mod 2^32), so any set can be drawn from the start seed directly: sets are
 // scored many at a time in vector lanes and in blocks on every core, and the outcome is the
 // serial search's to the last detail (attempt count, progress points, seed afterwards).
@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "pickers/secret_formula.h"
+#include "pickers/search/serial_search.h"
 
 namespace lp {
 
@@ -22,8 +22,10 @@ struct Affine {
   std::uint32_t operator()(std::uint32_t x) const { return mul * x + add; }
 };
 Affine stepsOf(std::uint64_t steps);
-// The seed `sets` sets on from seed.
-inline std::uint32_t stepSets(std::uint32_t seed, std::uint64_t sets) { return stepsOf(6 * sets)(seed); }
+// The seed `sets` sets of `draws` draws on from seed.
+inline std::uint32_t stepSets(std::uint32_t seed, std::uint64_t sets, int draws) {
+  return stepsOf(static_cast<std::uint64_t>(draws) * sets)(seed);
+}
 
 inline constexpr std::uint32_t kSubBlockTrials = 256;
 inline constexpr std::uint32_t kMaxBlockTrials = 256 * kSubBlockTrials;
@@ -31,17 +33,20 @@ inline constexpr int kLaneTrials = 32;  // sets the vector kernel scores in one 
 
 // What a search needs to score sets, shared read-only by every thread.
 struct SearchPlan {
-  EntryTable entries{};
+  Scoring scoring{};
   int requiredMatches = 6;
-  std::uint64_t hitMask = 0;     // bit r: randomBelow result r gives a value the reference holds
-  int minHits = 7;               // fewest draws on reference values a matching set has
-  std::array<Affine, 7> draw{};  // draw[i]: i steps, from a set's start
-  Affine set{};                  // one set: 6 steps
-  std::array<Affine, kLaneTrials> laneStart{};  // to set l of a round
-  Affine round{};                               // one round of kLaneTrials sets
-  Affine subBlock{};                            // kSubBlockTrials sets
+  int draws = 6;  // randomBelow calls a set
+  // Bit r % 8 of byte r / 8: randomBelow result r gives a value the reference holds.
+  std::array<std::uint8_t, kMostDrawn / 8> mainHits{};
+  std::array<std::uint8_t, kMostDrawn / 8> extraHits{};
+  int minHits = kMostCandidateNumbers + 1;  // fewest draws on reference values a matching set has
+  std::array<Affine, kMostCandidateNumbers + 1> draw{};  // draw[i]: i steps, from a set's start
+  Affine set{};                                          // one set
+  std::array<Affine, kLaneTrials> laneStart{};           // to set l of a round
+  Affine round{};                                        // one round of kLaneTrials sets
+  Affine subBlock{};                                     // kSubBlockTrials sets
 };
-SearchPlan planFor(const ReferenceSet& reference, int requiredMatches);
+SearchPlan planFor(const SearchShape& shape, const ReferenceSet& reference, int requiredMatches);
 
 // Sets scanned in order from a set's start seed: the attempts up to and including the first
 // match, and the match's index among the sets (-1 when none).
@@ -77,23 +82,23 @@ struct ProgressCall {
   void* context;
   void (*call)(void* context, double attemptCount);
 };
-SearchResult runSearch(const SearchPlan& plan, std::uint32_t seed, ProgressCall progress,
-                       const SearchOptions& options);
+SearchResult runSearch(const SearchPlan& plan, std::uint64_t trialsPerPeriod, std::uint32_t seed,
+                       ProgressCall progress, const SearchOptions& options);
 
 int usableCores();
 }  // namespace search_detail
 
-// The serial countAttempts' result and progress calls, with randomSeed left where it leaves it
-// (also at each progress call), found on every core and in vector lanes.
+// The serial search's result and progress calls, with randomSeed left where it leaves it (also
+// at each progress call), found on every core and in vector lanes.
 template <class OnProgress>
-SearchResult searchAttempts(const ReferenceSet& reference, int requiredMatches, OnProgress&& onProgress,
-                            const SearchOptions& options = {}) {
+SearchResult parallelSearch(const SearchShape& shape, const ReferenceSet& reference, int requiredMatches,
+                            OnProgress&& onProgress, const SearchOptions& options = {}) {
   using namespace search_detail;
-  const SearchPlan plan = planFor(reference, requiredMatches);
+  const SearchPlan plan = planFor(shape, reference, requiredMatches);
   auto report = [&onProgress](double attempts) { onProgress(attempts); };
   const ProgressCall call{
       &report, [](void* held, double attempts) { (*static_cast<decltype(report)*>(held))(attempts); }};
-  return runSearch(plan, randomSeed, call, options);
+  return runSearch(plan, trialsPerPeriod(shape), randomSeed, call, options);
 }
 
 }  // namespace lp

@@ -3,15 +3,52 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <condition_variable>
-#include <memory>
+#include <cstdlib>
 #include <mutex>
-#include <thread>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace lp::search_detail {
 
 namespace {
+
+// The helpers keep their state in registers and a few frames: a small stack lets more of them
+// start under an address-space limit.
+constexpr std::size_t kHelperStack = std::size_t{256} << 10;
+
+// Threads inherit the signal mask of the thread that starts them: everything is blocked while
+// they start, so that the terminal's signals reach only the program's own thread. The mask
+// comes back however the start ends.
+class AllSignalsBlocked {
+ public:
+  AllSignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous_);
+  }
+  ~AllSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  AllSignalsBlocked(const AllSignalsBlocked&) = delete;
+  AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// How many helpers the tests let start before a start fails as the system refuses one, from
+// LOTTOPICK_TEST_THREAD_LIMIT; no bound without it.
+std::size_t testThreadLimit() {
+  const char* text = std::getenv(kThreadLimitVariable);
+  if (text == nullptr) return ~std::size_t{0};
+  std::size_t limit = 0;
+  const char* end = text + std::char_traits<char>::length(text);
+  const auto [stop, error] = std::from_chars(text, end, limit);
+  return error == std::errc{} && stop == end ? limit : ~std::size_t{0};
+}
 
 class HelperPool {
  public:
@@ -21,19 +58,21 @@ class HelperPool {
       quitting_ = true;
     }
     wake_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
+    for (pthread_t thread : threads_) pthread_join(thread, nullptr);
   }
 
-  void begin(int helpers, void (*task)(void*), void* context) {
+  int begin(int helpers, void (*task)(void*), void* context) {
     std::unique_lock lock(mutex_);
     grow(helpers);
+    const int lent = std::min(helpers, static_cast<int>(threads_.size()));
     task_ = task;
     context_ = context;
-    lent_ = helpers;
-    running_ = helpers;
+    lent_ = lent;
+    running_ = lent;
     ++round_;
     lock.unlock();
     wake_.notify_all();
+    return lent;
   }
 
   void end() {
@@ -43,25 +82,37 @@ class HelperPool {
   }
 
  private:
-  // Threads inherit the signal mask of the thread that starts them: block everything for the
-  // start, so that the terminal's signals reach only the program's own thread.
+  // As many as the system lets start, down to none: a thread it refuses (a process limit, no
+  // room for a stack) leaves the search to those that run.
   void grow(int helpers) {
     if (static_cast<int>(threads_.size()) >= helpers) return;
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    while (static_cast<int>(threads_.size()) < helpers) {
-      const int index = static_cast<int>(threads_.size());
-      threads_.emplace_back([this, index] { serve(index); });
+    const std::size_t limit = testThreadLimit();
+    AllSignalsBlocked blocked;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return;
+    pthread_attr_setstacksize(&attributes, kHelperStack);
+    try {
+      threads_.reserve(static_cast<std::size_t>(helpers));
+    } catch (const std::bad_alloc&) {
+      helpers = static_cast<int>(threads_.capacity());
     }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    while (static_cast<int>(threads_.size()) < helpers) {
+      pthread_t thread{};
+      const int failed =
+          threads_.size() >= limit ? EAGAIN : pthread_create(&thread, &attributes, serveThread, nullptr);
+      if (failed != 0) break;
+      threads_.push_back(thread);
+    }
+    pthread_attr_destroy(&attributes);
   }
 
-  void serve(int index) {
+  static void* serveThread(void*);
+
+  void serve() {
     pthread_setname_np(pthread_self(), kHelperName);
     unsigned long seen = 0;
     std::unique_lock lock(mutex_);
+    const int index = started_++;  // in the order they first run: any order serves
     for (;;) {
       wake_.wait(lock, [&] { return quitting_ || round_ != seen; });
       if (quitting_) return;
@@ -79,9 +130,10 @@ class HelperPool {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  std::vector<std::thread> threads_;
+  std::vector<pthread_t> threads_;
   void (*task_)(void*) = nullptr;
   void* context_ = nullptr;
+  int started_ = 0;
   int lent_ = 0;
   int running_ = 0;
   unsigned long round_ = 0;
@@ -93,9 +145,16 @@ HelperPool& pool() {
   return helpers;
 }
 
+void* HelperPool::serveThread(void*) {
+  pool().serve();
+  return nullptr;
+}
+
 }  // namespace
 
-void beginHelpers(int helpers, void (*task)(void*), void* context) { pool().begin(helpers, task, context); }
+int beginHelpers(int helpers, void (*task)(void*), void* context) {
+  return pool().begin(helpers, task, context);
+}
 
 void endHelpers() { pool().end(); }
 

@@ -1,0 +1,22 @@
+#pragma once
+// What one draw of a game holds, as plain data: how many main numbers and their top, and the
+// extra ball, if any. A game's form gives one; the pickers read it.
+
+#include <cstdint>
+
+namespace lp {
+
+enum class ExtraBall : std::uint8_t {
+  None,
+  Bonus,    // drawn from the main numbers' drum after them, so never equal to one
+  OwnDrum,  // from a drum of its own, 1 to extraMax, so it may equal a main number
+};
+
+struct DrawShape {
+  int mainCount;  // main numbers a draw holds, all different
+  int mainMax;    // they run from 1 to mainMax
+  ExtraBall extra = ExtraBall::None;
+  int extraMax = 0;  // the own drum's top; for a bonus, the main numbers' top
+};
+
+}  // namespace lp
