@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "tools/published_draws.h"
+
 namespace lp::tools {
 
 struct FetchLimits {
