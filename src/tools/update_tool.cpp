@@ -118,8 +118,8 @@ std::string tooRecentReason(const ImportSource& source, Game game) {
     if (row.date != 0 && (first == 0 || row.date < first)) first = row.date;
   const GameForm& form = formOf(game);
   if (first == 0 || form.lastDate == 0 || first <= form.lastDate) return {};
-  return "its draws begin on " + dateText(first) + ", after the last draw of the " + std::string(form.text) +
-         " form (" + dateText(form.lastDate) + "), so it cannot update this history";
+  return "its draws begin on " + dateText(first) + ", after the history's form (" + std::string(form.text) +
+         ") ended on " + dateText(form.lastDate) + ", so it cannot update this history";
 }
 
 void updateGame(GameUpdate& update, const FetchLimits& limits, bool dryRun, bool progress, ToolStreams io) {

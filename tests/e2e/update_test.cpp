@@ -193,6 +193,24 @@ TEST(Update, RefusesAServerWhoseCertificateDoesNotVerify) {
   EXPECT_EQ(session.readFile("CanLot.dat"), std::string(kTwoDraws));
 }
 
+// A source that no longer reaches back to a form's years says so, and nothing is written.
+TEST(Update, ASourceThatBeginsAfterTheFormEndedChangesNothing) {
+  LoopbackServer server;
+  server.serve("/rows.csv", 200,
+               "\"Draw Date\",\"Winning Numbers\",\"Multiplier\"\n"
+               "\"10/10/2015\",\"01 02 03 04 05 06\",\"2\"\n"
+               "\"10/07/2015\",\"11 12 13 14 15 16\",\"3\"\n");
+  TerminalSession session;
+  const std::string url = server.base() + "/rows.csv";
+  const ToolRun run = runTool(session, "update powerball --from " + url);
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_EQ(run.err,
+            "lottopick update: powerball: " + url +
+                ": its draws begin on 2015-10-07, after the history's form (5 of 45 with a red ball of 1 to "
+                "45) ended on 1997-11-01, so it cannot update this history; nothing changed\n");
+  EXPECT_FALSE(session.fileExists("PBALL.dat"));
+}
+
 TEST(Update, ShowsItsProgressOnATerminal) {
   LoopbackServer server;
   server.serveEndless("/endless");
