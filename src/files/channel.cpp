@@ -48,13 +48,15 @@ std::int16_t writeCode(const TextChannel& channel, int err) {
   }
 }
 
-// A device that takes no data for now: wait until it does, acting on a break meanwhile.
-// A signal ends the poll at once; the timeout only bounds a signal that came just before it.
-void waitForDevice(const TextChannel& channel) {
+// A device that takes no data for now: wait until it does, acting on a break meanwhile;
+// false when it has gone instead. A signal ends the poll at once; the timeout only bounds a
+// signal that came just before it.
+bool waitForDevice(const TextChannel& channel) {
   actOnBreakRequest();
-  pollfd fd{channel.fd, POLLOUT, 0};
-  ::poll(&fd, 1, 200);
+  pollfd fds[] = {{channel.fd, POLLOUT, 0}, {channel.goneFd, POLLIN, 0}};
+  ::poll(fds, 2, 200);
   actOnBreakRequest();
+  return (fds[1].revents & POLLIN) == 0;
 }
 
 bool flushBuffer(TextChannel& channel) {
@@ -62,12 +64,12 @@ bool flushBuffer(TextChannel& channel) {
   while (done < channel.bufferLength) {
     const ssize_t n = ::write(channel.fd, channel.buffer.data() + done,
                               static_cast<std::size_t>(channel.bufferLength - done));
-    if (n < 0 && (errno == EINTR || (channel.device && errno == EAGAIN))) {
-      if (channel.device) waitForDevice(channel);
-      continue;
+    int err = n < 0 ? errno : ENOSPC;
+    if (n < 0 && (err == EINTR || (channel.device && err == EAGAIN))) {
+      if (!channel.device || waitForDevice(channel)) continue;
+      err = EPIPE;  // its reader has gone
     }
     if (n <= 0) {
-      const int err = n < 0 ? errno : ENOSPC;
       channel.bufferLength = 0;
       return fail(channel, writeCode(channel, err));
     }
@@ -95,6 +97,7 @@ void bind(TextChannel& channel, std::string_view name, std::string path, bool de
   channel.path = std::move(path);
   channel.device = device;
   channel.deviceFault = nullptr;
+  channel.goneFd = -1;
 }
 
 bool readable(TextChannel& channel) {
@@ -180,9 +183,11 @@ void openDeviceByName(TextChannel& channel, std::string_view name) {
   openWriting(channel, name, resolveName(name), true);
 }
 
-void attachDevice(TextChannel& channel, std::string_view name, int fd, std::int16_t (*fault)(int err)) {
+void attachDevice(TextChannel& channel, std::string_view name, int fd, std::int16_t (*fault)(int err),
+                  int goneFd) {
   bind(channel, name, std::string(name), true);
   channel.deviceFault = fault;
+  channel.goneFd = goneFd;
   channel.fd = fd;
   channel.mode = ChannelMode::Writing;
 }

@@ -27,6 +27,9 @@ struct TextChannel {
   // A device's own reading of a failed write (a printer command's end, for one); null for
   // the usual codes.
   std::int16_t (*deviceFault)(int err) = nullptr;
+  // Readable once the device has gone (a printer command that ended): a write that waits
+  // for room then fails; -1 for none.
+  int goneFd = -1;
 };
 
 // A closed channel whose failures are said to concern kind.
@@ -45,7 +48,8 @@ void openForWriting(TextChannel& channel, std::string_view name, CodePlace where
 // A write to a device that does not take data waits for it, and a break acts meanwhile.
 void openDevice(TextChannel& channel, std::string_view path);
 // Binds a device already open for writing (a pipe, say) under a name.
-void attachDevice(TextChannel& channel, std::string_view name, int fd, std::int16_t (*fault)(int err));
+void attachDevice(TextChannel& channel, std::string_view name, int fd, std::int16_t (*fault)(int err),
+                  int goneFd = -1);
 // The same for a name in the current directory, matched without regard to letter case.
 void openDeviceByName(TextChannel& channel, std::string_view name);
 void closeChannel(TextChannel& channel, CodePlace where = CodePlace::current());

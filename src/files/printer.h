@@ -1,9 +1,12 @@
 #pragma once
-// The line printer: a raw byte stream, opened once at start-up and never closed, on a file,
-// a device, or the standard input of a command.
+// The line printer: a raw byte stream on a file, a device, or the standard input of a
+// command. A file or a device is opened once at start-up and never closed; a command is one
+// job per printout, started when the printout begins and waited for when it ends.
 
 #include <string>
+#include <string_view>
 
+#include "console/failure.h"
 #include "files/channel.h"
 
 namespace lp {
@@ -12,15 +15,19 @@ extern TextChannel printer;
 
 // A printer path that starts with this names a command run by /bin/sh.
 inline constexpr char kPrinterCommandMark = '|';
+// The printer of the current directory when the command line names none.
+inline constexpr std::string_view kDefaultPrinterName = "LPT1";
 
-// The printer device; "LPT1" in the current directory unless the command line names a path
-// or a command.
+// The printer device; kDefaultPrinterName in the current directory unless the command line
+// names a path or a command.
 void setPrinterPath(std::string path);
-// Opens the printer. Not followed by checkIo: a failure stays pending.
+// Opens a file or a device printer. Not followed by checkIo: a failure stays pending.
 void openPrinter();
-// Ends the printer stream at the end of the program: a command gets the end of its input and
-// is waited for, so that everything sent has been handled. Returns the command's exit status
-// when it failed, 0 otherwise (also for a file or a device).
-int finishPrinter();
+// Around each printout: a command is started at the beginning and, at the end, gets the
+// end of its input and is waited for; its end decides whether the printout was taken.
+void beginPrintout(CodePlace where = CodePlace::current());
+void endPrintout(CodePlace where = CodePlace::current());
+// The printer and any job of it given up, unwritten and not waited for, the path forgotten.
+void resetPrinter();
 
 }  // namespace lp

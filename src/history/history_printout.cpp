@@ -104,7 +104,9 @@ void printHistoryMenu() {
   if (refuseCaseTwins(profileOf(game).printName)) return;
   // Between visits the data-file channel is free.
   openForReading(dataFile, profileOf(game).printName);
+  beginPrintout();
   printHistory(dataFile, game);
+  endPrintout();
 }
 
 }  // namespace lp

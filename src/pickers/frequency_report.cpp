@@ -164,7 +164,9 @@ void printFrequencyReport(Game game, int rowCount) {
   writeLine("Please have Printer turned on before continuing");
   writeLine("Press Any Key When Printer Is Ready");
   waitForAnyKey();
+  beginPrintout();
   printReport(game, tally);
+  endPrintout();
   // The printer prompt stays on the screen above the closing one.
   writeEmptyLines(4);
   writeLine(indented(10, "Press Any Key to Return To Menu"));

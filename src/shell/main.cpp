@@ -57,9 +57,8 @@ int main(int argc, char** argv) {
     return finishOutput(tool->run(parsed.options.commandArgs, {std::cout, std::cerr}));
   }
   // Before anything is opened: a printer on a history would write into it.
-  if (const std::string conflict = lp::printerConflict(parsed.options.printerPath); !conflict.empty()) {
-    std::fprintf(stderr, "lottopick: the printer '%s' is %s of this folder; choose another printer\n",
-                 shown(parsed.options.printerPath).c_str(), conflict.c_str());
+  if (const std::string refusal = lp::printerRefusal(parsed.options.printerPath); !refusal.empty()) {
+    std::fprintf(stderr, "%s\n", refusal.c_str());
     return lp::tools::kToolUsage;
   }
   lp::setFixedSeed(parsed.options.seed);
@@ -68,11 +67,6 @@ int main(int argc, char** argv) {
   lp::TerminalBackend terminal;
   lp::setConsoleBackend(&terminal);
   const int code = lp::runMainSequence();
-  const int printerStatus = lp::finishPrinter();
   terminal.restore();
-  if (printerStatus != 0)
-    std::fprintf(stderr,
-                 "lottopick: the printer command '%s' ended with status %d; its printout may be incomplete\n",
-                 shown(parsed.options.printerPath.substr(1)).c_str(), printerStatus);
   return code;
 }

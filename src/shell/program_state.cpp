@@ -15,8 +15,7 @@ void resetProgramState() {
   resetConsole();
   randomSeed = 0;
   setFixedSeed(std::nullopt);
-  forgetChannel(printer);
-  setPrinterPath({});
+  resetPrinter();
   for (DrawRow& row : drawTable) row.fill(0);
   drawCount = 0;
   pickSet = PickSet{};

@@ -7,7 +7,7 @@
 //   console/backend.h    breakRequest
 //   console/failure.h    pendingIoError and what the failure concerns
 //   console/random.h     randomSeed, the fixed seed of the command line
-//   files/printer.h    printer, the printer path
+//   files/printer.h      printer, the printer path, the printout's job
 //   history/games.h      drawTable, drawCount, pickSet
 //   history/draw_files.h dataFile, workFile, workValueCount
 //

@@ -36,19 +36,28 @@ const std::string kTwoDrawsListed =
   return quit(s);
 }
 
-// Whether the program's printer command has ended (a zombie until the program reaps it).
-bool commandEnded(const TerminalSession& s) {
-  std::ifstream children("/proc/" + std::to_string(s.pid()) + "/task/" + std::to_string(s.pid()) +
-                         "/children");
-  pid_t child = 0;
-  if (!(children >> child)) return true;
-  std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const auto close = text.rfind(')');
-  return close != std::string::npos && text.compare(close, 4, ") Z ") == 0;
+// A job of `cat` that leaves each printout in a file of its own, numbered from 0.
+const std::string kJobPerFile = "|n=$(ls jobs | wc -l); cat >jobs/$n.job";
+
+::testing::AssertionResult printFrequencyReport(TerminalSession& s) {
+  if (auto shown = openGame(s, "3"); !shown) return shown;
+  s.sendKeys("4");
+  if (auto shown = s.waitFor("Press Any Key When Printer Is Ready"); !shown) return shown;
+  s.sendKeys(" ");
+  if (auto shown = s.waitFor("Press Any Key to Return To Menu"); !shown) return shown;
+  s.sendKeys(" ");
+  if (auto shown = s.waitFor(kMenuPrompt); !shown) return shown;
+  return exitToSelection(s);
 }
 
-TEST(PrinterCommand, TheStreamArrivesByteForByteAndIsDoneWhenTheProgramEnds) {
+::testing::AssertionResult printTexasHistory(TerminalSession& s) {
+  s.sendKeys("4");
+  if (auto shown = s.waitFor("Choice -"); !shown) return shown;
+  s.sendKeys("1");
+  return s.waitFor(lineIs(19, kSelectionChoice));
+}
+
+TEST(PrinterCommand, TheStreamArrivesByteForByte) {
   TerminalSession s;
   s.putFile("Lottery.dat", kTwoDraws);
   s.putFile("printouts.txt", "kept\r\n");
@@ -58,100 +67,117 @@ TEST(PrinterCommand, TheStreamArrivesByteForByteAndIsDoneWhenTheProgramEnds) {
   EXPECT_EQ(s.readFile("Lottery.dat"), kTwoDraws);
 }
 
+// Each printout is a job of its own, ended before the menu comes back: the command has
+// printed it while the program runs on, and the jobs together are what a file printer gets.
+TEST(PrinterCommand, RunsOncePerPrintoutAndEachJobIsDoneBeforeTheMenuReturns) {
+  TerminalSession s;
+  s.putFile("Lottery.dat", kTwoDraws);
+  fs::create_directory(s.directory() / "jobs");
+  ASSERT_TRUE(startToSelection(s, {"--printer", kJobPerFile}));
+  EXPECT_TRUE(fs::is_empty(s.directory() / "jobs")) << "a job before any printout";
+  ASSERT_TRUE(printTexasHistory(s));
+  EXPECT_EQ(s.readFile("jobs/0.job"), kTwoDrawsListed);
+  ASSERT_TRUE(printFrequencyReport(s));
+  const auto report = s.readFile("jobs/1.job");
+  ASSERT_TRUE(report.has_value());
+  EXPECT_NE(report->find(" - came up - "), std::string::npos) << *report;
+  ASSERT_TRUE(printTexasHistory(s));
+  EXPECT_EQ(s.readFile("jobs/2.job"), kTwoDrawsListed);
+  ASSERT_TRUE(quit(s));
+  EXPECT_FALSE(s.fileExists("jobs/3.job"));
+
+  TerminalSession onFile;
+  onFile.putFile("Lottery.dat", kTwoDraws);
+  ASSERT_TRUE(startToSelection(onFile));
+  ASSERT_TRUE(printTexasHistory(onFile));
+  ASSERT_TRUE(printFrequencyReport(onFile));
+  ASSERT_TRUE(printTexasHistory(onFile));
+  ASSERT_TRUE(quit(onFile));
+  EXPECT_EQ(onFile.readFile("LPT1"), kTwoDrawsListed + *report + kTwoDrawsListed);
+}
+
 TEST(PrinterCommand, ItsOutputDoesNotReachTheScreen) {
   TerminalSession s;
   s.putFile("Lottery.dat", kTwoDraws);
   ASSERT_TRUE(startToSelection(s, {"--printer", "|cat; echo noise >&2"}));
-  s.sendKeys("4");
-  ASSERT_TRUE(s.waitFor("Choice -"));
-  s.sendKeys("1");
-  ASSERT_TRUE(s.waitFor(lineIs(19, kSelectionChoice)));
+  ASSERT_TRUE(printTexasHistory(s));
   EXPECT_EQ(s.screenText().find("Drawing Number"), std::string::npos) << s.describe();
-  ASSERT_TRUE(quit(s));
   EXPECT_EQ(s.screenText().find("noise"), std::string::npos) << s.describe();
+  ASSERT_TRUE(quit(s));
 }
 
-struct CommandEndCase {
+// How a job ends decides the printout, whatever the timing: success only for a command that
+// took the whole printout and ended well.
+struct JobEndCase {
   const char* name;
   std::string command;
-  std::string status;  // as told on standard error after the program's end; empty: nothing told
+  int draws;  // in the history printed; 3000 fill the pipe, so the command ends mid-printout
+  int code;   // 0: the printout is done and the menu comes back
 };
 
-void PrintTo(const CommandEndCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const JobEndCase& c, std::ostream* out) { *out << c.name; }
 
-class PrinterCommandEnd : public ::testing::TestWithParam<CommandEndCase> {};
-
-// A command that took the whole stream and then failed does not fail the program, but the
-// user is told the printout may be incomplete.
-TEST_P(PrinterCommandEnd, IsToldAfterQuitWhenItFailed) {
-  const CommandEndCase& c = GetParam();
-  TerminalSession s;
-  s.putFile("Lottery.dat", kTwoDraws);
-  ASSERT_TRUE(printTexasAndQuit(s, {"--printer", c.command}));
-  EXPECT_EQ(s.readFile("printout.txt"), kTwoDrawsListed);
-  // The rows as one text, so that a line wrapped at the screen's edge reads whole.
-  std::string screen;
-  for (int row = 1; row <= 25; ++row) screen += s.line(row);
-  if (c.status.empty()) {
-    EXPECT_EQ(screen.find("lottopick:"), std::string::npos) << s.describe();
-  } else {
-    const std::string told = "lottopick: the printer command '" + c.command.substr(1) +
-                             "' ended with status " + c.status + "; its printout may be incomplete";
-    EXPECT_NE(screen.find(told), std::string::npos) << told << "\n" << s.describe();
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Ends, PrinterCommandEnd,
-                         ::testing::Values(CommandEndCase{"Success", "|cat >printout.txt", ""},
-                                           CommandEndCase{"ExitStatus", "|cat >printout.txt; exit 3", "3"},
-                                           CommandEndCase{"Signal", "|cat >printout.txt; kill -9 $$", "137"}),
-                         [](const auto& row) { return std::string(row.param.name); });
-
-struct CommandFaultCase {
-  const char* name;
-  std::string command;
-  bool waitForItsEnd;  // before the printout starts
-  int code;
-  std::string words;
-};
-
-void PrintTo(const CommandFaultCase& c, std::ostream* out) { *out << c.name; }
-
-class PrinterCommandFault : public ::testing::TestWithParam<CommandFaultCase> {
+class PrinterJobEnd : public ::testing::TestWithParam<JobEndCase> {
  protected:
   TerminalSession s;
 };
 
-TEST_P(PrinterCommandFault, StopsThePrintoutWithItsCode) {
-  const CommandFaultCase& c = GetParam();
-  s.putFile("Lottery.dat", kTwoDraws);
+TEST_P(PrinterJobEnd, DecidesThePrintout) {
+  const JobEndCase& c = GetParam();
+  putRepeated(s, "Lottery.dat", kPlainDraw, c.draws);
   s.putFile("notes.txt", "not a program\n");
   ASSERT_TRUE(startToSelection(s, {"--printer", c.command}));
-  if (c.waitForItsEnd) {
-    ASSERT_TRUE(s.waitFor(commandEnded)) << "the command runs on";
-  }
   s.sendKeys("4");
   ASSERT_TRUE(s.waitFor("Choice -"));
   s.sendKeys("1");
-  expectStop(s, c.code, 7, c.words);
-  EXPECT_EQ(s.readFile("Lottery.dat"), kTwoDraws);
+  if (c.code == 0) {
+    ASSERT_TRUE(s.waitFor(lineIs(19, kSelectionChoice)));
+    ASSERT_TRUE(quit(s));
+    // What a file printer gets.
+    TerminalSession onFile;
+    putRepeated(onFile, "Lottery.dat", kPlainDraw, c.draws);
+    ASSERT_TRUE(printTexasAndQuit(onFile, {}));
+    EXPECT_EQ(s.readFile("printout.txt"), onFile.readFile("LPT1"));
+  } else {
+    const std::string words =
+        c.code == 152
+            ? "The printer " + c.command + " is not ready; start it, or name another with --printer."
+            : "The printer " + c.command + " did not take the data; check it, then print again.";
+    expectStop(s, c.code, 7, words);
+  }
+  EXPECT_EQ(s.readFile("Lottery.dat"), repeated(kPlainDraw, c.draws));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faults, PrinterCommandFault,
-    ::testing::Values(
-        CommandFaultCase{
-            "NotFoundIsNotReady", "|/nonexistent/lottopick-printer", true, 152,
-            "The printer |/nonexistent/lottopick-printer is not ready; start it, or name another "
-            "with --printer."},
-        CommandFaultCase{"NotExecutableIsNotReady", "|./notes.txt", true, 152,
-                         "The printer |./notes.txt is not ready; start it, or name another with --printer."},
-        CommandFaultCase{"EndedBeforeTheStreamIsAWriteFault", "|exit 0", true, 160,
-                         "The printer |exit 0 did not take the data; check it, then print again."},
-        CommandFaultCase{
-            "StoppedReadingIsAWriteFault", "|exec 0<&-; sleep 1", false, 160,
-            "The printer |exec 0<&-; sleep 1 did not take the data; check it, then print again."}),
+    Ends, PrinterJobEnd,
+    ::testing::Values(JobEndCase{"TookItAll", "|cat >printout.txt", 2, 0},
+                      JobEndCase{"TookALongOneAll", "|cat >printout.txt", 3000, 0},
+                      JobEndCase{"ExitStatus", "|cat >printout.txt; exit 3", 2, 160},
+                      JobEndCase{"False", "|false", 2, 160},
+                      JobEndCase{"KilledBySignal", "|cat >printout.txt; kill -9 $$", 2, 160},
+                      JobEndCase{"EndedWithoutReading", "|exit 0", 2, 160},
+                      JobEndCase{"EndedWithoutReadingALongOne", "|exit 0", 3000, 160},
+                      JobEndCase{"ReadOneLineAndEnded", "|read first", 2, 160},
+                      JobEndCase{"ClosedItsInputAndRanOn", "|exec 0<&-; sleep 1", 2, 160},
+                      JobEndCase{"NotFound", "|/nonexistent/lottopick-printer", 2, 152},
+                      JobEndCase{"NotFoundALongOne", "|/nonexistent/lottopick-printer", 3000, 152},
+                      JobEndCase{"NotExecutable", "|./notes.txt", 2, 152}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PrinterCommand, AReportJobThatFailsStopsBeforeTheClosingPrompt) {
+  TerminalSession s;
+  s.putFile("Lottery.dat", kTwoDraws);
+  ASSERT_TRUE(startToSelection(s, {"--printer", "|cat >report.txt; exit 1"}));
+  ASSERT_TRUE(openGame(s, "3"));
+  s.sendKeys("4");
+  ASSERT_TRUE(s.waitFor("Press Any Key When Printer Is Ready"));
+  s.sendKeys(" ");
+  expectStop(s, 160, 6,
+             "The printer |cat >report.txt; exit 1 did not take the data; check it, then print again.");
+  EXPECT_EQ(s.screenText().find("Return To Menu"), std::string::npos) << s.describe();
+  EXPECT_NE(s.readFile("report.txt").value_or("").find(" - came up - "), std::string::npos);
+  EXPECT_EQ(s.readFile("Lottery.dat"), kTwoDraws);
+}
 
 TEST(PrinterCommand, EndingInTheMiddleIsAWriteFaultAfterTheStreamsStart) {
   TerminalSession s;
@@ -163,6 +189,29 @@ TEST(PrinterCommand, EndingInTheMiddleIsAWriteFaultAfterTheStreamsStart) {
   const std::string line = "Drawing Number 1 -   1   2   3   4   5   6 \r\n";
   EXPECT_EQ(s.readFile("head.out"),
             (line + "Drawing Number 2 -   1   2   3   4   5   6 \r\n" + line).substr(0, 100));
+}
+
+// A job that took the whole printout but does not end holds the menu back; the break still
+// ends the program at once.
+TEST(PrinterCommand, TheBreakEndsTheWaitForAJobThatDoesNotEnd) {
+  TerminalSession s;
+  s.putFile("Lottery.dat", kTwoDraws);
+  const fs::path hold = s.directory() / "hold";
+  ASSERT_EQ(::mkfifo(hold.c_str(), 0600), 0);
+  // The job reads the fifo after the printout; it ends only when the test lets go of it.
+  const int writer = ::open(hold.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_TRUE(startToSelection(s, {"--printer", "|cat >printout.txt; read line <hold"}));
+  s.sendKeys("41");
+  ASSERT_TRUE(s.waitFor([](const TerminalSession& t) {
+    return t.readFile("printout.txt") == kTwoDrawsListed;
+  })) << "the job never took the printout";
+  EXPECT_NE(s.trimmedLine(19), kSelectionChoice) << "the job was not waited for";
+  s.sendKeys("\x1c");
+  EXPECT_EQ(s.waitExit(), 255) << s.describe();
+  EXPECT_EQ(s.trimmedLine(7), "^C") << s.describe();
+  expectModesRestored(s);
+  ::close(writer);
 }
 
 TEST(PrinterFile, IsCreatedAtStartWhenMissing) {
@@ -188,6 +237,27 @@ TEST(PrinterFile, KeepsEachPrintoutAfterTheEarlierOnes) {
 
 // ---- a printer that is one of the program's own files
 
+const std::string kCanadianDraw = "1 2 3 4 5 6 7\r\n";
+
+void putHistories(const TerminalSession& s) {
+  s.putFile("Lottery.dat", kTwoDraws);
+  s.putFile("CanLot.dat", kCanadianDraw);
+}
+
+// The program ended with 64 and the message (as wrapped at the screen's width) before it
+// opened anything.
+void expectRefusedAtStart(TerminalSession& s, const std::string& message) {
+  EXPECT_EQ(s.waitExit(), 64);
+  std::string shown;
+  for (int row = 1; row <= 4; ++row) shown += s.line(row);
+  shown.erase(shown.find_last_not_of(' ') + 1);
+  EXPECT_EQ(shown, message);
+  EXPECT_EQ(s.readFile("Lottery.dat"), kTwoDraws);
+  EXPECT_EQ(s.readFile("CanLot.dat"), kCanadianDraw);
+  EXPECT_FALSE(s.fileExists("Dummy"));
+  EXPECT_FALSE(s.fileExists("PBALL.dat"));
+}
+
 struct GuardCase {
   const char* name;
   std::string printer;  // a leading "@" stands for the session folder
@@ -204,8 +274,7 @@ class PrinterGuard : public ::testing::TestWithParam<GuardCase> {
 
 TEST_P(PrinterGuard, RefusesAHistoryOrTheWorkFileBeforeAnythingIsOpened) {
   const GuardCase& c = GetParam();
-  s.putFile("Lottery.dat", kTwoDraws);
-  s.putFile("CanLot.dat", "1 2 3 4 5 6 7\r\n");
+  putHistories(s);
   fs::create_directory(s.directory() / "sub");
   fs::create_symlink("Lottery.dat", s.directory() / "link");
   fs::create_symlink("../CanLot.dat", s.directory() / "sub" / "up");
@@ -219,16 +288,9 @@ TEST_P(PrinterGuard, RefusesAHistoryOrTheWorkFileBeforeAnythingIsOpened) {
     ASSERT_TRUE(quit(s));
     return;
   }
-  EXPECT_EQ(s.waitExit(), 64);
-  std::string shown;  // the message, as wrapped at the screen's width
-  for (int row = 1; row <= 4; ++row) shown += s.line(row);
-  shown.erase(shown.find_last_not_of(' ') + 1);
-  EXPECT_EQ(shown, "lottopick: the printer '" + printer + "' is " + c.message +
-                       " of this folder; choose another printer");
-  EXPECT_EQ(s.readFile("Lottery.dat"), kTwoDraws);
-  EXPECT_EQ(s.readFile("CanLot.dat"), "1 2 3 4 5 6 7\r\n");
+  expectRefusedAtStart(s, "lottopick: the printer '" + printer + "' is " + c.message +
+                              " of this folder; choose another printer");
   EXPECT_FALSE(s.fileExists("LPT1"));
-  EXPECT_FALSE(s.fileExists("Dummy"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -246,6 +308,60 @@ INSTANTIATE_TEST_SUITE_P(
                       GuardCase{"AHistoryNameInAnotherFolder", "sub/Lottery.dat", false, ""},
                       GuardCase{"AnotherFile", "Lottery.txt", false, ""}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The default printer is the folder's LPT1 in any letter case: a link from it to a history
+// is refused as --printer onto a history is.
+struct DefaultGuardCase {
+  const char* name;
+  std::string entry;     // the printer's name in the folder
+  std::string target;    // what it links to
+  bool hard;             // a hard link instead of a symbolic one
+  std::string conflict;  // what the refusal names; empty: not refused
+};
+
+void PrintTo(const DefaultGuardCase& c, std::ostream* out) { *out << c.name; }
+
+class DefaultPrinterGuard : public ::testing::TestWithParam<DefaultGuardCase> {
+ protected:
+  TerminalSession s;
+};
+
+TEST_P(DefaultPrinterGuard, RefusesALinkToAHistoryOrTheWorkFileBeforeAnythingIsOpened) {
+  const DefaultGuardCase& c = GetParam();
+  putHistories(s);
+  s.putFile("notes.txt", "");
+  if (c.hard) fs::create_hard_link(s.directory() / c.target, s.directory() / c.entry);
+  else fs::create_symlink(c.target, s.directory() / c.entry);
+  s.start();
+  if (c.conflict.empty()) {
+    ASSERT_TRUE(reachSelection(s));
+    ASSERT_TRUE(quit(s));
+    return;
+  }
+  expectRefusedAtStart(s, "lottopick: the default printer '" + c.entry + "' is " + c.conflict +
+                              " of this folder; remove that link, or name another printer with --printer");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guard, DefaultPrinterGuard,
+    ::testing::Values(
+        DefaultGuardCase{"ASymbolicLink", "LPT1", "Lottery.dat", false, "the history file 'Lottery.dat'"},
+        DefaultGuardCase{"InOtherCase", "lpt1", "LOTTERY.DAT", false, "the history file 'Lottery.dat'"},
+        DefaultGuardCase{"AHardLink", "Lpt1", "CanLot.dat", true, "the history file 'CanLot.dat'"},
+        DefaultGuardCase{"ToAHistoryNotYetThere", "LPT1", "pball.dat", false, "the history file 'PBALL.dat'"},
+        DefaultGuardCase{"ToTheWorkFile", "LPT1", "Dummy", false, "the work file 'Dummy'"},
+        DefaultGuardCase{"ToAnotherFile", "LPT1", "notes.txt", false, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A printer named on the command line leaves LPT1 unused, whatever it is.
+TEST(DefaultPrinter, IsNoMatterWhenAnotherPrinterIsNamed) {
+  TerminalSession s;
+  s.putFile("Lottery.dat", kTwoDraws);
+  fs::create_symlink("Lottery.dat", s.directory() / "LPT1");
+  ASSERT_TRUE(printTexasAndQuit(s, {"--printer", "listing.txt"}));
+  EXPECT_EQ(s.readFile("listing.txt"), kTwoDrawsListed);
+  EXPECT_EQ(s.readFile("Lottery.dat"), kTwoDraws);
+}
 
 // ---- a printer that takes no data
 
