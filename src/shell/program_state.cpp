@@ -22,6 +22,7 @@ void resetProgramState() {
   forgetChannel(dataFile);
   forgetChannel(workFile);
   workValueCount = 0;
+  visitFiles = VisitFiles{};
 }
 
 }  // namespace lp

@@ -9,7 +9,7 @@
 //   console/random.h     randomSeed, the fixed seed of the command line
 //   files/printer.h      printer, the printer path, the printout's job
 //   history/games.h      drawTable, drawCount, pickSet
-//   history/draw_files.h dataFile, workFile, workValueCount
+//   history/draw_files.h dataFile, workFile, workValueCount, visitFiles
 //
 // The back end and the stop handler are not in the list: whoever runs the program sets them.
 // A new program-wide variable goes into this list and into resetProgramState().

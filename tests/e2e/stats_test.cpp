@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -33,6 +34,9 @@ struct RealHistory {
   int mainMax;
   const char* extraKey;  // "" when the game has none
 };
+
+// The game's word, so that a test's name reads the same in every build.
+void PrintTo(const RealHistory& h, std::ostream* out) { *out << h.game; }
 
 constexpr RealHistory kHistories[] = {
     {"canlot-real.dat", "CanLot.dat", "canadian", 6, 49, "bonus"},

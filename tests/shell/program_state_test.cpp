@@ -40,6 +40,9 @@ TEST(ProgramState, ResetGivesEveryPieceItsStartUpValue) {
   drawCount = 12;
   pickSet[3] = 9;
   workValueCount = 40;
+  visitFiles.loadedLength = 300;
+  visitFiles.loadedDraws = 8;
+  visitFiles.work.exists = true;
   breakRequest.store(true);
   pendingIoError = kDiskWriteError;
 
@@ -64,6 +67,9 @@ TEST(ProgramState, ResetGivesEveryPieceItsStartUpValue) {
   EXPECT_EQ(drawCount, 0);
   EXPECT_EQ(pickSet, PickSet{});
   EXPECT_EQ(workValueCount, 0);
+  EXPECT_EQ(visitFiles.loadedLength, 0);
+  EXPECT_EQ(visitFiles.loadedDraws, 0);
+  EXPECT_FALSE(visitFiles.work.exists);
 
   // The printer path went back to "LPT1" in the current folder.
   std::filesystem::remove(folder.path() / "printer");
@@ -71,6 +77,20 @@ TEST(ProgramState, ResetGivesEveryPieceItsStartUpValue) {
   EXPECT_FALSE(folder.exists("printer"));
   EXPECT_EQ(printer.path.substr(printer.path.size() - 4), "LPT1");
   resetProgramState();
+}
+
+// A printout under way when the run is given up: its command's pipe is let go unwaited.
+TEST(ProgramState, ResetGivesUpAPrinterJob) {
+  setPrinterPath("|cat >/dev/null");
+  beginPrintout();
+  ASSERT_EQ(printer.mode, ChannelMode::Writing);
+  const int fd = printer.fd;
+  writeText(printer, "part");
+
+  resetProgramState();
+
+  EXPECT_EQ(printer.mode, ChannelMode::Closed);
+  EXPECT_FALSE(descriptorOpen(fd));
 }
 
 }  // namespace
