@@ -32,8 +32,10 @@ run: build-user
 	done
 	cd run && ../$(USER_DIR)/lottopick
 
+# As many tests at once as this machine has cores, unless TEST_JOBS says otherwise.
+TEST_JOBS ?= $(shell nproc)
 test: build
-	ctest --preset $(PRESET)
+	ctest --preset $(PRESET) -j $(TEST_JOBS)
 
 test-asan:
 	$(MAKE) test PRESET=asan

@@ -66,7 +66,7 @@ TEST(Pipes, HelpAndVersionFollowTheUsualConventions) {
   EXPECT_EQ(help.output.rfind("Usage: lottopick [OPTION]...\n", 0), 0u);
   const PipeRun version = runWithPipes(session, "", "--version");
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.output, "lottopick 1.0.0\n");
+  EXPECT_EQ(version.output, "lottopick " LOTTOPICK_VERSION "\n");
 }
 
 }  // namespace
