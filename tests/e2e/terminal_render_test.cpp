@@ -78,7 +78,12 @@ TEST(TerminalRenderTest, ASmallTerminalShowsItsSizeKeepsTheKeysAndGetsTheScreenB
   ASSERT_TRUE(s.waitFor([](const TerminalSession& t) { return t.trimmedLine(3) == "now 100 x 24"; }));
   const std::size_t typed = s.mark();
   s.sendKeys("3");
-  EXPECT_FALSE(s.waitFor(kMenuPrompt, std::chrono::milliseconds(300))) << "the key was answered unseen";
+  // A change of size after the key: once its notice shows, the program has had the key.
+  s.resize(24, 90);
+  ASSERT_TRUE(s.waitFor([](const TerminalSession& t) { return t.trimmedLine(3) == "now 90 x 24"; }));
+  EXPECT_FALSE(s.shownSince(typed, [](const TerminalSession& t) {
+    return t.screenText().find(kMenuPrompt) != std::string::npos;
+  })) << "the key was answered unseen";
 
   s.resize(25, 80);
   ASSERT_TRUE(s.waitFor(kMenuPrompt));
@@ -95,8 +100,11 @@ TEST(TerminalRenderTest, ASmallTerminalFromTheStartShowsTheNoticeFirst) {
   s.start();
   s.resize(10, 40);
   ASSERT_TRUE(s.waitFor([](const TerminalSession& t) { return t.trimmedLine(3) == "now 40 x 10"; }));
+  const std::size_t typed = s.mark();
   s.sendKeys(" ");
-  EXPECT_FALSE(s.waitFor(kSelectionChoice, std::chrono::milliseconds(300)));
+  s.resize(11, 41);
+  ASSERT_TRUE(s.waitFor([](const TerminalSession& t) { return t.trimmedLine(3) == "now 41 x 11"; }));
+  EXPECT_FALSE(s.shownSince(typed, selectionShown)) << "the key was answered unseen";
   s.resize(30, 120);
   ASSERT_TRUE(s.waitFor(selectionShown)) << "the kept key leads on to the selection";
   EXPECT_TRUE(quit(s));
@@ -181,11 +189,8 @@ TEST_P(StreamTest, EndsAsTheStreamsAllow) {
   TerminalSession s;
   s.setChildSetup(c.setup);
   s.start();
-  for (char key : c.keys) {
-    // One key at a time, so that no key is taken for a part of the one before.
-    s.sendKeys(std::string(1, key));
-    s.waitFor([](const TerminalSession&) { return false; }, std::chrono::milliseconds(50));
-  }
+  // Typed ahead at once: a key that comes before its screen waits for it.
+  s.sendKeys(c.keys);
   EXPECT_EQ(s.waitExit(), c.exitCode) << s.describe();
   EXPECT_TRUE(s.leftSane());
   if (c.toldOnErrorOutput) {
