@@ -171,7 +171,7 @@ const StreamCase kStreamCases[] = {
        const int fd = ::open("/dev/full", O_WRONLY);
        ::dup2(fd, STDOUT_FILENO);
      },
-     " 5 ", 160, true},
+     "", 160, true},
     {"OutputToAPipeWithoutReader",
      [] {
        int ends[2];
@@ -179,7 +179,7 @@ const StreamCase kStreamCases[] = {
        ::close(ends[0]);
        ::dup2(ends[1], STDOUT_FILENO);
      },
-     " 5 ", 160, true},
+     "", 160, true},
 };
 
 class StreamTest : public ::testing::TestWithParam<StreamCase> {};
@@ -189,7 +189,9 @@ TEST_P(StreamTest, EndsAsTheStreamsAllow) {
   TerminalSession s;
   s.setChildSetup(c.setup);
   s.start();
-  // Typed ahead at once: a key that comes before its screen waits for it.
+  // Typed ahead at once: a key that comes before its screen waits for it. A program that
+  // stops at its first write needs none: a key the terminal took before the program did
+  // would be echoed among the words under the report.
   s.sendKeys(c.keys);
   EXPECT_EQ(s.waitExit(), c.exitCode) << s.describe();
   EXPECT_TRUE(s.leftSane());
