@@ -33,8 +33,8 @@ std::string printerRefusal(std::string_view printerPath) {
   const std::string conflict = printerConflict(printerPath);
   if (conflict.empty()) return {};
   if (printerPath.empty())
-    return "lottopick: the default printer '" + tools::shownText(printerEntry(printerPath)) + "' is " + conflict +
-           " of this folder; remove that link, or name another printer with --printer";
+    return "lottopick: the default printer '" + tools::shownText(printerEntry(printerPath)) + "' is " +
+           conflict + " of this folder; remove that link, or name another printer with --printer";
   return "lottopick: the printer '" + tools::shownText(printerPath) + "' is " + conflict +
          " of this folder; choose another printer";
 }
