@@ -2,6 +2,7 @@
 // command read it as the same history without the mark.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "game_steps.h"
@@ -27,6 +28,9 @@ const ToolRow kRows[] = {
     {"stats texas --json", "21  22  23  24  25  26"},
     {"ticket texas 21 22 23 24 25 26", "21  22  23  24  25  26"},
 };
+
+// The command line, so that a test's name reads the same in every build.
+void PrintTo(const ToolRow& row, std::ostream* out) { *out << row.args; }
 
 class MarkedHistory : public ::testing::TestWithParam<ToolRow> {};
 
