@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 #include "console/failure.h"
+#include "files/file_io.h"
 
 namespace lp {
 
@@ -27,6 +28,7 @@ struct TextChannel {
   // A device's own reading of a failed write (a printer command's end, for one); null for
   // the usual codes.
   std::int16_t (*deviceFault)(int err) = nullptr;
+  ContentDigest written;  // what the channel has written since it was opened
 };
 
 // A closed channel whose failures are said to concern kind.
