@@ -30,6 +30,8 @@ constexpr Explanation kExplanations[] = {
      "{name} is not in this folder. An empty {name} starts a new history."},
     {kFileNotFound, false, SubjectKind::WorkFileAtExit,
      "The work copy {name} was removed meanwhile; the history is unchanged."},
+    {kFileNotFound, false, SubjectKind::UnlistedFolder,
+     "{name} is not here so spelled, and this folder may not be listed to look."},
     {kFileNotFound, true, {}, "{name} is not in this folder; check its name and the folder."},
     {kPathNotFound, false, SubjectKind::LockFile,
      "The lock file {name} is a link; it must be a plain file here."},
@@ -43,14 +45,24 @@ constexpr Explanation kExplanations[] = {
      "{name} may not be read (no permission, or not a plain file); check it."},
     {kAccessDenied, false, SubjectKind::LockFile,
      "The lock file {name} could not be made or opened; check the folder."},
+    {kAccessDenied, false, SubjectKind::LockFileNotPlain,
+     "The lock file {name} is not a plain file; remove it, then try again."},
+    {kAccessDenied, false, SubjectKind::LockFileNoAccess,
+     "The lock file {name} is closed to this user; its owner may remove it."},
+    {kAccessDenied, false, SubjectKind::LockFolderReadOnly,
+     "No lock file {name} can be made here: the folder is read-only."},
     {kAccessDenied, false, SubjectKind::HistoryAtExit,
      "{name} is write-protected and was kept; the work copy keeps the new draws."},
+    {kAccessDenied, false, SubjectKind::DrawsKeptAside,
+     "New draws in {kept}; {name} is write-protected: unprotect, rename."},
     {kAccessDenied, false, SubjectKind::WorkFileAtExit,
-     "The work copy {name} was replaced meanwhile; the history is unchanged."},
+     "The work copy {name} was changed meanwhile; the history is unchanged."},
     {kAccessDenied, true, {}, "{name} may not be used (no permission, or not a plain file); check it."},
     {kDiskReadError, true, {}, "{name} could not be read (a disk error); copy it to a sound disk."},
     {kDiskWriteError, false, SubjectKind::WorkFile,
      "The disk is full: the work copy {name} was not written; free some space."},
+    {kDiskWriteError, false, SubjectKind::DrawsKeptAside,
+     "New draws in {kept}; no room for {name}: free space, then rename."},
     {kDiskWriteError, true, {}, "The disk is full: {name} could not be written; free some space."},
     {kFileNotOpen, true, {}, "{name} was used unopened, a fault of lottopick; please report it."},
     {kInvalidNumber, false, SubjectKind::Keyboard, "What was typed is not a number; type digits only."},
@@ -107,10 +119,10 @@ std::string formatLocation(const CodePlace& where) {
   return text;
 }
 
-bool recordFailure(std::int16_t code, SubjectKind kind, std::string_view name) {
+bool recordFailure(std::int16_t code, SubjectKind kind, std::string_view name, std::string_view kept) {
   if (pendingIoError == 0) {
     pendingIoError = code;
-    pendingSubject = {kind, std::string(name)};
+    pendingSubject = {kind, std::string(name), std::string(kept)};
   }
   return false;
 }
@@ -127,6 +139,7 @@ std::string plainWords(std::int16_t code, const FailureSubject& subject) {
   std::string text(explanationOf(code, subject.kind));
   for (auto at = text.find("{name}"); at != std::string::npos; at = text.find("{name}", at + name.size()))
     text.replace(at, 6, name);
+  if (const auto at = text.find("{kept}"); at != std::string::npos) text.replace(at, 6, subject.kept);
   // A noun that stands first, for a subject without a name, takes a capital.
   if (subject.name.empty() && !text.empty() && text[0] >= 'a' && text[0] <= 'z')
     text[0] = static_cast<char>(text[0] - 'a' + 'A');

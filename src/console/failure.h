@@ -30,19 +30,26 @@ enum class SubjectKind : std::uint8_t {
   Screen,
   Keyboard,
   LockFile,
+  LockFileNotPlain,    // a folder or the like at the lock file's name
+  LockFileNoAccess,    // a lock file this user may not open
+  LockFolderReadOnly,  // no lock file, and the folder may not be written to make one
   HistoryAtExit,
   WorkFileAtExit,
+  DrawsKeptAside,  // the history at EXIT, the visit's copy kept under a name of its own
+  UnlistedFolder,  // a name looked for in a folder that may not be listed
 };
 
 struct FailureSubject {
   SubjectKind kind = SubjectKind::File;
   std::string name;  // the file or device as the program named it; empty for screen and keyboard
+  std::string kept;  // where the work was kept instead, for DrawsKeptAside
 };
 
 // Records a failed operation and what it was working on; the one place a failure is set.
 // The first failure wins: a later one, before the check that reports it, is its consequence
 // and leaves code and subject alone. Gives false, for callers that return it.
-bool recordFailure(std::int16_t code, SubjectKind kind, std::string_view name = {});
+bool recordFailure(std::int16_t code, SubjectKind kind, std::string_view name = {},
+                   std::string_view kept = {});
 const FailureSubject& pendingFailureSubject();
 // Forgets the pending failure and its subject.
 void clearFailure();

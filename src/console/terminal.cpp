@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/fd_write.h"
+
 namespace lp {
 
 namespace {
@@ -122,27 +124,17 @@ bool drivableTerminal(const char* term) {
   return !name.empty() && name != "dumb" && name != "unknown";
 }
 
-bool writeAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // The screen's output; the first failure is also told on standard error, in case that still
 // reaches the user, since the screen cannot show the stop.
 bool writeScreen(const char* data, std::size_t length) {
   static bool told = false;
-  if (writeAll(STDOUT_FILENO, data, length)) return true;
+  const int err = writeAll(STDOUT_FILENO, {data, length});
+  if (err == 0) return true;
   if (!told) {
     told = true;
     const std::string message =
-        std::string("lottopick: the screen cannot be written: ") + std::strerror(errno) + "\n";
-    writeAll(STDERR_FILENO, message.data(), message.size());
+        std::string("lottopick: the screen cannot be written: ") + std::strerror(err) + "\n";
+    writeAll(STDERR_FILENO, message);
   }
   return false;
 }
@@ -171,7 +163,7 @@ TerminalBackend::TerminalBackend()
   const char* noColour = std::getenv("NO_COLOR");
   uncoloured_ = noColour != nullptr && noColour[0] != '\0';
   if (outputIsTerminal_) {
-    writeAll(STDOUT_FILENO, "\x1b[?7l", 5);  // the model wraps, not the terminal
+    writeAll(STDOUT_FILENO, "\x1b[?7l");  // the model wraps, not the terminal
     measure();
   }
 }
@@ -283,7 +275,7 @@ void TerminalBackend::streamText(std::string_view text) { writeStream(text); }
 // Under the line that said the screen cannot be written, so the stop is read there whole.
 void TerminalBackend::tellUnshown(std::string_view line) {
   const std::string text = std::string(line) + "\n";
-  writeAll(STDERR_FILENO, text.data(), text.size());
+  writeAll(STDERR_FILENO, text);
 }
 
 void TerminalBackend::streamLineEnd() { writeStream("\n"); }

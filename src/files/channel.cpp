@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/failure.h"
+#include "files/file_io.h"
 #include "files/file_replace.h"
 #include "files/folder_names.h"
 
@@ -73,6 +74,7 @@ bool flushBuffer(TextChannel& channel) {
       channel.bufferLength = 0;
       return fail(channel, writeCode(channel, err));
     }
+    channel.written.add({channel.buffer.data() + done, static_cast<std::size_t>(n)});
     done += static_cast<int>(n);
   }
   channel.bufferLength = 0;
@@ -98,6 +100,7 @@ void bind(TextChannel& channel, std::string_view name, std::string path, bool de
   channel.device = device;
   channel.deviceFault = nullptr;
   channel.goneFd = -1;
+  channel.written = {};
 }
 
 bool readable(TextChannel& channel) {
@@ -130,7 +133,10 @@ void openForReading(TextChannel& channel, std::string_view name, CodePlace where
     // Without waiting: a named pipe would block the open until a writer came.
     const int fd = ::open(channel.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
-    if (fd < 0) {
+    if (fd < 0 && errno == ENOENT && channel.path.find('/') == std::string::npos && !folderListable()) {
+      // Not there as spelled; in another letter case it might be, but the folder cannot say.
+      recordFailure(kFileNotFound, SubjectKind::UnlistedFolder, channel.path);
+    } else if (fd < 0) {
       fail(channel, openCode(errno, channel.path));
     } else if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
       // Only a plain file has an end: a folder, a pipe or a device is refused.

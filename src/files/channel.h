@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 #include "console/failure.h"
+#include "files/file_io.h"
 
 namespace lp {
 
@@ -30,6 +31,7 @@ struct TextChannel {
   // Readable once the device has gone (a printer command that ended): a write that waits
   // for room then fails; -1 for none.
   int goneFd = -1;
+  ContentDigest written;  // what the channel has written since it was opened
 };
 
 // A closed channel whose failures are said to concern kind.

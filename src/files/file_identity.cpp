@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "files/file_io.h"
 #include "files/file_replace.h"
 
 namespace lp {
@@ -13,7 +14,7 @@ namespace {
 // The entry of the current folder that the path's last part is, if its folder is this one.
 bool inCurrentFolderAs(const std::string& path, std::string_view name) {
   const auto slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = folderOf(path);
   const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
   return strcasecmp(last.c_str(), std::string(name).c_str()) == 0 &&
          sameFile(identityAt("."), identityAt(folder));

@@ -1,12 +1,18 @@
 #include "files/file_replace.h"
 
+#include "files/file_io.h"
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,45 +23,9 @@ FileIdentity fromStat(const struct stat& info) {
   return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
 }
 
-std::string folderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string leafOf(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void syncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// The owner first: changing it may clear set-id bits that the mode then sets again.
-// An owner the user may not give is skipped; the group alone may still be given.
-void takeAttributes(int fd, const struct stat& from) {
-  if (::fchown(fd, from.st_uid, from.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), from.st_gid) != 0) {
-    // owner and group stay the user's own
-  }
-  ::fchmod(fd, from.st_mode & 07777);
-}
-
-bool writeAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 int appendPiece(int out, const FilePiece& piece) {
@@ -69,10 +39,8 @@ int appendPiece(int out, const FilePiece& piece) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) err = errno;
     if (n <= 0) break;
-    if (!writeAll(out, buffer.data(), static_cast<std::size_t>(n))) {
-      err = errno;
-      break;
-    }
+    err = writeAll(out, {buffer.data(), static_cast<std::size_t>(n)});
+    if (err != 0) break;
     at += n;
   }
   ::close(in);
@@ -128,10 +96,11 @@ int replacementRefusal(const std::string& path) {
 }
 
 namespace {
+using Filler = std::function<int(int fd)>;
+
 // Fills the new file and gives it the attributes of the one it replaces, on the disk.
-int fillNewFile(int fd, std::span<const FilePiece> pieces, const std::string& replaced) {
-  for (const FilePiece& piece : pieces)
-    if (const int err = appendPiece(fd, piece); err != 0) return err;
+int fillNewFile(int fd, const Filler& fill, const std::string& replaced) {
+  if (const int err = fill(fd); err != 0) return err;
   struct stat old {};
   if (::stat(replaced.c_str(), &old) == 0) {
     takeAttributes(fd, old);
@@ -144,16 +113,20 @@ int fillNewFile(int fd, std::span<const FilePiece> pieces, const std::string& re
   return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
 }
 
+std::string copyPrefix(const std::string& folder, const std::string& replaced) {
+  return folder + "/." + leafOf(replaced) + ".";
+}
+
 // The copy is made without a name where the file system allows, and named only once it is
 // whole, so that a kill during the copy leaves nothing behind. Gives the name in temp.
-int copyWithoutAName(std::span<const FilePiece> pieces, const std::string& folder,
-                     const std::string& replaced, std::string& temp) {
+int copyWithoutAName(const Filler& fill, const std::string& folder, const std::string& replaced,
+                     std::string& temp) {
   const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
-  int err = fillNewFile(fd, pieces, replaced);
+  int err = fillNewFile(fd, fill, replaced);
   if (err == 0) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    temp = folder + "/." + leafOf(replaced) + "." + std::to_string(::getpid());
+    temp = copyPrefix(folder, replaced) + std::to_string(::getpid());
     ::unlink(temp.c_str());  // left by a killed program that had this process id
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) err = errno;
   }
@@ -161,29 +134,58 @@ int copyWithoutAName(std::span<const FilePiece> pieces, const std::string& folde
   return err;
 }
 
-int copyWithAName(std::span<const FilePiece> pieces, const std::string& folder, const std::string& replaced,
+int copyWithAName(const Filler& fill, const std::string& folder, const std::string& replaced,
                   std::string& temp) {
-  temp = folder + "/." + leafOf(replaced) + ".XXXXXX";
+  temp = copyPrefix(folder, replaced) + "XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return errno;
-  int err = fillNewFile(fd, pieces, replaced);
+  int err = fillNewFile(fd, fill, replaced);
   if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
   if (err != 0) ::unlink(temp.c_str());
   return err;
 }
-}  // namespace
 
-int replaceWithPieces(std::span<const FilePiece> pieces, const std::string& target) {
+// Whether a folder entry is a copy that a killed writer left: ".NAME." and then a process
+// id or six letters and digits of a named copy.
+bool isLeftCopy(std::string_view entry, std::string_view leaf) {
+  if (entry.size() < leaf.size() + 2 || entry[0] != '.' || entry.substr(1, leaf.size()) != leaf ||
+      entry[leaf.size() + 1] != '.')
+    return false;
+  const std::string_view rest = entry.substr(leaf.size() + 2);
+  const auto all = [&](auto test) { return !rest.empty() && std::all_of(rest.begin(), rest.end(), test); };
+  return (rest.size() <= 10 && all([](char c) { return c >= '0' && c <= '9'; })) ||
+         (rest.size() == 6 && all([](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }));
+}
+
+// Under the lock no other copy is being written, so any found is a killed writer's.
+void clearLeftCopies(const std::string& folder, const std::string& replaced) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const std::string leaf = leafOf(replaced);
+  std::vector<std::string> left;
+  while (const dirent* entry = ::readdir(dir))
+    if (isLeftCopy(entry->d_name, leaf)) left.emplace_back(entry->d_name);
+  ::closedir(dir);
+  for (const std::string& name : left) ::unlink(std::string(folder).append("/").append(name).c_str());
+}
+
+int replaceWith(const Filler& fill, const std::string& target, const FileIdentity* expected) {
   const LinkEnd end = followLinks(target);
   if (end.error != 0) return end.error;
   const std::string folder = folderOf(end.path);
+  clearLeftCopies(folder, end.path);
   std::string temp;
-  int err = copyWithoutAName(pieces, folder, end.path, temp);
+  int err = copyWithoutAName(fill, folder, end.path, temp);
   // A full disk is a full disk either way; anything else may be a file system without
   // nameless files or a system without /proc.
   if (err != 0 && err != ENOSPC && err != EDQUOT && err != EFBIG && err != EIO) {
     if (!temp.empty()) ::unlink(temp.c_str());
-    err = copyWithAName(pieces, folder, end.path, temp);
+    err = copyWithAName(fill, folder, end.path, temp);
+  }
+  // Checked last, just before the rename, so that the moment left open is the shortest.
+  if (err == 0 && expected != nullptr) {
+    const FileIdentity now = identityAt(end.path);
+    if (expected->exists ? !sameContent(now, *expected) : now.exists) err = kChangedMeanwhile;
   }
   if (err == 0 && ::rename(temp.c_str(), end.path.c_str()) != 0) err = errno;
   if (err != 0) {
@@ -192,6 +194,21 @@ int replaceWithPieces(std::span<const FilePiece> pieces, const std::string& targ
   }
   syncFolder(folder);
   return 0;
+}
+}  // namespace
+
+int replaceWithPieces(std::span<const FilePiece> pieces, const std::string& target) {
+  return replaceWith(
+      [&](int fd) {
+        for (const FilePiece& piece : pieces)
+          if (const int err = appendPiece(fd, piece); err != 0) return err;
+        return 0;
+      },
+      target, nullptr);
+}
+
+int replaceWithText(std::string_view text, const std::string& target, const FileIdentity& expected) {
+  return replaceWith([&](int fd) { return writeAll(fd, text); }, target, &expected);
 }
 
 int replaceKeepingAttributes(const std::string& source, const std::string& target) {

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace lp {
 
@@ -49,7 +50,17 @@ struct FilePiece {
 // Writes the pieces one after the other into a new file in the folder of target's link
 // end, gives it the mode, owner and group of the file it replaces (where the system
 // allows), forces it to the disk and renames it over that file. The pieces are not changed.
+// A copy that a killed writer left in that folder (".NAME." and a process id or six letters)
+// is removed first: the caller holds the lock of the folder, so no other is being written.
 int replaceWithPieces(std::span<const FilePiece> pieces, const std::string& target);
+
+// What replaceWithText gives when the file it would replace is no longer the one expected.
+inline constexpr int kChangedMeanwhile = -1;
+
+// The same for a file holding text, replacing target only while it is still the file
+// expected (same file, size and time of change; a missing one expected missing), checked
+// just before the rename; otherwise kChangedMeanwhile and nothing changed.
+int replaceWithText(std::string_view text, const std::string& target, const FileIdentity& expected);
 
 // Puts the closed file source in the place of target in one step, keeping target's link,
 // mode, owner and group. When the link end lies in another folder, source is copied there

@@ -37,4 +37,11 @@ std::vector<std::string> namesMatching(std::string_view name) {
   return found;
 }
 
+bool folderListable() {
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return false;
+  closedir(dir);
+  return true;
+}
+
 }  // namespace lp

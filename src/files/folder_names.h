@@ -13,5 +13,7 @@ namespace lp {
 std::string resolveName(std::string_view name);
 // Every name in the current directory that matches without regard to letter case, sorted.
 std::vector<std::string> namesMatching(std::string_view name);
+// Whether the current directory may be listed; when not, a name is only found as spelled.
+bool folderListable();
 
 }  // namespace lp

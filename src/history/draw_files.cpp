@@ -1,11 +1,17 @@
 #include "history/draw_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/failure.h"
+#include "files/file_io.h"
 #include "files/folder_names.h"
 #include "history/history_reader.h"
 
@@ -105,9 +111,44 @@ void failWith(std::int16_t code, SubjectKind kind, std::string_view name,
   checkIo(where);
 }
 
-// A step of putting the copy in the history's place.
-void check(int err, const std::string& history, CodePlace where = CodePlace::current()) {
-  if (err != 0) failWith(replaceFailureCode(err), SubjectKind::HistoryAtExit, history, where);
+// Whether the work file still holds exactly the bytes this program wrote into it.
+bool holdsWhatWasWritten(const std::string& work, const ContentDigest& written) {
+  const int fd = ::open(work.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const std::optional<ContentDigest> now = digestOf(fd);
+  ::close(fd);
+  return now && *now == written;
+}
+
+// The name a visit's copy is kept under when it could not take the history's place: the
+// game's file name ending in .new (Lottery.new), numbered when that is taken (Lottery.new.2),
+// so that the next visit, which makes the work file again, never overwrites it.
+std::string keepAside(const std::string& work, std::string_view gameFile) {
+  const std::string stem(gameFile.substr(0, gameFile.rfind('.')));
+  for (int n = 1; n < 100; ++n) {
+    std::string kept = stem + ".new";
+    if (n > 1) kept.append(".").append(std::to_string(n));
+    if (::renameat2(AT_FDCWD, work.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) return kept;
+    if (errno == EEXIST) continue;
+    // A file system that cannot rename without replacing: a link never replaces.
+    if ((errno == EINVAL || errno == ENOSYS) && ::link(work.c_str(), kept.c_str()) == 0) {
+      ::unlink(work.c_str());
+      return kept;
+    }
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
+// A step of putting the copy in the history's place; when it fails, the copy is kept aside
+// and named in the stop.
+void check(int err, const std::string& history, const std::string& work, std::string_view gameFile,
+           CodePlace where = CodePlace::current()) {
+  if (err == 0) return;
+  const std::int16_t code = replaceFailureCode(err);
+  const std::string kept = code == kAccessDenied || code == kDiskWriteError ? keepAside(work, gameFile) : "";
+  recordFailure(code, kept.empty() ? SubjectKind::HistoryAtExit : SubjectKind::DrawsKeptAside, history, kept);
+  checkIo(where);
 }
 }  // namespace
 
@@ -117,19 +158,21 @@ ExitReport replaceDataFile(Game game) {
   // The copy is on the disk before it takes the history's place, so a crash at any
   // moment leaves either the whole old or the whole new history.
   syncChannel(workFile);
+  const ContentDigest written = workFile.written;
   closeChannel(workFile);
   const std::string work = workFile.path;
   // Only the file this program wrote may become the history: another program may have
-  // put its own work file at that name meanwhile.
+  // put its own work file at that name meanwhile, or emptied or written over this one.
   const FileIdentity workNow = entryIdentityAt(work);
   if (!sameFile(workNow, visitFiles.work))
     failWith(workNow.exists ? kAccessDenied : kFileNotFound, SubjectKind::WorkFileAtExit, work);
+  if (!holdsWhatWasWritten(work, written)) failWith(kAccessDenied, SubjectKind::WorkFileAtExit, work);
 
   // Found again by name: a history renamed meanwhile in letter case only is still the one.
   const std::string history = resolveName(profile.loadName);
   ExitReport report{ExitOutcome::Replaced, drawCount - visitFiles.loadedDraws, history};
   const FileIdentity historyNow = identityAt(history);
-  check(replacementRefusal(history), history);
+  check(replacementRefusal(history), history, work, profile.loadName);
   if (!historyNow.exists) {
     report.outcome = ExitOutcome::WrittenAgain;
   } else if (!sameContent(historyNow, visitFiles.history)) {
@@ -137,17 +180,21 @@ ExitReport replaceDataFile(Game game) {
     report.outcome = report.enteredDraws > 0 ? ExitOutcome::AddedToTheirs : ExitOutcome::TheirsKept;
     if (report.enteredDraws > 0) {
       const FilePiece pieces[] = {{history, 0}, {work, visitFiles.loadedLength}};
-      check(replaceWithPieces(pieces, history), history);
+      check(replaceWithPieces(pieces, history), history, work, profile.loadName);
     }
     eraseFile(workFile);
     return report;
   }
-  check(replaceKeepingAttributes(work, history), history);
+  check(replaceKeepingAttributes(work, history), history, work, profile.loadName);
   workFile.path = history;
   // A link keeps its place and only its end is replaced; a plain name takes the game's spelling.
   if (workFile.path != profile.replaceName) renameFile(workFile, profile.replaceName);
   report.historyName = workFile.path;
   return report;
+}
+
+int rewriteHistory(const std::string& path, std::string_view text, const FileIdentity& expected) {
+  return replaceWithText(text, path, expected);
 }
 
 }  // namespace lp

@@ -67,4 +67,11 @@ struct ExitReport {
 // write-protected.
 ExitReport replaceDataFile(Game game);
 
+// How every command other than EXIT writes a history: text put in the place of the history
+// at path in one step (a whole new file made without a name, synced, then renamed over it),
+// links followed, mode and owner kept, a new history given the mode a plain create gives;
+// only while the history is still the one expected (see replaceWithText). Gives an errno
+// value, kChangedMeanwhile, or 0 when it worked. The caller holds the history's locks.
+int rewriteHistory(const std::string& path, std::string_view text, const FileIdentity& expected);
+
 }  // namespace lp

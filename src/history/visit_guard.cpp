@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "files/channel.h"
+#include "files/folder_lock.h"
 #include "files/folder_names.h"
 
 namespace lp {
@@ -49,11 +50,20 @@ bool refuseCaseTwins(std::string_view name) {
   return true;
 }
 
-void showFolderInUse(long holderPid) {
+void showFolderInUse(long holderPid, std::string_view lockFile) {
   const std::string who = holderPid > 0 ? "Another lottopick (process " + std::to_string(holderPid) + ")"
                                         : std::string("Another lottopick");
-  showLines({indented(who + " is using the histories of this folder."),
-             indented("Nothing has been read or changed.  Finish there first, then choose again.")});
+  std::vector<std::string> lines;
+  if (lockFile == kLockFileName) {
+    lines.push_back(indented(who + " is using the histories of this folder."));
+  } else {
+    const std::string folder(lockFile.substr(0, lockFile.rfind('/')));
+    lines.push_back(indented(who + " is using the histories of the folder"));
+    lines.push_back(indented("     " + shownName(folder)));
+    lines.push_back(indented("that this game's history leads to."));
+  }
+  lines.push_back(indented("Nothing has been read or changed.  Finish there first, then choose again."));
+  showLines(lines);
 }
 
 void showExitReport(const ExitReport& report) {

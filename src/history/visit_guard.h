@@ -12,8 +12,9 @@ namespace lp {
 // shows them and waits for a key; true then, and nothing is read or changed.
 bool refuseCaseTwins(std::string_view name);
 
-// Another program holds the folder's histories; holderPid is 0 when not known.
-void showFolderInUse(long holderPid);
+// Another program holds the histories behind lockFile (this folder's, or the one of the
+// folder a history leads to); holderPid is 0 when not known.
+void showFolderInUse(long holderPid, std::string_view lockFile);
 
 // Nothing for a plain replacement; otherwise says what became of both changes.
 void showExitReport(const ExitReport& report);

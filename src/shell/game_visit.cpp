@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/failure.h"
 #include "files/folder_lock.h"
+#include "files/folder_names.h"
 #include "history/draw_files.h"
 #include "history/visit_guard.h"
 #include "shell/game_menu.h"
@@ -13,14 +14,15 @@ void gameVisit(Game game) {
   const GameProfile& profile = profileOf(game);
   if (refuseCaseTwins(profile.loadName)) return;
   // Held from the load to the end of EXIT, and let go by the system however the program ends.
-  FolderLock lock;
-  const LockAttempt attempt = lock.tryLock();
+  HistoryLocks locks;
+  const LockAttempt attempt = locks.tryLock(resolveName(profile.loadName));
   if (!attempt.taken) {
     if (attempt.error == 0) {
-      showFolderInUse(attempt.holderPid);
+      showFolderInUse(attempt.holderPid, attempt.path);
       return;
     }
-    recordFailure(openFailureCode(attempt.error), SubjectKind::LockFile, kLockFileName);
+    const LockFailure failure = lockFailureOf(attempt);
+    recordFailure(failure.code, failure.kind, attempt.path);
     checkIo();
   }
   if (!loadDraws(game)) {

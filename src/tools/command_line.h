@@ -14,8 +14,9 @@
 namespace lp::tools {
 
 inline constexpr int kToolSuccess = 0;
-inline constexpr int kToolProblems = 1;    // problems found, or the tool refused
-inline constexpr int kToolUnreadable = 2;  // a file could not be read
+inline constexpr int kToolProblems = 1;           // problems found, or the tool refused
+inline constexpr int kToolUnreadable = 2;         // a file could not be read
+inline constexpr int kToolChangedUnreported = 3;  // a history was changed, but the report was lost
 // A bad command line, for the program and every command; no stop of the running program uses it.
 inline constexpr int kToolUsage = 64;
 

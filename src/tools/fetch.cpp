@@ -7,6 +7,7 @@
 #include <cctype>
 #include <mutex>
 
+#include "files/file_io.h"
 #include "tools/tool_support.h"
 
 namespace lp::tools {

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "files/channel.h"
+#include "files/file_io.h"
 #include "files/file_replace.h"
 #include "files/folder_lock.h"
 #include "files/folder_names.h"
@@ -76,41 +77,13 @@ std::string leftOutLine(const Selection& selection, std::size_t skippedBad) {
   return text;
 }
 
-int writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : ENOSPC;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
-void syncFolder() {
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// A new file holding text, synced; never replaces one. Gives an errno value.
-int writeNewFile(const std::string& path, std::string_view text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  int err = writeAll(fd, text);
-  if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
-  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
-  if (err != 0) ::unlink(path.c_str());
-  else syncFolder();
-  return err;
-}
-
 // The old history's bytes under a name of their own, beside it.
+// The copy takes the history's mode, owner and group: a private history stays private.
 std::string keepOldHistory(const std::string& path, std::string_view bytes, int& err) {
   for (int n = 1; n < 1000; ++n) {
     std::string name = path + ".before-import";
     if (n > 1) name.append(".").append(std::to_string(n));
-    err = writeNewFile(name, bytes);
+    err = writeNewFile(name, bytes, path);
     if (err != EEXIST) return name;
   }
   return {};
@@ -141,6 +114,21 @@ bool takeSheet(NamedFile& file, Game game) {
     }
   }
   return false;
+}
+
+// Why the history at entry may not be written as a visit's EXIT would refuse it; empty
+// when it may (a plain file the user may write, or none at all).
+std::string historyRefusal(const std::string& entry) {
+  struct stat info {};
+  if (::lstat(entry.c_str(), &info) != 0) return {};
+  if (::stat(entry.c_str(), &info) != 0) {
+    const LinkEnd end = followLinks(entry);
+    return entry + " is a link to " + end.path + ", which is not there; nothing changed";
+  }
+  if (!S_ISREG(info.st_mode))
+    return plainWords(kAccessDenied, {SubjectKind::History, entry, {}}) + " Nothing changed.";
+  if (replacementRefusal(entry) != 0) return entry + " is write-protected; nothing changed";
+  return {};
 }
 
 struct Request {
@@ -246,6 +234,8 @@ class Import {
     return kToolProblems;
   }
 
+  int reported(bool changed, const std::string& path);
+
   const Request& request_;
   ToolStreams io_;
 };
@@ -305,18 +295,33 @@ int Import::run() {
     return refuse("more than one file in this folder is named " + std::string(profile.loadName) +
                   " in some letter case; nothing changed");
   // Held until the history is replaced, so that a game visit never works on it meanwhile.
-  FolderLock lock;
+  HistoryLocks locks;
   if (!request_.dryRun) {
-    const LockAttempt attempt = lock.tryLock();
-    if (!attempt.taken && attempt.error != 0)
-      return refuse(std::string(kLockFileName) + ": " + std::strerror(attempt.error) + "; nothing changed");
-    if (!attempt.taken)
-      return refuse("the histories of this folder are in use by " +
+    const LockAttempt attempt = locks.tryLock(resolveName(profile.loadName));
+    if (!attempt.taken && attempt.error != 0) {
+      const LockFailure failure = lockFailureOf(attempt);
+      return refuse(plainWords(failure.code, {failure.kind, attempt.path, {}}) + " Nothing changed.");
+    }
+    if (!attempt.taken) {
+      const std::string whose = attempt.path == kLockFileName
+                                    ? std::string("this folder")
+                                    : "the folder " + attempt.path.substr(0, attempt.path.rfind('/')) +
+                                          ", where " + std::string(profile.loadName) + " leads,";
+      return refuse("the histories of " + whose + " are in use by " +
                     (attempt.holderPid > 0 ? "process " + std::to_string(attempt.holderPid)
                                            : std::string("another program")) +
                     "; nothing changed");
+    }
+    if (attempt.unlocked)
+      io_.err << "lottopick import: " << attempt.path
+              << ": this file system keeps no locks; going on without one\n";
   }
 
+  // Under the visit's rules: only a plain file the user may write is replaced.
+  const std::string entry = resolveName(profile.loadName);
+  if (const std::string refusal = historyRefusal(entry); !refusal.empty()) return refuse(refusal);
+  // Taken before the history is read: a change by another program from here on is seen.
+  const FileIdentity before = identityAt(entry);
   const HistoryLookup lookup = readGameHistory(game);
   if (lookup.status == HistoryStatus::Unreadable)
     return refuse(lookup.history.path + ": " + lookup.reason + "; nothing changed");
@@ -352,13 +357,16 @@ int Import::run() {
         return refuse(path + ": the old history could not be kept: " +
                       (bytes.bytes ? std::string(std::strerror(err)) : bytes.reason) + "; nothing changed");
     }
-    if (const int err = rewriteHistory(path, historyText(draws, game)); err != 0)
-      return refuse(path + ": " + std::strerror(err) + "; nothing changed");
+    const int err = rewriteHistory(path, historyText(draws, game), before);
+    if (err == kChangedMeanwhile)
+      return refuse(path + " was changed by another program meanwhile; nothing changed (run it again)");
+    if (err != 0) return refuse(path + ": " + std::strerror(err) + "; nothing changed");
   }
 
+  const bool changed = !request_.dryRun && (added > 0 || rebuilt);
   if (request_.json) {
     writeJsonReport(io_.out, files, selection, {combined, path, kept}, request_);
-    return kToolSuccess;
+    return reported(changed, path);
   }
   const std::string verb = request_.dryRun ? "would add" : "added";
   if (rebuilt) io_.out << (request_.dryRun ? "would rebuild: " : "rebuilt: ") << path << " from the files";
@@ -369,28 +377,18 @@ int Import::run() {
   io_.out << "\n" << path << ": " << countText(draws.size(), "draw", "draws");
   if (!draws.empty()) io_.out << ", the latest " << drawText(draws.back(), game);
   io_.out << "\n";
+  return reported(changed, path);
+}
+
+// A report that could not be written after the history changed must not read as a refusal.
+int Import::reported(bool changed, const std::string& path) {
+  if (!io_.out.flush() && changed) {
+    io_.err << "lottopick import: " << path << " was changed, but the report could not be written\n";
+    return kToolChangedUnreported;
+  }
   return kToolSuccess;
 }
 }  // namespace
-
-int rewriteHistory(const std::string& path, std::string_view text) {
-  std::string temp = "." + path + ".import-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  int err = writeAll(fd, text);
-  struct stat info {};
-  if (err == 0 && ::stat(path.c_str(), &info) != 0) {
-    // A new history gets what a plain create would give it.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
-  if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
-  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
-  if (err == 0) err = replaceKeepingAttributes(temp, path);
-  if (err != 0) ::unlink(temp.c_str());
-  return err;
-}
 
 int runImport(const CommandCall& call, ToolStreams io) {
   const Request request{call.game(),

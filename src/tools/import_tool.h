@@ -20,9 +20,4 @@ struct ImportSource {
 // for files: the same JSON report and the same exit status.
 int importSources(Game game, bool dryRun, std::span<const ImportSource> sources, ToolStreams io);
 
-// Puts text in the place of the history at path in one step: a whole new file written and
-// synced beside it, then renamed over it, links followed, mode and owner kept (a new
-// history gets the mode a plain create gives). Gives an errno value, 0 when it worked.
-int rewriteHistory(const std::string& path, std::string_view text);
-
 }  // namespace lp::tools

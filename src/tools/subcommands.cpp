@@ -86,7 +86,8 @@ constexpr Subcommand kSubcommands[] = {
               "looked for in the files, and the draws after them are appended; an empty\n"
               "history takes them all.\n",
      .closing = "Exit status: 0 when it worked (also when nothing was new), 1 when it refused,\n"
-                "64 for a bad command line.\n",
+                "3 when the history was changed but this report could not be written, 64 for\n"
+                "a bad command line.\n",
      .work = runImport},
     {.name = "export",
      .summary = "write a game's history to standard output as CSV or JSON",

@@ -59,38 +59,6 @@ std::vector<std::string> drawColumnNames(Game game) {
   return names;
 }
 
-FileContent readWholeFile(const std::string& path) {
-  FileContent content;
-  // Without waiting: a named pipe would block the open until a writer came.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    content.reason = std::strerror(errno);
-    return content;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    content.reason = S_ISDIR(info.st_mode) ? "is a directory" : "not a plain file";
-    return content;
-  }
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      content.reason = std::strerror(errno);
-      ::close(fd);
-      return content;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  content.bytes = std::move(bytes);
-  return content;
-}
-
 std::string quotedText(std::string_view text) {
   std::string quoted = "'";
   quoted += shownText(text.substr(0, 32));

@@ -41,13 +41,6 @@ std::string_view extraBallName(Game game);
 // Names of a draw's numbers in exported tables: n1, n2, ... then "bonus" or "red_ball".
 std::vector<std::string> drawColumnNames(Game game);
 
-// The whole content of a file; nothing, with the system's reason, when it cannot be read.
-struct FileContent {
-  std::optional<std::string> bytes;
-  std::string reason;
-};
-FileContent readWholeFile(const std::string& path);
-
 // "file:line:col: what" with the file as shownText, or "file:line: what" when column is 0, or "file: what"
 // when line is 0.
 std::string problemText(std::string_view file, int line, int column, std::string_view what);

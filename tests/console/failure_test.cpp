@@ -17,83 +17,110 @@ struct WordsCase {
   std::int16_t code;
   SubjectKind kind;
   const char* name;
+  const char* kept;  // where the visit's copy was kept aside
   const char* words;
 };
 
 TEST_F(StopWords, EachMainFailureNamesItsSubjectTheCauseAndWhatToDo) {
   const WordsCase cases[] = {
-      {kFileNotFound, SubjectKind::History, "Lottery.dat",
+      {kFileNotFound, SubjectKind::History, "Lottery.dat", "",
        "Lottery.dat is not in this folder. An empty Lottery.dat starts a new history."},
-      {kFileNotFound, SubjectKind::File, "notes.txt",
+      {kFileNotFound, SubjectKind::UnlistedFolder, "PBall.dat", "",
+       "PBall.dat is not here so spelled, and this folder may not be listed to look."},
+      {kFileNotFound, SubjectKind::File, "notes.txt", "",
        "notes.txt is not in this folder; check its name and the folder."},
-      {kPathNotFound, SubjectKind::Printer, "/no/such/LPT1",
+      {kPathNotFound, SubjectKind::Printer, "/no/such/LPT1", "",
        "The folder of /no/such/LPT1 is gone or cannot be searched; check the path."},
-      {kAccessDenied, SubjectKind::History, "CanLot.dat",
+      {kAccessDenied, SubjectKind::History, "CanLot.dat", "",
        "CanLot.dat may not be read (no permission, or not a plain file); check it."},
-      {kAccessDenied, SubjectKind::WorkFile, "Dummy",
+      {kAccessDenied, SubjectKind::WorkFile, "Dummy", "",
        "The work copy Dummy may not be written or renamed; check the folder."},
-      {kAccessDenied, SubjectKind::Printer, "LPT1",
+      {kAccessDenied, SubjectKind::Printer, "LPT1", "",
        "The printer LPT1 may not be written; name another with --printer."},
-      {kDiskWriteError, SubjectKind::WorkFile, "Dummy",
+      {kDiskWriteError, SubjectKind::WorkFile, "Dummy", "",
        "The disk is full: the work copy Dummy was not written; free some space."},
-      {kInvalidNumber, SubjectKind::History, "PBALL.dat",
+      {kInvalidNumber, SubjectKind::History, "PBALL.dat", "",
        "PBALL.dat holds text that is not a number; correct it with an editor."},
-      {kDeviceNotReady, SubjectKind::Printer, "LPT1",
+      {kDeviceNotReady, SubjectKind::Printer, "LPT1", "",
        "The printer LPT1 is not ready; start it, or name another with --printer."},
-      {kDeviceOutOfPaper, SubjectKind::Printer, "/dev/full",
+      {kDeviceOutOfPaper, SubjectKind::Printer, "/dev/full", "",
        "The printer /dev/full is out of paper (no room left); make room, print again."},
-      {kDeviceWriteFault, SubjectKind::Printer, "LPT1",
+      {kDeviceWriteFault, SubjectKind::Printer, "LPT1", "",
        "The printer LPT1 did not take the data; check it, then print again."},
-      {kDeviceWriteFault, SubjectKind::Screen, "",
+      {kDeviceWriteFault, SubjectKind::Screen, "", "",
        "The screen could not be written; run lottopick in an open terminal."},
-      {kDiskReadError, SubjectKind::History, "Lottery.dat",
+      {kDiskReadError, SubjectKind::History, "Lottery.dat", "",
        "Lottery.dat could not be read (a disk error); copy it to a sound disk."},
-      {kAccessDenied, SubjectKind::LockFile, ".lottopick.lock",
+      {kAccessDenied, SubjectKind::LockFile, ".lottopick.lock", "",
        "The lock file .lottopick.lock could not be made or opened; check the folder."},
-      {kPathNotFound, SubjectKind::LockFile, ".lottopick.lock",
+      {kAccessDenied, SubjectKind::LockFileNotPlain, ".lottopick.lock", "",
+       "The lock file .lottopick.lock is not a plain file; remove it, then try again."},
+      {kAccessDenied, SubjectKind::LockFileNoAccess, ".lottopick.lock", "",
+       "The lock file .lottopick.lock is closed to this user; its owner may remove it."},
+      {kAccessDenied, SubjectKind::LockFolderReadOnly, ".lottopick.lock", "",
+       "No lock file .lottopick.lock can be made here: the folder is read-only."},
+      {kDiskWriteError, SubjectKind::LockFile, ".lottopick.lock", "",
+       "The disk is full: .lottopick.lock could not be written; free some space."},
+      {kPathNotFound, SubjectKind::LockFile, ".lottopick.lock", "",
        "The lock file .lottopick.lock is a link; it must be a plain file here."},
-      {kTooManyOpenFiles, SubjectKind::LockFile, ".lottopick.lock",
+      {kTooManyOpenFiles, SubjectKind::LockFile, ".lottopick.lock", "",
        "Too many files are open for .lottopick.lock; close some programs, try again."},
-      {kAccessDenied, SubjectKind::HistoryAtExit, "PBALL.dat",
+      {kAccessDenied, SubjectKind::HistoryAtExit, "PBALL.dat", "",
        "PBALL.dat is write-protected and was kept; the work copy keeps the new draws."},
-      {kDiskWriteError, SubjectKind::HistoryAtExit, "Lottery.dat",
+      {kDiskWriteError, SubjectKind::HistoryAtExit, "Lottery.dat", "",
        "The disk is full: Lottery.dat could not be written; free some space."},
-      {kFileNotFound, SubjectKind::WorkFileAtExit, "Dummy",
+      {kAccessDenied, SubjectKind::DrawsKeptAside, "Lottery.dat", "Lottery.new",
+       "New draws in Lottery.new; Lottery.dat is write-protected: unprotect, rename."},
+      {kDiskWriteError, SubjectKind::DrawsKeptAside, "CanLot.dat", "CanLot.new.2",
+       "New draws in CanLot.new.2; no room for CanLot.dat: free space, then rename."},
+      {kFileNotFound, SubjectKind::WorkFileAtExit, "Dummy", "",
        "The work copy Dummy was removed meanwhile; the history is unchanged."},
-      {kAccessDenied, SubjectKind::WorkFileAtExit, "Dummy",
-       "The work copy Dummy was replaced meanwhile; the history is unchanged."},
-      {999, SubjectKind::Keyboard, "",
+      {kAccessDenied, SubjectKind::WorkFileAtExit, "Dummy", "",
+       "The work copy Dummy was changed meanwhile; the history is unchanged."},
+      {999, SubjectKind::Keyboard, "", "",
        "The work on the keyboard failed; note the error number above and report it."},
   };
   for (const WordsCase& c : cases) {
     SCOPED_TRACE(c.words);
-    EXPECT_EQ(plainWords(c.code, {c.kind, c.name}), c.words);
+    EXPECT_EQ(plainWords(c.code, {c.kind, c.name, c.kept}), c.words);
   }
 }
 
 TEST_F(StopWords, FitOnOneScreenLineForTheProgramsOwnNames) {
   const std::int16_t codes[] = {2, 3, 4, 5, 100, 101, 103, 104, 105, 106, 152, 159, 160, 161, 162, 163};
-  const SubjectKind kinds[] = {
-      SubjectKind::File,     SubjectKind::History,       SubjectKind::WorkFile,
-      SubjectKind::Printer,  SubjectKind::Screen,        SubjectKind::Keyboard,
-      SubjectKind::LockFile, SubjectKind::HistoryAtExit, SubjectKind::WorkFileAtExit};
+  const SubjectKind kinds[] = {SubjectKind::File,
+                               SubjectKind::History,
+                               SubjectKind::WorkFile,
+                               SubjectKind::Printer,
+                               SubjectKind::Screen,
+                               SubjectKind::Keyboard,
+                               SubjectKind::LockFile,
+                               SubjectKind::LockFileNotPlain,
+                               SubjectKind::LockFileNoAccess,
+                               SubjectKind::LockFolderReadOnly,
+                               SubjectKind::HistoryAtExit,
+                               SubjectKind::WorkFileAtExit,
+                               SubjectKind::DrawsKeptAside,
+                               SubjectKind::UnlistedFolder};
   const char* names[] = {"Lottery.dat", "CanLot.dat", "PBALL.dat", "Dummy", "LPT1", ""};
   for (std::int16_t code : codes)
     for (SubjectKind kind : kinds)
       for (const char* name : names) {
-        const std::string words = plainWords(code, {kind, name});
+        const std::string words = plainWords(code, {kind, name, "Lottery.new.2"});
         EXPECT_LT(words.size(), 80u) << words;
         EXPECT_TRUE(words[0] >= 'A' && words[0] <= 'Z') << words;
         EXPECT_EQ(words.find("{name}"), std::string::npos) << words;
         EXPECT_TRUE(words.ends_with(".")) << words;
       }
   // The lock file has the longest of the program's names, and only that one.
-  for (std::int16_t code : codes) {
-    const std::string words = plainWords(code, {SubjectKind::LockFile, ".lottopick.lock"});
-    EXPECT_LT(words.size(), 80u) << words;
-    EXPECT_NE(words.find(".lottopick.lock"), std::string::npos) << words;
-    EXPECT_TRUE(words.ends_with(".")) << words;
-  }
+  for (std::int16_t code : codes)
+    for (SubjectKind kind : {SubjectKind::LockFile, SubjectKind::LockFileNotPlain,
+                             SubjectKind::LockFileNoAccess, SubjectKind::LockFolderReadOnly}) {
+      const std::string words = plainWords(code, {kind, ".lottopick.lock", {}});
+      EXPECT_LT(words.size(), 80u) << words;
+      EXPECT_NE(words.find(".lottopick.lock"), std::string::npos) << words;
+      EXPECT_TRUE(words.ends_with(".")) << words;
+    }
 }
 
 TEST_F(StopWords, TheFirstFailureAndItsSubjectWin) {

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "other_user.h"
 #include "session_steps.h"
 #include "support/case_name.h"
 
@@ -56,33 +57,6 @@ std::vector<fs::path> historyFiles(const TerminalSession& s) {
   if (!part) return ::testing::AssertionFailure() << "no Dummy";
   if (!whole.starts_with(*part)) return ::testing::AssertionFailure() << "Dummy is no prefix of the copy";
   return ::testing::AssertionSuccess();
-}
-
-// A user without the superuser's rights, for the children of a test run as root.
-struct Nobody {
-  uid_t uid = 65534;
-  gid_t gid = 65534;
-};
-
-std::optional<Nobody> findNobody() {
-  const passwd* entry = getpwnam("nobody");
-  if (entry == nullptr) return std::nullopt;
-  return Nobody{entry->pw_uid, entry->pw_gid};
-}
-
-void becomeUser(const Nobody& user) {
-  if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0) ::_exit(125);
-}
-
-// Whether that user may run the program at all (the build folder may be closed to it).
-bool mayRunProgram(const Nobody& user) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    becomeUser(user);
-    ::_exit(access(LOTTOPICK_BINARY, X_OK) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // ---- files and devices the program may not use
@@ -200,12 +174,12 @@ TEST(ForeignHistoryTest, ExitStopsWith005AndLeavesAHistoryTheUserMayNotWrite) {
   s.sendKeys("1" + kTexasTyped + "N");
   ASSERT_TRUE(s.waitFor(lineIs(3, kTexasLabel + "3  17  22  31  40  45")));
   s.sendKeys("8");
-  expectStop(s, 5, 0, "Lottery.dat is write-protected and was kept; the work copy keeps the new draws.");
+  expectStop(s, 5, 0, "New draws in Lottery.new; Lottery.dat is write-protected: unprotect, rename.");
   EXPECT_EQ(s.readFile("Lottery.dat"), kOld);
   struct stat info {};
   ASSERT_EQ(::stat(history.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, 0u) << "still the superuser's file";
-  EXPECT_EQ(s.readFile("Dummy"), kTexasLine + kTexasTypedLine) << "the new history is kept in the work file";
+  EXPECT_EQ(s.readFile("Lottery.new"), kTexasLine + kTexasTypedLine) << "the new history is kept aside";
 }
 
 const std::vector<std::string> kFullPrinter = {"--printer", "/dev/full"};
@@ -217,8 +191,10 @@ const std::string kFullPrinterWords =
 const std::string kUnreadableWords =
     "Lottery.dat may not be read (no permission, or not a plain file); check it.";
 const std::string kWorkCopyWords = "The work copy Dummy may not be written or renamed; check the folder.";
-const std::string kLockFileWords =
-    "The lock file .lottopick.lock could not be made or opened; check the folder.";
+const std::string kLockFolderWords =
+    "The lock file .lottopick.lock is not a plain file; remove it, then try again.";
+const std::string kReadOnlyFolderWords =
+    "No lock file .lottopick.lock can be made here: the folder is read-only.";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultTest,
@@ -330,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 kOpenTexas,
                                 5,
                                 1,
-                                kLockFileWords,
+                                kLockFolderWords,
                                 DummyAfter::Absent},
                       FaultCase{"LockFileIsALink",
                                 {},
@@ -350,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 kOpenTexas,
                                 5,
                                 1,
-                                kLockFileWords,
+                                kReadOnlyFolderWords,
                                 DummyAfter::Absent}),
     lp::testing::CaseName{});
 
@@ -437,6 +413,36 @@ INSTANTIATE_TEST_SUITE_P(DiskFull, DiskFullTest,
                                            DiskCase{"FileSizeLimitDuringTheLoad", false, 16384, 2000, false},
                                            DiskCase{"FileSizeLimitAtExit", false, 60, 1, true}),
                          lp::testing::CaseName{});
+
+// The history grew meanwhile beyond what the file size limit lets EXIT write: the visit's
+// copy is whole, and it is kept aside where the next visit leaves it.
+TEST(DiskFullAtExit, TheNewDrawsAreKeptAsideAndNamedAndTheNextVisitLeavesThem) {
+  TerminalSession s;
+  s.putFile("Lottery.dat", kOld);
+  s.setChildSetup([] {
+    const rlimit size{400, 400};
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(125);
+  });
+  ASSERT_TRUE(startToSelection(s, {"--printer", "/dev/null"}));
+  ASSERT_TRUE(openGame(s, "3"));
+  s.sendKeys("1" + kTexasTyped + "N");
+  ASSERT_TRUE(s.waitFor(lineIs(3, kTexasLabel + "3  17  22  31  40  45")));
+  const std::string theirs = repeated(kOld, 40);  // another program's, past the limit with the new draw
+  s.putFile("Lottery.dat", theirs);
+  s.sendKeys("8");
+  expectStop(s, 101, 0, "New draws in Lottery.new; no room for Lottery.dat: free space, then rename.");
+  EXPECT_EQ(s.readFile("Lottery.dat"), theirs);
+  EXPECT_EQ(s.readFile("Lottery.new"), kTexasLine + kTexasTypedLine);
+
+  TerminalSession next;
+  next.shareFolderOf(s);
+  ASSERT_TRUE(startToSelection(next, {"--printer", "/dev/null"}));
+  ASSERT_TRUE(openGame(next, "3"));
+  ASSERT_TRUE(exitToSelection(next));
+  ASSERT_TRUE(quit(next));
+  EXPECT_EQ(s.readFile("Lottery.new"), kTexasLine + kTexasTypedLine);
+}
 
 // ---- kills during a visit
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../support/print_menu_screen.h"
+#include "other_user.h"
 #include "session_steps.h"
 #include "support/case_name.h"
 #include "terminal_session.h"
@@ -107,6 +108,32 @@ TEST_F(PrintoutTest, AMissingFileStopsWith002BelowThePrompt) {
   EXPECT_TRUE(steps::isStopReport(s.trimmedLine(7), 2)) << s.describe();
   EXPECT_EQ(s.trimmedLine(8), "pball.dat is not in this folder. An empty pball.dat starts a new history.");
   EXPECT_EQ(printed(), "");
+}
+
+// Without read permission the folder cannot be listed, so the program finds a history only
+// as it spells it (lottery.dat for the print of the Texas one), and must not say it is absent.
+TEST_F(PrintoutTest, AFolderThatCannotBeListedIsSaidToBeSoNotThatTheHistoryIsAbsent) {
+  s.putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
+  if (geteuid() == 0) {
+    const auto nobody = findNobody();
+    if (!nobody || !mayRunProgram(*nobody))
+      GTEST_SKIP() << "run as root, and user nobody cannot run the program";
+    s.setChildSetup([user = *nobody] { becomeUser(user); });
+  }
+  // The printer file made first, while the folder may still be written.
+  s.putFile("printer.out", "");
+  std::filesystem::permissions(s.directory() / "printer.out", std::filesystem::perms(0666));
+  std::filesystem::permissions(s.directory(), std::filesystem::perms(0333));
+  const bool started = startToPrintMenu();
+  if (started) s.sendKeys("1");
+  const int code = started ? s.waitExit() : -1;
+  std::filesystem::permissions(s.directory(), std::filesystem::perms(0755));
+  ASSERT_TRUE(started);
+  EXPECT_EQ(code, 2);
+  EXPECT_TRUE(steps::isStopReport(s.trimmedLine(7), 2)) << s.describe();
+  EXPECT_EQ(s.trimmedLine(8),
+            "lottery.dat is not here so spelled, and this folder may not be listed to look.");
+  EXPECT_EQ(s.readFile("Lottery.dat"), "1 2 3 4 5 6\r\n");
 }
 
 }  // namespace

@@ -41,20 +41,6 @@ std::string fileText(const std::filesystem::path& path) {
   return text.str();
 }
 
-// The numbers of each line of a history.
-using Draws = std::vector<std::vector<int>>;
-Draws drawsOf(const std::string& text) {
-  Draws draws;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream numbers(line);
-    std::vector<int> draw;
-    for (int n; numbers >> n;) draw.push_back(n);
-    if (!draw.empty()) draws.push_back(draw);
-  }
-  return draws;
-}
-
 struct PublishedCase {
   const char* file;
   const char* game;
@@ -256,35 +242,8 @@ TEST(Import, RefusedWhileAVisitHoldsTheFolder) {
   EXPECT_EQ(drawsOf(session.readFile("Lottery.dat").value_or("")), drawsOf("1 2 3 4 5 6\n7 8 9 10 11 12\n"));
 }
 
-// Runs the import under ptrace and kills it at its stop number `killAt` (each entry to and
-// exit from a system call is a stop); gives how many stops a run without a kill made.
 int importKilledAt(const TerminalSession& session, int killAt) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(session.directory().c_str()) != 0) _exit(126);
-    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-    raise(SIGSTOP);
-    execl(LOTTOPICK_BINARY, "lottopick", "import", "texas", "more.txt", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  int stops = 0;
-  for (;;) {
-    if (stops == killAt) {
-      kill(child, SIGKILL);
-      ptrace(PTRACE_CONT, child, nullptr, nullptr);
-      waitpid(child, &status, 0);
-      return stops;
-    }
-    if (ptrace(PTRACE_SYSCALL, child, nullptr, nullptr) != 0) break;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) || WIFSIGNALED(status)) return stops;
-    ++stops;
-  }
-  kill(child, SIGKILL);
-  waitpid(child, &status, 0);
-  return -1;
+  return tracedImport(session, {"texas", "more.txt"}, killAt, [] { return true; }).stops;
 }
 
 TEST(Import, AKillAtAnyStepLeavesTheOldOrTheNewHistoryWhole) {
@@ -296,6 +255,10 @@ TEST(Import, AKillAtAnyStepLeavesTheOldOrTheNewHistoryWhole) {
   if (stops < 0) GTEST_SKIP() << "ptrace is not allowed here, so the import cannot be stopped at each step";
   const std::string whole = session.readFile("Lottery.dat").value_or("");
   ASSERT_EQ(drawsOf(whole).size(), 2u);
+  const auto hiddenCopy = [](const std::string& name) {
+    return name.starts_with(".Lottery.dat.") &&
+           name.find_first_not_of("0123456789", std::string(".Lottery.dat.").size()) == std::string::npos;
+  };
   int oldSeen = 0, newSeen = 0;
   for (int killAt = 0; killAt < stops; ++killAt) {
     session.putFile("Lottery.dat", old);
@@ -306,13 +269,17 @@ TEST(Import, AKillAtAnyStepLeavesTheOldOrTheNewHistoryWhole) {
     (*left == old ? oldSeen : newSeen) += 1;
     for (const auto& entry : std::filesystem::directory_iterator(session.directory())) {
       const std::string name = entry.path().filename().string();
-      // A copy begun and killed before its rename may stay, hidden; it is never a history.
+      // The copy is written without a name; it has one only between its link and its
+      // rename, and the next import clears it.
       EXPECT_TRUE(name == "Lottery.dat" || name == "more.txt" || name == ".lottopick.lock" ||
-                  name.starts_with(".Lottery.dat.import-"))
+                  name == "tool.out" || name == "tool.err" || hiddenCopy(name))
           << name << " after a kill at stop " << killAt;
-      if (name.starts_with(".Lottery.dat.import-")) std::filesystem::remove(entry.path());
     }
   }
+  session.putFile("Lottery.dat", old);
+  ASSERT_GT(importKilledAt(session, -1), 0);
+  for (const auto& entry : std::filesystem::directory_iterator(session.directory()))
+    EXPECT_FALSE(hiddenCopy(entry.path().filename().string())) << "left after a whole import";
   // The kills fell both before and after the replacement.
   EXPECT_GT(oldSeen, 0);
   EXPECT_GT(newSeen, 0);

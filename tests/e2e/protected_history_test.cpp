@@ -41,7 +41,7 @@ struct ModeCase {
 };
 
 const std::string kProtectedWords =
-    "Lottery.dat is write-protected and was kept; the work copy keeps the new draws.";
+    "New draws in Lottery.new; Lottery.dat is write-protected: unprotect, rename.";
 
 void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
 
@@ -64,8 +64,8 @@ TEST_P(ModeTest, ExitKeepsTheModeOrLeavesAProtectedHistoryAlone) {
   } else {
     expectStop(s, 5, 0, kProtectedWords);
     EXPECT_EQ(s.readFile("Lottery.dat"), kPlainDraw);
-    EXPECT_EQ(s.readFile("Dummy"), kTexasLine + kTexasTypedLine)
-        << "the new history is kept in the work file";
+    EXPECT_EQ(s.readFile("Lottery.new"), kTexasLine + kTexasTypedLine) << "the new history is kept aside";
+    EXPECT_FALSE(s.fileExists("Dummy"));
   }
   EXPECT_EQ(statOf(history).st_mode & 07777, c.mode);
 }
@@ -126,8 +126,9 @@ TEST_P(LinkTest, TheLinkStaysAndItsEndGetsTheNewDraws) {
   EXPECT_EQ(statOf(s.directory() / c.end).st_mode & 07777, 0600u);
   EXPECT_FALSE(s.fileExists("Dummy"));
   std::vector<std::string> inKept;
+  // The folder the link ends in is locked too while the history is written.
   for (const auto& entry : fs::directory_iterator(s.directory() / "kept"))
-    inKept.push_back(entry.path().filename());
+    if (entry.path().filename() != ".lottopick.lock") inKept.push_back(entry.path().filename());
   EXPECT_EQ(inKept.size(), c.end.starts_with("kept/") ? 1u : 0u) << "a copy left beside the end";
 
   // The next visit reads the draws through the same link.

@@ -220,8 +220,9 @@ void makeChange(const TerminalSession& s, Change change) {
 }
 
 // A program started on the one-draw Texas history, in its menu; with a draw entered if asked.
-::testing::AssertionResult openTexas(TerminalSession& s, bool drawEntered) {
-  s.putFile("Lottery.dat", kPlainDraw);
+::testing::AssertionResult openTexas(TerminalSession& s, bool drawEntered,
+                                     const std::string& history = kPlainDraw) {
+  s.putFile("Lottery.dat", history);
   if (auto shown = startToSelection(s, {"--printer", "/dev/null"}); !shown) return shown;
   if (auto shown = openGame(s, "3"); !shown) return shown;
   if (!drawEntered) return ::testing::AssertionSuccess();
@@ -282,9 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- a work file that another program took over
 
+enum class Taken { Removed, Replaced, Emptied, WrittenOver };
+
 struct WorkFileCase {
   const char* name;
-  bool replaced;  // else removed
+  Taken taken;
   int code;
   const char* words;
 };
@@ -298,23 +301,44 @@ class WorkFileTest : public ::testing::TestWithParam<WorkFileCase> {
 
 TEST_P(WorkFileTest, ExitInstallsOnlyTheWorkFileThisProgramWrote) {
   const WorkFileCase& c = GetParam();
-  ASSERT_TRUE(openTexas(s, true));
-  // As a program that knows no lock would: its own half-written copy of another game.
-  fs::remove(s.directory() / "Dummy");
-  if (c.replaced) s.putFile("Dummy", kCanadianLine);
+  s.putFile("CanLot.dat", kCanadianOld);
+  // Long enough that the copy is on the disk, not only in the program's buffer, when it is taken.
+  const std::string history = repeated(kPlainDraw, 40);
+  ASSERT_TRUE(openTexas(s, true, history));
+  const fs::path dummy = s.directory() / "Dummy";
+  ASSERT_GT(fs::file_size(dummy), kCanadianOld.size());
+  // As a program that knows no lock would: its own half-written copy of another game, or
+  // the same file emptied (': > Dummy') or written over ('cp CanLot.dat Dummy').
+  std::string left;
+  switch (c.taken) {
+    case Taken::Removed: fs::remove(dummy); break;
+    case Taken::Replaced:
+      fs::remove(dummy);
+      left = kCanadianLine;
+      s.putFile("Dummy", left);
+      break;
+    case Taken::Emptied: fs::resize_file(dummy, 0); break;
+    case Taken::WrittenOver:
+      fs::copy_file(s.directory() / "CanLot.dat", dummy, fs::copy_options::overwrite_existing);
+      break;
+  }
   s.sendKeys("8");
   expectStop(s, c.code, 0, c.words);
-  EXPECT_EQ(s.readFile("Lottery.dat"), kPlainDraw);
-  if (c.replaced) {
-    EXPECT_EQ(s.readFile("Dummy"), kCanadianLine);
+  EXPECT_EQ(s.readFile("Lottery.dat"), history);
+  EXPECT_EQ(s.readFile("CanLot.dat"), kCanadianOld);
+  if (c.taken == Taken::Replaced) {
+    EXPECT_EQ(s.readFile("Dummy"), left) << "what the other program left is left alone";
   }
 }
 
+const char* const kWorkChanged = "The work copy Dummy was changed meanwhile; the history is unchanged.";
+
 INSTANTIATE_TEST_SUITE_P(
     TakenOver, WorkFileTest,
-    ::testing::Values(WorkFileCase{"ReplacedByAnotherGamesCopy", true, 5,
-                                   "The work copy Dummy was replaced meanwhile; the history is unchanged."},
-                      WorkFileCase{"Removed", false, 2,
+    ::testing::Values(WorkFileCase{"ReplacedByAnotherGamesCopy", Taken::Replaced, 5, kWorkChanged},
+                      WorkFileCase{"EmptiedInPlace", Taken::Emptied, 5, kWorkChanged},
+                      WorkFileCase{"WrittenOverByAnotherHistory", Taken::WrittenOver, 5, kWorkChanged},
+                      WorkFileCase{"Removed", Taken::Removed, 2,
                                    "The work copy Dummy was removed meanwhile; the history is unchanged."}),
     lp::testing::CaseName{});
 

@@ -36,19 +36,6 @@ constexpr std::string_view kFiveDraws =
 // type them.
 constexpr std::string_view kTwoDraws = "3 11 12 14 41 43 13\r\n8 33 36 37 39 41 9\r\n";
 
-// The numbers of each line of a history.
-std::vector<std::vector<int>> drawsOf(const std::string& text) {
-  std::vector<std::vector<int>> draws;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream numbers(line);
-    std::vector<int> draw;
-    for (int n; numbers >> n;) draw.push_back(n);
-    if (!draw.empty()) draws.push_back(draw);
-  }
-  return draws;
-}
-
 // A ZIP archive holding files, made as the lottery's download is.
 std::string zipOf(const std::vector<std::pair<std::string, std::string>>& files) {
   const std::filesystem::path path =

@@ -228,7 +228,7 @@ TEST_F(VisitTest, AnEntryBeyondTheLimitIsRefusedAndTheVisitGoesOn) {
   EXPECT_TRUE(quit(s));
 }
 
-TEST_F(VisitTest, AReplacementThatFailsStopsAndKeepsTheOldHistoryWithTheNewOneInDummy) {
+TEST_F(VisitTest, AReplacementThatFailsKeepsTheNewDrawsAsideFromTheNextVisit) {
   s.putFile("Lottery.dat", "1 2 3 4 5 6");
   const auto file = s.directory() / "Lottery.dat";
   if (!lp::testing::setImmutable(file.c_str(), true))
@@ -237,15 +237,39 @@ TEST_F(VisitTest, AReplacementThatFailsStopsAndKeepsTheOldHistoryWithTheNewOneIn
     std::filesystem::path file;
     ~Release() { lp::testing::setImmutable(file.c_str(), false); }
   } release{file};
+  const std::string typed = kTexasLine + "   3    17    22    31    40    45  \r\n";
   ASSERT_TRUE(startToSelection(s));
   ASSERT_TRUE(openGame(s, "3"));
   ASSERT_TRUE(enterDraw("3\r17\r22\r31\r40\r45\r", "N"));
   ASSERT_TRUE(s.waitFor(kMenuPrompt));
   s.sendKeys("8");
-  ASSERT_TRUE(s.waitFor("Runtime error 005 at "));
+  ASSERT_TRUE(s.waitFor("New draws in Lottery.new; Lottery.dat is write-protected: unprotect, rename."));
   EXPECT_EQ(s.waitExit(), 5);
   EXPECT_EQ(s.readFile("Lottery.dat"), "1 2 3 4 5 6");
-  EXPECT_EQ(s.readFile("Dummy"), kTexasLine + "   3    17    22    31    40    45  \r\n");
+  EXPECT_EQ(s.readFile("Lottery.new"), typed);
+
+  // The next visit fails alike: its draws go beside the first ones, which stay.
+  TerminalSession again;
+  again.shareFolderOf(s);
+  ASSERT_TRUE(startToSelection(again));
+  ASSERT_TRUE(openGame(again, "3"));
+  again.sendKeys("8");
+  ASSERT_TRUE(
+      again.waitFor("New draws in Lottery.new.2; Lottery.dat is write-protected: unprotect, rename."));
+  EXPECT_EQ(again.waitExit(), 5);
+  EXPECT_EQ(s.readFile("Lottery.new"), typed);
+  EXPECT_EQ(s.readFile("Lottery.new.2"), kTexasLine);
+
+  // Writable again, a visit leaves both alone.
+  lp::testing::setImmutable(file.c_str(), false);
+  TerminalSession free;
+  free.shareFolderOf(s);
+  ASSERT_TRUE(startToSelection(free));
+  ASSERT_TRUE(openGame(free, "3"));
+  ASSERT_TRUE(exitToSelection(free));
+  ASSERT_TRUE(quit(free));
+  EXPECT_EQ(s.readFile("Lottery.new"), typed);
+  EXPECT_EQ(s.readFile("Lottery.new.2"), kTexasLine);
 }
 
 TEST_F(VisitTest, AKillDuringTheVisitLeavesTheHistoryAsItWas) {

@@ -86,9 +86,15 @@ TEST(FolderLock, AHolderKilledWithSigkillLeavesTheLockFreeAtOnce) {
   EXPECT_EQ(folder.read(std::string(kLockFileName)), std::to_string(::getpid()) + "\n");
 }
 
-TEST(FolderLock, AHolderWhoseIdIsNotInTheFileIsRefusedUnnamed) {
-  const char* const contents[] = {"", "not a number\n", "-12\n"};
-  for (const char* text : contents) {
+TEST(FolderLock, TheHolderIsNamedAsTheSystemListsItNotAsTheFileSays) {
+  // A holder that could not write the file leaves what an earlier one wrote, or nothing.
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(gone, &status, 0), gone);
+  const std::string contents[] = {"", "not a number\n", "-12\n", std::to_string(gone) + "\n"};
+  for (const std::string& text : contents) {
     SCOPED_TRACE(text);
     testing::TempFolder folder;
     FolderLock first;
@@ -96,8 +102,23 @@ TEST(FolderLock, AHolderWhoseIdIsNotInTheFileIsRefusedUnnamed) {
     folder.write(std::string(kLockFileName), text);
     const LockAttempt refused = FolderLock().tryLock();
     EXPECT_FALSE(refused.taken);
-    EXPECT_EQ(refused.holderPid, 0);
+    EXPECT_EQ(refused.holderPid, ::getpid());
     EXPECT_EQ(refused.error, 0);
+  }
+}
+
+TEST(FolderLock, AMadeLockFileIsOpenToEveryUserWhateverTheUmask) {
+  for (const mode_t mask : {0022, 0077, 0777}) {
+    SCOPED_TRACE(mask);
+    testing::TempFolder folder;
+    const mode_t before = ::umask(mask);
+    FolderLock lock;
+    const LockAttempt attempt = lock.tryLock();
+    ::umask(before);
+    ASSERT_TRUE(attempt.taken);
+    struct stat info {};
+    ASSERT_EQ(::stat(kLockFileName.data(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666u);
   }
 }
 

@@ -267,7 +267,7 @@ TEST_F(LoadDraws, ALongRealHistoryLoads) {
   EXPECT_EQ(listing(), "Canlot.dat ");
 }
 
-TEST_F(LoadDraws, AReplacementThatFailsStopsWithTheOldHistoryIntactAndTheNewOneInTheWorkFile) {
+TEST_F(LoadDraws, AReplacementThatFailsStopsWithTheOldHistoryIntactAndTheNewOneKeptAside) {
   putFile("Lottery.dat", "1 2 3 4 5 6");
   if (!testing::setImmutable("Lottery.dat", true))
     GTEST_SKIP() << "the history file cannot be made immutable here";
@@ -276,7 +276,8 @@ TEST_F(LoadDraws, AReplacementThatFailsStopsWithTheOldHistoryIntactAndTheNewOneI
   testing::setImmutable("Lottery.dat", false);
   EXPECT_EQ(code, kAccessDenied);
   EXPECT_EQ(readFile("Lottery.dat"), "1 2 3 4 5 6");
-  EXPECT_EQ(readFile("Dummy"), kTexasLine);
+  EXPECT_EQ(readFile("Lottery.new"), kTexasLine);
+  EXPECT_FALSE(readFile("Dummy").has_value()) << "the next visit's work file cannot overwrite the draws";
 }
 
 // A work file name left linked to the history must not let the copy empty it.
@@ -325,7 +326,16 @@ TEST_F(LoadDraws, AWorkFileThatIsNoLongerTheOneWrittenStopsAndLeavesTheHistory) 
          std::fputs("   7     8     9    10    11    12 \r\n", other);
          std::fclose(other);
        },
-       kAccessDenied, "The work copy Dummy was replaced meanwhile; the history is unchanged."},
+       kAccessDenied, "The work copy Dummy was changed meanwhile; the history is unchanged."},
+      {"emptied in place", [] { ASSERT_EQ(::truncate("Dummy", 0), 0); }, kAccessDenied,
+       "The work copy Dummy was changed meanwhile; the history is unchanged."},
+      {"written over in place with text of the same length",
+       [] {
+         std::FILE* same = std::fopen("Dummy", "r+");
+         std::fputs("   9", same);
+         std::fclose(same);
+       },
+       kAccessDenied, "The work copy Dummy was changed meanwhile; the history is unchanged."},
   };
   for (const SwapCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -399,9 +409,10 @@ TEST_F(LoadDraws, AWriteProtectedHistoryStopsWith5AndStaysAsItWas) {
   ASSERT_TRUE(loadDraws(Game::PowerBall));
   EXPECT_EQ(stopCode([] { replaceDataFile(Game::PowerBall); }), kAccessDenied);
   EXPECT_EQ(wordsUnderStop(kAccessDenied),
-            "PBALL.dat is write-protected and was kept; the work copy keeps the new draws.");
+            "New draws in PBALL.new; PBALL.dat is write-protected: unprotect, rename.");
   EXPECT_EQ(readFile("PBALL.dat"), "1 2 3 4 5 6\r\n");
-  EXPECT_EQ(readFile("Dummy"), kTexasLine);
+  EXPECT_EQ(readFile("PBALL.new"), kTexasLine);
+  EXPECT_FALSE(readFile("Dummy").has_value());
 }
 
 TEST_F(LoadDraws, AHistoryThatIsALinkStaysALinkAndItsEndGetsTheDraws) {

@@ -135,11 +135,12 @@ TEST_F(GameVisit, HistoriesHeldByAnotherProgramAreRefusedUnreadAndUnchanged) {
   EXPECT_EQ(listing(), kLock + "Lottery.dat ");
   EXPECT_EQ(drawCount, 77) << "nothing loaded";
 
-  // A holder that could not note its process id is refused all the same, unnamed.
+  // A holder that could not note its process id is named all the same, as the system lists it.
   putFile(std::string(kLockFileName), "");
   keyboard.type("x");
   gameVisit(Game::Texas);
-  EXPECT_EQ(line(10), "     Another lottopick is using the histories of this folder.");
+  EXPECT_EQ(line(10), "     Another lottopick (process " + std::to_string(::getpid()) +
+                          ") is using the histories of this folder.");
   EXPECT_EQ(readFile("Lottery.dat"), "1 2 3 4 5 6\r\n");
 
   other.release();
@@ -157,7 +158,7 @@ TEST_F(GameVisit, ALockFileThatCannotBeUsedStopsBeforeTheHistoryIsRead) {
   };
   const LockCase cases[] = {
       {"a folder", [] { std::filesystem::create_directory(std::string(kLockFileName)); }, kAccessDenied,
-       "The lock file .lottopick.lock could not be made or opened; check the folder."},
+       "The lock file .lottopick.lock is not a plain file; remove it, then try again."},
       {"a link", [] { std::filesystem::create_symlink("Lottery.dat", std::string(kLockFileName)); },
        kPathNotFound, "The lock file .lottopick.lock is a link; it must be a plain file here."},
   };

@@ -145,13 +145,6 @@ TEST(ToolSupport, ColumnNamesFollowTheGame) {
   EXPECT_EQ(drawColumnNames(Game::Texas), (std::vector<std::string>{"n1", "n2", "n3", "n4", "n5", "n6"}));
 }
 
-TEST(ToolSupport, AWholeFileIsReadOrItsReasonGiven) {
-  testing::TempFolder folder;
-  folder.write("canlot.DAT", "1 2 3 4 5 6 7\r\n");
-  EXPECT_EQ(readWholeFile("canlot.DAT").bytes, "1 2 3 4 5 6 7\r\n");
-  EXPECT_FALSE(readWholeFile("missing").bytes.has_value());
-}
-
 TEST(Subcommands, EachIsFoundByNameAndListed) {
   ASSERT_FALSE(subcommands().empty());
   const std::string listing = subcommandListing();

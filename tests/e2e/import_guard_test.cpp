@@ -1,0 +1,165 @@
+// import under the visit's protections: a history EXIT would not replace, import does not
+// either; what it keeps stays as private as the history; and its exit status tells a
+// history that changed from one that did not.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "other_user.h"
+#include "session_steps.h"
+#include "tool_steps.h"
+
+namespace e2e {
+namespace {
+
+using namespace steps;
+namespace fs = std::filesystem;
+
+const std::string kMore = "1 2 3 4 5 6\n7 8 9 10 11 12\n";
+
+struct GuardCase {
+  const char* name;
+  std::function<void(const TerminalSession&)> make;  // what stands at Lottery.dat
+  bool asAnotherUser;
+  std::string words;  // on standard error, after "lottopick import: "
+};
+
+void PrintTo(const GuardCase& c, std::ostream* out) { *out << c.name; }
+
+class ImportGuard : public ::testing::TestWithParam<GuardCase> {
+ protected:
+  TerminalSession s;
+};
+
+// The tool run as that user, its output in the session folder as runTool leaves it.
+ToolRun runToolAs(const TerminalSession& s, const Nobody& user, const std::string& args) {
+  const std::string command = "cd '" + s.directory().string() + "' && '" LOTTOPICK_BINARY "' " + args +
+                              " < /dev/null > tool.out 2> tool.err";
+  const pid_t child = fork();
+  if (child == 0) {
+    becomeUser(user);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.readFile("tool.out").value_or(""),
+          s.readFile("tool.err").value_or("")};
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_P(ImportGuard, RefusesWhatAVisitWouldNotReplaceAndChangesNothing) {
+  const GuardCase& c = GetParam();
+  s.putFile("more.txt", kMore);
+  c.make(s);
+  if (c.asAnotherUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can run the import as another user";
+    const auto nobody = findNobody();
+    if (!nobody || !mayRunProgram(*nobody)) GTEST_SKIP() << "user nobody cannot run the program";
+    fs::permissions(s.directory(), fs::perms::all);
+  }
+  const std::string command = "import texas more.txt";
+  const auto before = namesIn(s.directory());
+  const auto statusBefore = fs::symlink_status(s.directory() / "Lottery.dat");
+  const ToolRun run = c.asAnotherUser ? runToolAs(s, *findNobody(), command) : runTool(s, command);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.err, "lottopick import: " + c.words + "\n");
+  std::vector<std::string> after = namesIn(s.directory());
+  std::erase_if(after, [](const std::string& name) { return name == "tool.out" || name == "tool.err"; });
+  std::vector<std::string> expected = before;
+  if (std::find(expected.begin(), expected.end(), ".lottopick.lock") == expected.end())
+    expected.push_back(".lottopick.lock");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(after, expected) << "no file made beside it or through it";
+  const auto statusAfter = fs::symlink_status(s.directory() / "Lottery.dat");
+  EXPECT_EQ(statusAfter.type(), statusBefore.type());
+  EXPECT_EQ(statusAfter.permissions(), statusBefore.permissions());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Histories, ImportGuard,
+    ::testing::Values(
+        GuardCase{"WriteProtected",
+                  [](const TerminalSession& s) {
+                    s.putFile("Lottery.dat", kPlainDraw);
+                    fs::permissions(s.directory() / "Lottery.dat", fs::perms(0444));
+                  },
+                  false, "Lottery.dat is write-protected; nothing changed"},
+        GuardCase{"AnotherUsersHistory",
+                  [](const TerminalSession& s) {
+                    s.putFile("Lottery.dat", kPlainDraw);
+                    fs::permissions(s.directory() / "Lottery.dat", fs::perms(0644));
+                  },
+                  true, "Lottery.dat is write-protected; nothing changed"},
+        GuardCase{
+            "AFifo",
+            [](const TerminalSession& s) { ::mkfifo((s.directory() / "Lottery.dat").c_str(), 0644); }, false,
+            "Lottery.dat may not be read (no permission, or not a plain file); check it. Nothing changed."},
+        GuardCase{
+            "ALinkToADevice",
+            [](const TerminalSession& s) { fs::create_symlink("/dev/null", s.directory() / "lottery.DAT"); },
+            false,
+            "lottery.DAT may not be read (no permission, or not a plain file); check it. Nothing changed."},
+        GuardCase{
+            "ADanglingLink",
+            [](const TerminalSession& s) { fs::create_symlink("gone.dat", s.directory() / "Lottery.dat"); },
+            false, "Lottery.dat is a link to gone.dat, which is not there; nothing changed"}),
+    [](const ::testing::TestParamInfo<GuardCase>& row) { return std::string(row.param.name); });
+
+TEST(ImportKeeps, TheOldHistoryAsPrivateAsItWas) {
+  TerminalSession s;
+  s.putFile("more.txt", kMore);
+  s.putFile("Lottery.dat", "40 41 42 43 44 45\r\n");
+  const fs::path history = s.directory() / "Lottery.dat";
+  ASSERT_EQ(::chmod(history.c_str(), 0600), 0);
+  const ToolRun run = runTool(s, "import texas more.txt --replace");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  struct stat kept {};
+  ASSERT_EQ(::stat((s.directory() / "Lottery.dat.before-import").c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_mode & 07777, 0600u);
+  struct stat rebuilt {};
+  ASSERT_EQ(::stat(history.c_str(), &rebuilt), 0);
+  EXPECT_EQ(kept.st_uid, rebuilt.st_uid);
+  EXPECT_EQ(kept.st_gid, rebuilt.st_gid);
+  EXPECT_EQ(s.readFile("Lottery.dat.before-import"), "40 41 42 43 44 45\r\n");
+}
+
+TEST(ImportStatus, AChangedHistoryWhoseReportIsLostSaysSoInItsStatus) {
+  TerminalSession s;
+  s.putFile("more.txt", kMore);
+  s.putFile("Lottery.dat", kPlainDraw);
+  const std::string command = "cd '" + s.directory().string() +
+                              "' && '" LOTTOPICK_BINARY "' import texas more.txt > /dev/full 2> tool.err";
+  for (const char* options : {"", " --json"}) {
+    SCOPED_TRACE(options);
+    s.putFile("Lottery.dat", kPlainDraw);
+    const int status = std::system((command + options).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << s.readFile("tool.err").value_or("");
+    EXPECT_EQ(drawsOf(s.readFile("Lottery.dat").value_or("")), drawsOf(kMore));
+    EXPECT_NE(s.readFile("tool.err")
+                  .value_or("")
+                  .find("Lottery.dat was changed, but the report could not be written"),
+              std::string::npos);
+  }
+  // Nothing new: the history is as it was, and a lost report is the plain write failure.
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,121 @@
+#include "files/file_io.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/file_replace.h"
+#include "support/temp_folder.h"
+
+namespace lp {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FileFolder : ::testing::Test {
+  testing::TempFolder folder;
+};
+
+TEST_F(FileFolder, AWholeFileIsReadOnlyWhenItIsAPlainFile) {
+  folder.write("canlot.DAT", "1 2 3 4 5 6 7\r\n");
+  fs::create_directory(folder.path() / "dir");
+  ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+  EXPECT_EQ(readWholeFile("canlot.DAT").bytes, "1 2 3 4 5 6 7\r\n");
+  EXPECT_EQ(readWholeFile("missing").reason, std::strerror(ENOENT));
+  EXPECT_EQ(readWholeFile("dir").reason, "is a directory");
+  EXPECT_EQ(readWholeFile("pipe").reason, "not a plain file") << "and the open did not wait for a writer";
+}
+
+TEST_F(FileFolder, ANewFileNeverReplacesOneAndTakesTheModeOfTheFileNamed) {
+  const mode_t mask = ::umask(022);
+  folder.write("private", "secret");
+  ASSERT_EQ(::chmod("private", 0600), 0);
+  const struct {
+    const char* like;
+    mode_t mode;
+  } cases[] = {{"private", 0600}, {"", 0644}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.like);
+    ::unlink("kept");
+    EXPECT_EQ(writeNewFile("kept", "text", c.like), 0);
+    EXPECT_EQ(folder.read("kept"), "text");
+    struct stat info {};
+    ASSERT_EQ(::stat("kept", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, c.mode);
+    EXPECT_EQ(writeNewFile("kept", "other"), EEXIST);
+    EXPECT_EQ(folder.read("kept"), "text");
+  }
+  EXPECT_EQ(writeNewFile("no-such-folder/kept", "text"), ENOENT);
+  ::umask(mask);
+}
+
+TEST_F(FileFolder, ADigestTellsEveryChangeOfContentOrLength) {
+  ContentDigest written;
+  written.add("   1     2  ");
+  written.add("   3 \r\n");
+  folder.write("work", "   1     2     3 \r\n");
+  const struct {
+    const char* name;
+    std::string content;
+    bool same;
+  } cases[] = {{"AsWritten", "   1     2     3 \r\n", true},
+               {"Emptied", "", false},
+               {"OneByteChanged", "   1     2     4 \r\n", false},
+               {"ZerosOfTheSameLength", std::string(19, '\0'), false},
+               {"ATailAdded", "   1     2     3 \r\n   4", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write("work", c.content);
+    const int fd = ::open("work", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto now = digestOf(fd);
+    ::close(fd);
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ(*now == written, c.same);
+  }
+}
+
+TEST_F(FileFolder, TextReplacesOnlyTheFileExpectedAndLeavesNoCopy) {
+  folder.write("history", "old");
+  const FileIdentity loaded = identityAt("history");
+  ASSERT_EQ(replaceWithText("new", "history", loaded), 0);
+  EXPECT_EQ(folder.read("history"), "new");
+
+  // Changed by another program since it was read: kept as that program left it.
+  const FileIdentity read = identityAt("history");
+  folder.write("history", "theirs, longer");
+  EXPECT_EQ(replaceWithText("mine", "history", read), kChangedMeanwhile);
+  EXPECT_EQ(folder.read("history"), "theirs, longer");
+
+  // Expected missing, then made meanwhile; and expected missing and still missing.
+  EXPECT_EQ(replaceWithText("mine", "history", FileIdentity{}), kChangedMeanwhile);
+  EXPECT_EQ(replaceWithText("first", "new-history", FileIdentity{}), 0);
+  EXPECT_EQ(folder.read("new-history"), "first");
+
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"history", "new-history"}));
+}
+
+TEST_F(FileFolder, CopiesAKilledWriterLeftAreClearedAndNothingElse) {
+  folder.write("history", "old");
+  const char* left[] = {".history.12345", ".history.Ab3xY9"};
+  const char* kept[] = {".history.note", ".history.1234567890123", ".other.12345", "history.12345"};
+  for (const char* name : left) folder.write(name, "a whole copy");
+  for (const char* name : kept) folder.write(name, "the user's");
+  ASSERT_EQ(replaceWithText("new", "history", identityAt("history")), 0);
+  for (const char* name : left) EXPECT_FALSE(folder.exists(name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(folder.exists(name)) << name;
+}
+
+}  // namespace
+}  // namespace lp
