@@ -1,6 +1,8 @@
 #include "console/number_text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace lp::console {
@@ -13,6 +15,18 @@ int hexDigit(char c) {
   return -1;
 }
 }  // namespace
+
+std::optional<std::uint64_t> parseDecimal(std::string_view text, std::uint64_t top) {
+  if (text.empty()) return std::nullopt;
+  const std::uint64_t above = top == UINT64_MAX ? top : top + 1;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    value = value > (above - digit) / 10 ? above : std::min(value * 10 + digit, above);
+  }
+  return value;
+}
 
 std::optional<std::int64_t> tokenNumber(std::string_view token) {
   bool negative = false;

@@ -20,6 +20,10 @@ class CharReader {
   virtual void advance() = 0;
 };
 
+// Digits only, and the whole text: its value, or top + 1 for any value above top however long
+// the run of digits; nothing for an empty text or any other character (no sign, no blank).
+std::optional<std::uint64_t> parseDecimal(std::string_view text, std::uint64_t top);
+
 // Converts one token: optional sign, then decimal digits below 2^31 or "$" and hex
 // digits within 32 bits; gives the low 16 bits as a signed value, nothing for a bad token.
 std::optional<std::int16_t> convertToken(std::string_view token);

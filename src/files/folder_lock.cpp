@@ -11,11 +11,13 @@
 #include <cerrno>
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "console/number_text.h"
 #include "files/file_io.h"
 #include "files/file_replace.h"
 
@@ -88,9 +90,12 @@ long readHolder(int fd) {
   std::array<char, 24> text{};
   const ssize_t n = ::pread(fd, text.data(), text.size() - 1, 0);
   if (n <= 0) return 0;
-  long pid = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + n, pid);
-  if (ec != std::errc{} || pid <= 0) return 0;
+  std::string_view written(text.data(), static_cast<std::size_t>(n));
+  written = written.substr(0, written.find('\n'));
+  constexpr auto kTop = static_cast<std::uint64_t>(std::numeric_limits<long>::max());
+  const auto read = console::parseDecimal(written, kTop);
+  if (!read || *read < 1 || *read > kTop) return 0;
+  const auto pid = static_cast<long>(*read);
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM ? pid : 0;
 }
 

@@ -1,15 +1,13 @@
 #include "history/entry_rule.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
+
+#include "console/number_text.h"
 
 namespace lp {
 
 namespace {
-constexpr PerGame<std::string_view> kExtraNames{
-    .texas = "", .canadian = "bonus number", .powerBall = "red ball"};
-
 // Enough of a token to recognise it; the refusal stays on one screen line.
 constexpr std::size_t kShownLength = 12;
 
@@ -18,43 +16,53 @@ std::string shown(std::string_view token) {
   return std::string(token.substr(0, kShownLength)) + "...";
 }
 
-// Digits only; a value above limit comes out as limit + 1, however long the run of digits.
-std::optional<int> plainDecimal(std::string_view token, int limit) {
-  if (token.empty()) return std::nullopt;
-  int value = 0;
-  for (char c : token) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = std::min(value * 10 + (c - '0'), limit + 1);
-  }
-  return value;
-}
 }  // namespace
+
+EntryJudgement judgeValue(Game game, int column, std::span<const std::int16_t> earlier,
+                          std::string_view token) {
+  const GameProfile& profile = profileOf(game);
+  const bool extra = column == profile.extraColumn;
+  EntryJudgement judgement;
+  judgement.highest = extra ? profile.extraMax : profile.mainMax;
+  const auto value = console::parseDecimal(token, static_cast<std::uint64_t>(judgement.highest));
+  if (!value) {
+    judgement.fault = EntryFault::NotWhole;
+  } else if (*value < 1 || *value > static_cast<std::uint64_t>(judgement.highest)) {
+    judgement.fault = EntryFault::OutOfRange;
+  } else {
+    judgement.value = static_cast<std::int16_t>(*value);
+    // Main numbers differ from each other; the extra ball from them only in some games.
+    if (!extra || profile.extraDistinct) {
+      const auto same = std::find(earlier.begin(), earlier.end(), judgement.value);
+      if (same != earlier.end()) {
+        judgement.fault = EntryFault::Repeat;
+        judgement.repeatOf = static_cast<int>(same - earlier.begin()) + 1;
+      }
+    }
+  }
+  return judgement;
+}
 
 EntryVerdict judgeEntry(Game game, int column, std::span<const std::int16_t> earlier,
                         std::string_view token) {
   const GameProfile& profile = profileOf(game);
-  const bool extra = column == profile.extraColumn;
-  const int highest = extra ? profile.extraMax : profile.mainMax;
-  const std::string_view noun = extra ? kExtraNames[game] : "number";
-
+  const EntryJudgement judgement = judgeValue(game, column, earlier, token);
+  const std::string_view noun = column == profile.extraColumn ? profile.words.extraNoun : "number";
   std::string refusal;
-  const std::optional<int> value = plainDecimal(token, highest);
-  if (!value) {
-    refusal.append("\"").append(shown(token)).append("\" is not a whole number; type a ");
-  } else if (*value < 1 || *value > highest) {
-    refusal.append(shown(token)).append(" is out of range; type a ");
-  } else if (!extra || profile.extraDistinct) {
-    // Main numbers differ from each other; the extra ball from them only in some games.
-    const auto same = std::find(earlier.begin(), earlier.end(), *value);
-    if (same != earlier.end()) {
-      refusal.append(std::to_string(*value))
+  switch (judgement.fault) {
+    case EntryFault::None: return {judgement.value, {}};
+    case EntryFault::NotWhole:
+      refusal.append("\"").append(shown(token)).append("\" is not a whole number; type a ");
+      break;
+    case EntryFault::OutOfRange: refusal.append(shown(token)).append(" is out of range; type a "); break;
+    case EntryFault::Repeat:
+      refusal.append(std::to_string(judgement.value))
           .append(" is number ")
-          .append(std::to_string(same - earlier.begin() + 1));
-      refusal.append(" of this draw already; type another ");
-    }
+          .append(std::to_string(judgement.repeatOf))
+          .append(" of this draw already; type another ");
+      break;
   }
-  if (refusal.empty()) return {static_cast<std::int16_t>(*value), {}};
-  refusal.append(noun).append(" from 1 to ").append(std::to_string(highest)).append(".");
+  refusal.append(noun).append(" from 1 to ").append(std::to_string(judgement.highest)).append(".");
   return {0, std::move(refusal)};
 }
 

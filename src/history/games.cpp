@@ -1,18 +1,151 @@
 #include "history/games.h"
 
+#include <algorithm>
+
 namespace lp {
 
 namespace {
-constexpr PerGame<GameProfile> kProfiles{
-    .texas = {6, 50, 0, 6, 0, false, "Lottery.dat", "Lottery.dat", "lottery.dat", "TEXAS LOTTERY", ""},
-    .canadian = {6, 49, 7, 7, 49, true, "CanLot.dat", "Canlot.dat", "Canlot.dat", "CANADIAN LOTTERY",
-                 "BONUS - "},
-    .powerBall = {5, 45, 6, 6, 45, false, "PBALL.dat", "PBALL.dat", "pball.dat", "POWERBALL LOTTERY",
-                  "PBALL - "},
+struct DrawShape {
+  int mainCount;
+  int mainMax;
+  ExtraKind extra;
+  int extraMax;  // 0 without an extra ball
 };
+
+constexpr GameProfile makeForm(Game game, DrawShape shape, std::array<DateRun, 2> runs,
+                               std::array<std::string_view, 3> names, std::array<std::string_view, 2> banner,
+                               const GameWords& words, const ReportPlaces& report) {
+  const bool hasExtra = shape.extra != ExtraKind::None;
+  return {game,
+          shape.mainCount,
+          shape.mainMax,
+          hasExtra ? shape.mainCount + 1 : 0,
+          shape.mainCount + (hasExtra ? 1 : 0),
+          shape.extraMax,
+          shape.extra == ExtraKind::Bonus,
+          shape.extra,
+          runs,
+          names[0],
+          names[1],
+          names[2],
+          banner[0],
+          banner[1],
+          words,
+          report};
+}
+
+constexpr std::array<std::string_view, 2> kTexasLabels{"TEXAS", "TEXAS"};
+constexpr std::array<std::string_view, 2> kPowerBallLabels{"POWERBALL", "POWER BALL"};
+constexpr std::array<std::string_view, 3> kUnplayed{"", "", ""};
+
+// The earlier Powerball forms, known by their dates only: no set plays them.
+constexpr GameProfile earlierPowerBall(int mainMax, int extraMax, DateRun run, std::string_view shape) {
+  return makeForm(
+      Game::PowerBall, {5, mainMax, ExtraKind::OwnDrum, extraMax}, {run, {}}, kUnplayed, {},
+      {"powerball", "powerball", "Powerball", "Powerball", "", "", "", shape, shape, kPowerBallLabels},
+      {{1, 1, 1}, {1, 1, 1}, 5, extraMax + 1, false});
+}
+
+// The dates are the lotteries' own first and last draws; a form that gave way ends on the
+// day before the next one began.
+const std::array<GameProfile, 11> kForms{
+    makeForm(Game::Texas, {6, 50, ExtraKind::None, 0}, {{{19921114, 20000715}, {}}},
+             {"Lottery.dat", "Lottery.dat", "lottery.dat"}, {"TEXAS LOTTERY", ""},
+             {"texas", "", "", "", "", "Texas Lottery (Pick 6 - 1 to 50)", "Texas Lottery", "6 of 50",
+              "6 of 50", kTexasLabels},
+             {{1, 23, 45}, {}, 6, 0, true}),
+    // Place 49 is in no choice, and the median bonus is place 24: the listing has always
+    // been printed that way.
+    makeForm(Game::Canadian, {6, 49, ExtraKind::Bonus, 49}, {{{19820612, 0}, {}}},
+             {"CanLot.dat", "Canlot.dat", "Canlot.dat"}, {"CANADIAN LOTTERY", "BONUS - "},
+             {"canadian",
+              "bonus",
+              "bonus",
+              "bonus number",
+              "Draws each bonus number came up in",
+              "Canadian Lottery (Pick 6 - 1 to 49)",
+              "Canadian Lottery",
+              "6 of 49 with a bonus",
+              "6 of 49 + a bonus",
+              {"649", "6/49"}},
+             {{1, 23, 43}, {1, 24, 49}, 6, 0, true}),
+    // The red ball sits in column 6 and is counted with the five; the pick's bound of 45
+    // never gives 45.
+    makeForm(Game::PowerBall, {5, 45, ExtraKind::OwnDrum, 45}, {{{19920422, 19971101}, {}}},
+             {"PBALL.dat", "PBALL.dat", "pball.dat"}, {"POWERBALL LOTTERY", "PBALL - "},
+             {"powerball", "red_ball", "red ball", "red ball", "Draws each red ball came up in",
+              "PowerBall (Pick 5 - 1 to 45 & Red Ball)", "Powerball Lottery",
+              "5 of 45 with a red ball of 1 to 45", "5 of 45 + 1 of 45", kPowerBallLabels},
+             {{1, 21, 41}, {1, 23, 45}, 6, 45, true}),
+    earlierPowerBall(49, 42, {19971105, 20021008}, "5 of 49 + 1 of 42"),
+    earlierPowerBall(53, 42, {20021009, 20050830}, "5 of 53 + 1 of 42"),
+    earlierPowerBall(55, 42, {20050831, 20090106}, "5 of 55 + 1 of 42"),
+    earlierPowerBall(59, 39, {20090107, 20120117}, "5 of 59 + 1 of 39"),
+    earlierPowerBall(59, 35, {20120118, 20151006}, "5 of 59 + 1 of 35"),
+    makeForm(Game::PowerBall, {5, 69, ExtraKind::OwnDrum, 26}, {{{20151007, 0}, {}}},
+             {"Powerball.dat", "Powerball.dat", "Powerball.dat"}, {"POWERBALL", "PBALL - "},
+             {"powerball", "powerball", "Powerball", "Powerball", "Draws each Powerball came up in",
+              "Powerball (Pick 5 - 1 to 69 & Power Ball 1 to 26)", "Powerball", "5 of 69 + 1 of 26",
+              "5 of 69 + 1 of 26", kPowerBallLabels},
+             {{1, 33, 65}, {1, 13, 26}, 5, 27, false}),
+    makeForm(Game::Texas, {6, 54, ExtraKind::None, 0}, {{{20000719, 20030503}, {20060426, 0}}},
+             {"LottoTexas.dat", "LottoTexas.dat", "LottoTexas.dat"}, {"LOTTO TEXAS", ""},
+             {"texas", "", "", "", "", "Lotto Texas (Pick 6 - 1 to 54)", "Lotto Texas", "6 of 54", "6 of 54",
+              kTexasLabels},
+             {{1, 25, 49}, {}, 6, 0, false}),
+    makeForm(Game::Texas, {5, 44, ExtraKind::OwnDrum, 44}, {{{20030507, 20060422}, {}}}, kUnplayed, {},
+             {"texas", "bonus_ball", "bonus ball", "bonus ball", "", "", "", "5 of 44 + 1 of 44",
+              "5 of 44 + 1 of 44", kTexasLabels},
+             {{1, 1, 1}, {1, 1, 1}, 5, 45, false}),
+};
+
+// The forms each set plays, by their place in kForms.
+constexpr std::array<PerGame<std::size_t>, 2> kSetForms{{
+    {.texas = 0, .canadian = 1, .powerBall = 2},  // classic
+    {.texas = 9, .canadian = 1, .powerBall = 8},  // today
+}};
+constexpr std::array<std::string_view, 2> kSetNames{"classic", "today"};
+
+GameSet gameSet = GameSet::Classic;
 }  // namespace
 
-const GameProfile& profileOf(Game game) { return kProfiles[game]; }
+std::span<const GameProfile> allForms() { return kForms; }
+
+bool drawnOn(const GameProfile& form, int date) {
+  return std::any_of(form.runs.begin(), form.runs.end(), [date](const DateRun& run) {
+    return run.first != 0 && date >= run.first && (run.last == 0 || date <= run.last);
+  });
+}
+
+const GameProfile* formOnDate(Game game, int date) {
+  for (const GameProfile& form : kForms)
+    if (form.game == game && drawnOn(form, date)) return &form;
+  return nullptr;
+}
+
+std::string_view setName(GameSet set) { return kSetNames[static_cast<std::size_t>(set)]; }
+
+std::optional<GameSet> parseSetName(std::string_view text) {
+  for (GameSet set : kAllSets)
+    if (text == setName(set)) return set;
+  return std::nullopt;
+}
+
+std::optional<GameSet> chooseSet(const char* optionValue, const char* variableValue) {
+  if (optionValue != nullptr) return parseSetName(optionValue);
+  // An empty variable is one not set, as the shells' own variables are taken.
+  if (variableValue != nullptr && *variableValue != '\0') return parseSetName(variableValue);
+  return GameSet::Classic;
+}
+
+void setGameSet(GameSet set) { gameSet = set; }
+GameSet activeGameSet() { return gameSet; }
+
+const GameProfile& profileOf(GameSet set, Game game) {
+  return kForms[kSetForms[static_cast<std::size_t>(set)][game]];
+}
+
+const GameProfile& profileOf(Game game) { return profileOf(gameSet, game); }
 
 DrawTable drawTable{};
 std::int16_t drawCount = 0;

@@ -1,5 +1,6 @@
 #include "history/history_printout.h"
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -26,14 +27,19 @@ constexpr PerGame<PrintoutLayout> kLayouts{
 
 const PrintoutLayout& layoutOf(Game game) { return kLayouts[game]; }
 
-constexpr std::string_view kMenu[] = {
-    "                  Which Lottery numbers do you wish to print?",
-    "                  1 - Texas Lottery",
-    "                  2 - Canadian Lottery",
-    "                  3 - Powerball Lottery",
-    "",
-    "                  Choice - ",
-};
+constexpr int kMenuIndent = 18;
+
+// The question, a line per game in the order of its keys, and the prompt on a line of its own.
+void writeMenu() {
+  writeLine(indented(kMenuIndent, "Which Lottery numbers do you wish to print?"));
+  for (int key = '1'; key <= '3'; ++key)
+    for (Game game : kAllGames)
+      if (layoutOf(game).menuKey == key)
+        writeLine(indented(kMenuIndent, std::string(1, static_cast<char>(key)) + " - " +
+                                            std::string(profileOf(game).words.printoutText)));
+  writeLine();
+  writeLine(indented(kMenuIndent, "Choice - "));
+}
 
 constexpr int kLinesPerBlock = 60;
 constexpr int kEmptyLinesAfterBlock = 5;
@@ -99,7 +105,7 @@ void printHistoryMenu() {
   do {
     clearScreen();
     // The prompt ends its line too: the cursor waits on the line below.
-    writeLines(kMenu);
+    writeMenu();
   } while (!chosenGame(readKey(), game));
   if (refuseCaseTwins(profileOf(game).printName)) return;
   // Between visits the data-file channel is free.

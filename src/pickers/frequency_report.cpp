@@ -11,16 +11,12 @@
 namespace lp {
 
 namespace {
-constexpr int kMainColumns = 6;  // columns 1..6 count as main numbers in every game
-
 struct ReportLayout {
-  bool paddedCountLines;            // blanks before small values, the bonus count on the same line
-  std::array<int, 3> choicePlaces;  // first place of each choice
+  bool paddedCountLines;  // blanks before small values, the bonus count on the same line
   std::array<std::string_view, 3> choiceLabels;
   std::array<int, 3> emptyAfterChoice;
   bool extraAfterEachChoice;                    // otherwise the extra-ball lines follow all choices
   std::array<std::string_view, 3> extraLabels;  // empty: the game has no extra-ball lines
-  std::array<int, 3> extraPlaces;
   int closingEmptyLines;
 };
 
@@ -29,26 +25,20 @@ constexpr std::array<std::string_view, 3> kSixNumberLabels{"My first choice of s
                                                            "My third choice of six numbers is - "};
 
 constexpr PerGame<ReportLayout> kLayouts{
-    .texas = {false, {1, 23, 45}, kSixNumberLabels, {1, 1, 0}, false, {}, {}, 8},
-    // Place 49 is in no choice, and the median bonus is place 24: the listing has always
-    // been printed that way.
+    .texas = {false, kSixNumberLabels, {1, 1, 0}, false, {}, 8},
     .canadian = {true,
-                 {1, 23, 43},
                  kSixNumberLabels,
                  {1, 1, 1},
                  false,
                  {"Most called Bonus # - ", "Median called Bonus # - ", "Least called Bonus # - "},
-                 {1, 24, 49},
                  5},
     // The third label says "six" although five numbers follow.
     .powerBall = {false,
-                  {1, 21, 41},
                   {"My first choice of five numbers is - ", "My second choice of five numbers is - ",
                    "My third choice of six numbers is - "},
                   {2, 2, 0},
                   true,
                   {"PowerBall is - ", "PowerBall is - ", "PowerBall is - "},
-                  {1, 23, 45},
                   7},
 };
 
@@ -96,9 +86,11 @@ void writeChoiceLine(Game game, const FrequencyTally& tally, int choice) {
   writeLine(printer);
 }
 
-void writeExtraLine(const ReportLayout& layout, const FrequencyTally& tally, int line) {
-  writeText(printer, layout.extraLabels[line]);
-  writeNumber(printer, tally.extraOrder[layout.extraPlaces[line]].number);
+void writeExtraLine(Game game, const FrequencyTally& tally, int line) {
+  writeText(printer, layoutOf(game).extraLabels[line]);
+  const auto place =
+      static_cast<std::size_t>(profileOf(game).report.extraPlaces[static_cast<std::size_t>(line)]);
+  writeNumber(printer, tally.extraOrder[place].number);
   writeLine(printer);
 }
 }  // namespace
@@ -110,9 +102,9 @@ void countDraws(Game game, int rowCount, NumberCounts& mainCounts, NumberCounts&
   const int lastRow = std::min(rowCount, kTableRows);
   for (int r = 1; r <= lastRow; ++r) {
     const DrawRow& row = drawTable[r];
-    for (int column = 1; column <= kMainColumns; ++column) count(row[column], profile.mainMax, mainCounts);
-    // The PowerBall red ball sits in column 6 and so is counted in both.
-    if (profile.extraColumn != 0) count(row[profile.extraColumn], profile.mainMax, extraCounts);
+    for (int column = 1; column <= profile.report.countedColumns; ++column)
+      count(row[column], profile.mainMax, mainCounts);
+    if (profile.extraColumn != 0) count(row[profile.extraColumn], profile.extraMax, extraCounts);
   }
 }
 
@@ -125,17 +117,19 @@ void orderByCount(const NumberCounts& counts, int n, FrequencyOrder& order) {
 }
 
 FrequencyTally tallyDraws(Game game, int rowCount) {
-  const int n = profileOf(game).mainMax;
+  const GameProfile& profile = profileOf(game);
   FrequencyTally tally;
   countDraws(game, rowCount, tally.mainCounts, tally.extraCounts);
-  orderByCount(tally.mainCounts, n, tally.mainOrder);
-  orderByCount(tally.extraCounts, n, tally.extraOrder);
+  orderByCount(tally.mainCounts, profile.mainMax, tally.mainOrder);
+  // A form without an extra ball orders its zero counts as the main numbers' range.
+  orderByCount(tally.extraCounts, profile.extraColumn != 0 ? profile.extraMax : profile.mainMax,
+               tally.extraOrder);
   return tally;
 }
 
 void choiceNumbers(Game game, const FrequencyOrder& order, int choice, ChoiceNumbers& numbers) {
   const int size = profileOf(game).mainCount;
-  const int first = layoutOf(game).choicePlaces[choice];
+  const int first = profileOf(game).report.choicePlaces[static_cast<std::size_t>(choice)];
   for (int i = 1; i <= size; ++i) numbers[i] = order[first + i - 1].number;
   std::sort(numbers.begin() + 1, numbers.begin() + 1 + size);
 }
@@ -148,11 +142,11 @@ void printReport(Game game, const FrequencyTally& tally) {
   writeEmptyLines(printer, 2);
   for (int choice = 0; choice < 3; ++choice) {
     writeChoiceLine(game, tally, choice);
-    if (hasExtraLines && layout.extraAfterEachChoice) writeExtraLine(layout, tally, choice);
+    if (hasExtraLines && layout.extraAfterEachChoice) writeExtraLine(game, tally, choice);
     writeEmptyLines(printer, layout.emptyAfterChoice[choice]);
   }
   if (hasExtraLines && !layout.extraAfterEachChoice)
-    for (int line = 0; line < 3; ++line) writeExtraLine(layout, tally, line);
+    for (int line = 0; line < 3; ++line) writeExtraLine(game, tally, line);
   writeEmptyLines(printer, layout.closingEmptyLines);
 }
 

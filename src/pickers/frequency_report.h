@@ -9,7 +9,7 @@
 
 namespace lp {
 
-inline constexpr int kMaxNumber = 50;  // the largest mainMax of the games
+inline constexpr int kMaxNumber = 69;  // the largest mainMax of the forms played
 
 // Counters by number, 1..kMaxNumber (index 0 unused); 32 bits, as the table can hold
 // more cells than 16 bits count.

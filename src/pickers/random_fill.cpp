@@ -20,10 +20,15 @@ constexpr PerGame<std::string_view> kNotices{
 int fillRandomRows(Game game) {
   if (drawCount > kFillLastRow) return drawCount - 1;
   const GameProfile& profile = profileOf(game);
-  const int width = profile.recordWidth;  // the Canadian bonus and the PowerBall red ball join the set
+  const int width = profile.recordWidth;
+  // An extra ball of the main numbers' range joins their set (the classic PowerBall's red ball
+  // too, so it never equals one of the five); one of a drum with its own top is drawn alone.
+  const bool ownTop = profile.extraColumn != 0 && profile.extraMax != profile.mainMax;
+  const int joined = ownTop ? profile.mainCount : width;
   // Before any load drawCount is 0, and there is no row 0.
   for (int r = std::max<int>(drawCount, 1); r <= kFillLastRow; ++r) {
-    drawUniqueSet(width, profile.mainMax + 1);
+    drawUniqueSet(joined, profile.mainMax + 1);
+    if (ownTop) pickSet[profile.extraColumn] = drawNonZero(profile.extraMax + 1);
     for (int column = 1; column <= width; ++column) drawTable[r][column] = pickSet[column];
   }
   return kFillLastRow;

@@ -15,25 +15,17 @@ struct PickLayout {
   int emptyBefore;  // between the banner and the result line
   int labelIndent;
   std::string_view label;
-  int redBallBound;  // randomBelow bound of the red ball; 0 when the game has none
-  int emptyAfter;    // before the closing line
+  int emptyAfter;  // before the closing line
   std::string_view closing;
 };
 
 constexpr PerGame<PickLayout> kLayouts{
-    .texas = {2, 17, "The six numbers are - ", 0, 3, "Hit M to return to menu"},
-    .canadian = {1, 20, "The six numbers are - ", 0, 3, "Press M to Return To Menu"},
-    .powerBall = {3, 20, "The five numbers are - ", 45, 2, "Press M to Return To Menu"},
+    .texas = {2, 17, "The six numbers are - ", 3, "Hit M to return to menu"},
+    .canadian = {1, 20, "The six numbers are - ", 3, "Press M to Return To Menu"},
+    .powerBall = {3, 20, "The five numbers are - ", 2, "Press M to Return To Menu"},
 };
 constexpr std::string_view kRedBallLabel = "The Power Ball Number is - ";
 constexpr int kClosingIndent = 26;
-
-// Zero is never a pick: it is drawn again.
-std::int16_t drawNonZero(int bound) {
-  int value = 0;
-  while (value == 0) value = randomBelow(bound);
-  return static_cast<std::int16_t>(value);
-}
 
 bool hasRepeat(int n) {
   for (int i = 1; i < n; ++i)
@@ -42,6 +34,13 @@ bool hasRepeat(int n) {
   return false;
 }
 }  // namespace
+
+// Zero is never a pick: it is drawn again.
+std::int16_t drawNonZero(int bound) {
+  int value = 0;
+  while (value == 0) value = randomBelow(bound);
+  return static_cast<std::int16_t>(value);
+}
 
 void drawUniqueSet(int n, int m) {
   // A repeat throws the whole set away, not just the repeated slot.
@@ -72,10 +71,10 @@ void randomPick(Game game) {
     writeText("  ");
   }
   writeLine();
-  if (layout.redBallBound != 0) {
+  if (profile.report.extraPickBound != 0) {
     // Drawn on its own: it may equal one of the main numbers.
     writeLine();
-    pickSet[profile.extraColumn] = drawNonZero(layout.redBallBound);
+    pickSet[profile.extraColumn] = drawNonZero(profile.report.extraPickBound);
     writeText(indented(layout.labelIndent, kRedBallLabel));
     writeNumber(pickSet[profile.extraColumn]);
     writeLine();

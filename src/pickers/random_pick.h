@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
+
 #include "history/games.h"
 
 namespace lp {
 
 // Fills pickSet slots 1..n with n different numbers from 1 to m - 1, in the order drawn.
 void drawUniqueSet(int n, int m);
+// A number from 1 to bound - 1; a zero is drawn again.
+std::int16_t drawNonZero(int bound);
 // Puts pickSet slots 1..n in ascending order.
 void sortSlots(int n);
 

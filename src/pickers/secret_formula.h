@@ -7,6 +7,15 @@
 
 namespace lp {
 
+// The average number of attempts a search on the form's own draws needs to match
+// requiredMatches of the six numbers (the extra ball of its own drum matched only by the
+// candidate's): 1 over the chance that one random ticket of the form does.
+double averageAttempts(const GameProfile& form, int requiredMatches);
+
+// The candidates the form's secret formula draws: the classic candidate for the classic
+// forms, a ticket of the form's own draw for the others.
+SearchShape searchShapeOf(const GameProfile& form);
+
 // Item 5 of the game menu: the choice of search for the latest draw. The classic games draw
 // the classic candidate.
 void secretFormula(Game game);

@@ -1,5 +1,7 @@
 #include "shell/main_sequence.h"
 
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -33,20 +35,9 @@ constexpr std::string_view kDisclaimer[] = {
     "          Press Any Key For Menu",
 };
 
-// The ten empty lines above the heading on one line.
-// clang-format off
-constexpr std::string_view kGameSelection[] = {
-    "", "", "", "", "", "", "", "", "", "",
-    "Which Lottery game do you wish to Play? (Choose number beside game)",
-    "",
-    "             1 - Canadian Lottery (Pick 6 - 1 to 49)",
-    "             2 - PowerBall (Pick 5 - 1 to 45 & Red Ball)",
-    "             3 - Texas Lottery (Pick 6 - 1 to 50)",
-    "             4 - Print out Previous Numbers (Uses Printer)",
-    "             5 - Quit Program",
-    "",
-};
-// clang-format on
+constexpr int kSelectionIndent = 13;
+// The games by their keys in the selection, from '1'.
+constexpr std::array<Game, 3> kSelectionOrder{Game::Canadian, Game::PowerBall, Game::Texas};
 
 constexpr std::string_view kFarewell[] = {
     "I hope you win the big one.  If you enjoy this program,",
@@ -84,8 +75,17 @@ void showDisclaimer() {
 
 int gameSelectionMenu() {
   clearScreen();
-  writeLines(kGameSelection);
-  writeText("             CHOICE - ");
+  writeEmptyLines(10);
+  writeLine("Which Lottery game do you wish to Play? (Choose number beside game)");
+  writeLine();
+  char itemKey = '1';
+  for (Game game : kSelectionOrder)
+    writeLine(indented(kSelectionIndent,
+                       std::string(1, itemKey++) + " - " + std::string(profileOf(game).words.selectionText)));
+  writeLine(indented(kSelectionIndent, "4 - Print out Previous Numbers (Uses Printer)"));
+  writeLine(indented(kSelectionIndent, "5 - Quit Program"));
+  writeLine();
+  writeText(indented(kSelectionIndent, "CHOICE - "));
   const int key = readKey();
   clearScreen();
   return key;
@@ -103,13 +103,8 @@ int runMainSequence() {
   seedFromClock();
   for (int key = 0; key != '5';) {
     key = gameSelectionMenu();
-    switch (key) {
-      case '1': gameVisit(Game::Canadian); break;
-      case '2': gameVisit(Game::PowerBall); break;
-      case '3': gameVisit(Game::Texas); break;
-      case '4': printHistoryMenu(); break;
-      default: break;
-    }
+    if (key >= '1' && key <= '3') gameVisit(kSelectionOrder[static_cast<std::size_t>(key - '1')]);
+    if (key == '4') printHistoryMenu();
   }
   showFarewell();
   return 0;

@@ -1,9 +1,10 @@
 #include "shell/options.h"
 
-#include <charconv>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "console/number_text.h"
 #include "tools/command_line.h"
 #include "tools/subcommands.h"
 
@@ -11,10 +12,9 @@ namespace lp {
 
 namespace {
 std::optional<std::uint32_t> parseSeed(std::string_view text) {
-  std::uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  const auto value = console::parseDecimal(text, UINT32_MAX);
+  if (!value || *value > UINT32_MAX) return std::nullopt;
+  return static_cast<std::uint32_t>(*value);
 }
 
 std::string checkSeed(std::string_view, std::string_view value) {

@@ -13,13 +13,6 @@
 namespace lp::tools {
 
 namespace {
-// Headings of the extra ball's chart.
-constexpr PerGame<std::string_view> kExtraChartTitles{
-    .texas = "",
-    .canadian = "Draws each bonus number came up in",
-    .powerBall = "Draws each red ball came up in",
-};
-
 constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kBarColour = "\x1b[36m";
 constexpr std::string_view kMatchColour = "\x1b[1;32m";
@@ -120,7 +113,7 @@ std::string statsText(Game game, const DrawStats& stats, int historyDraws, const
   out +=
       "\n\n" + heading("Draws each main number came up in", style) + chart(stats.numbers, stats.draws, style);
   if (!stats.extra.empty()) {
-    out.append("\n").append(heading(kExtraChartTitles[game], style));
+    out.append("\n").append(heading(profile.words.extraChartTitle, style));
     out += chart(stats.extra, stats.draws, style);
   }
   out.append("\n").append(overdueTable(stats.numbers, style));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "console/number_text.h"
 #include "tools/published_table.h"
 #include "tools/tool_support.h"
 
@@ -98,13 +99,10 @@ std::vector<std::string> fieldsOf(std::string_view line, char delimiter) {
 
 // Whole numbers as results are published: digits only, zero padding allowed.
 std::optional<int> integerOf(std::string_view text) {
-  if (text.empty() || text.size() > 6) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
+  constexpr std::uint64_t kTop = 999999;  // six digits at most
+  const auto value = console::parseDecimal(text, kTop);
+  if (!value || *value > kTop || text.size() > 6) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
 int daysIn(int year, int month) {

@@ -1,7 +1,9 @@
 #include "tools/stats_tool.h"
 
-#include <charconv>
+#include <cstdint>
+#include <limits>
 
+#include "console/number_text.h"
 #include "tools/figure_reports.h"
 #include "tools/game_history.h"
 
@@ -9,12 +11,10 @@ namespace lp::tools {
 
 namespace {
 std::optional<int> positiveWhole(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc{} ||
-      end != text.data() + text.size() || value < 1)
-    return std::nullopt;
-  return value;
+  constexpr auto kTop = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  const auto value = console::parseDecimal(text, kTop);
+  if (!value || *value < 1 || *value > kTop) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
 void writeNumberFigures(JsonWriter& json, std::span<const NumberFigures> numbers) {

@@ -1,32 +1,35 @@
 #include "tools/ticket_matches.h"
 
 #include <algorithm>
-#include <charconv>
+#include <string>
+
+#include "history/entry_rule.h"
 
 namespace lp::tools {
 
 namespace {
-constexpr PerGame<ExtraRule> kExtraRules{
-    .texas = ExtraRule::None,
-    .canadian = ExtraRule::AmongMain,
-    .powerBall = ExtraRule::OwnNumber,
-};
+// By the form's extra ball: none, a bonus drawn from the main drum, or one of its own.
+constexpr std::array<ExtraRule, 3> kExtraRules{ExtraRule::None, ExtraRule::AmongMain, ExtraRule::OwnNumber};
 
 bool contains(std::span<const int> values, int v) {
   return std::find(values.begin(), values.end(), v) != values.end();
 }
 
-// A plain decimal whole number from 1 to top, or a line saying what is wanted.
-std::optional<int> readNumberWord(std::string_view word, int top, std::string_view what,
-                                  std::string& problem) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  const bool digitsOnly =
-      !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (digitsOnly && error == std::errc{} && end == word.data() + word.size() && value >= 1 && value <= top)
-    return value;
-  problem = std::string(what) + " '" + std::string(word) + "' is not a whole number from 1 to " +
-            std::to_string(top);
+// The word for a column by the rule a typed draw meets, or a line saying what is wanted.
+std::optional<int> readNumberWord(Game game, int column, std::span<const std::int16_t> earlier,
+                                  std::string_view word, std::string_view what, std::string& problem) {
+  const EntryJudgement judgement = judgeValue(game, column, earlier, word);
+  switch (judgement.fault) {
+    case EntryFault::None: return judgement.value;
+    case EntryFault::Repeat:
+      problem = std::string(what) + " " + std::to_string(judgement.value) + " is on the ticket twice";
+      break;
+    case EntryFault::NotWhole:
+    case EntryFault::OutOfRange:
+      problem = std::string(what) + " '" + std::string(word) + "' is not a whole number from 1 to " +
+                std::to_string(judgement.highest);
+      break;
+  }
   return std::nullopt;
 }
 
@@ -38,7 +41,7 @@ bool better(const DrawMatch& x, const DrawMatch& y) {
 }
 }  // namespace
 
-ExtraRule extraRuleOf(Game game) { return kExtraRules[game]; }
+ExtraRule extraRuleOf(Game game) { return kExtraRules[static_cast<std::size_t>(profileOf(game).extra)]; }
 
 TicketReading readTicket(Game game, std::span<const std::string_view> numbers,
                          std::optional<std::string_view> extra) {
@@ -51,22 +54,24 @@ TicketReading readTicket(Game game, std::span<const std::string_view> numbers,
               std::to_string(numbers.size());
     return reading;
   }
-  for (const std::string_view word : numbers) {
-    const auto v = readNumberWord(word, profile.mainMax, "number", problem);
+  DrawRow given{};  // the values read so far, from column 1
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const auto column = static_cast<int>(i) + 1;
+    const auto v =
+        readNumberWord(game, column, std::span(given).subspan(1, i), numbers[i], "number", problem);
     if (!v) return reading;
-    if (contains(reading.ticket.numbers, *v)) {
-      problem = "number " + std::to_string(*v) + " is on the ticket twice";
-      return reading;
-    }
+    given[i + 1] = static_cast<std::int16_t>(*v);
     reading.ticket.numbers.push_back(*v);
   }
   if (rule == ExtraRule::OwnNumber && !extra) {
-    problem = "the ticket's red ball is missing: give it with --bonus";
+    problem = "the ticket's " + std::string(profile.words.extraName) + " is missing: give it with --bonus";
   } else if (rule != ExtraRule::OwnNumber && extra) {
     problem = rule == ExtraRule::None ? "this game has no bonus: --bonus is not taken"
                                       : "the bonus is drawn, not chosen: --bonus is not taken";
   } else if (extra) {
-    reading.ticket.extra = readNumberWord(*extra, profile.extraMax, "red ball", problem);
+    reading.ticket.extra =
+        readNumberWord(game, profile.extraColumn, std::span(given).subspan(1, numbers.size()), *extra,
+                       profile.words.extraName, problem);
   }
   return reading;
 }

@@ -19,15 +19,6 @@ int usageError(ToolStreams io, std::string_view tool, std::string_view what) {
   return kToolUsage;
 }
 
-namespace {
-constexpr PerGame<std::string_view> kGameNames{
-    .texas = "texas", .canadian = "canadian", .powerBall = "powerball"};
-constexpr PerGame<std::string_view> kExtraColumnNames{
-    .texas = "", .canadian = "bonus", .powerBall = "red_ball"};
-constexpr PerGame<std::string_view> kExtraBallNames{
-    .texas = "", .canadian = "bonus", .powerBall = "red ball"};
-}  // namespace
-
 bool sameIgnoringCase(std::string_view text, std::string_view lowerName) {
   return text.size() == lowerName.size() &&
          std::equal(text.begin(), text.end(), lowerName.begin(), [](char a, char b) {
@@ -37,19 +28,19 @@ bool sameIgnoringCase(std::string_view text, std::string_view lowerName) {
 
 std::optional<Game> parseGameName(std::string_view text) {
   for (Game game : kAllGames)
-    if (sameIgnoringCase(text, kGameNames[game])) return game;
+    if (sameIgnoringCase(text, gameName(game))) return game;
   return std::nullopt;
 }
 
-std::string_view gameName(Game game) { return kGameNames[game]; }
+std::string_view gameName(Game game) { return profileOf(game).words.command; }
 
 std::string gameNameList() {
-  return std::string(kGameNames.canadian) + ", " + std::string(kGameNames.powerBall) + " or " +
-         std::string(kGameNames.texas);
+  return std::string(gameName(Game::Canadian)) + ", " + std::string(gameName(Game::PowerBall)) + " or " +
+         std::string(gameName(Game::Texas));
 }
 
-std::string_view extraColumnName(Game game) { return kExtraColumnNames[game]; }
-std::string_view extraBallName(Game game) { return kExtraBallNames[game]; }
+std::string_view extraColumnName(Game game) { return profileOf(game).words.extraKey; }
+std::string_view extraBallName(Game game) { return profileOf(game).words.extraName; }
 
 std::vector<std::string> drawColumnNames(Game game) {
   const GameProfile& profile = profileOf(game);
