@@ -48,7 +48,7 @@ constexpr GameProfile earlierPowerBall(int mainMax, int extraMax, DateRun run, s
 
 // The dates are the lotteries' own first and last draws; a form that gave way ends on the
 // day before the next one began.
-const std::array<GameProfile, 11> kForms{
+const std::array<GameProfile, kFormCount> kForms{
     makeForm(Game::Texas, {6, 50, ExtraKind::None, 0}, {{{19921114, 20000715}, {}}},
              {"Lottery.dat", "Lottery.dat", "lottery.dat"}, {"TEXAS LOTTERY", ""},
              {"texas", "", "", "", "", "Texas Lottery (Pick 6 - 1 to 50)", "Texas Lottery", "6 of 50",
@@ -99,17 +99,25 @@ const std::array<GameProfile, 11> kForms{
              {{1, 1, 1}, {1, 1, 1}, 5, 45, false}),
 };
 
-// The forms each set plays, by their place in kForms.
-constexpr std::array<PerGame<std::size_t>, 2> kSetForms{{
-    {.texas = 0, .canadian = 1, .powerBall = 2},  // classic
-    {.texas = 9, .canadian = 1, .powerBall = 8},  // today
+struct SetRow {
+  std::string_view name;
+  PerGame<std::size_t> forms;  // by their place in kForms
+  bool leftOutByForm;
+};
+constexpr std::array<SetRow, 2> kSets{{
+    {"classic", {.texas = 0, .canadian = 1, .powerBall = 2}, false},
+    {"today", {.texas = 9, .canadian = 1, .powerBall = 8}, true},
 }};
-constexpr std::array<std::string_view, 2> kSetNames{"classic", "today"};
+const SetRow& rowOf(GameSet set) { return kSets[static_cast<std::size_t>(set)]; }
 
 GameSet gameSet = GameSet::Classic;
 }  // namespace
 
 std::span<const GameProfile> allForms() { return kForms; }
+
+std::size_t formIndex(const GameProfile& form) { return static_cast<std::size_t>(&form - kForms.data()); }
+
+bool leftOutByForm(GameSet set) { return rowOf(set).leftOutByForm; }
 
 bool drawnOn(const GameProfile& form, int date) {
   return std::any_of(form.runs.begin(), form.runs.end(), [date](const DateRun& run) {
@@ -123,7 +131,7 @@ const GameProfile* formOnDate(Game game, int date) {
   return nullptr;
 }
 
-std::string_view setName(GameSet set) { return kSetNames[static_cast<std::size_t>(set)]; }
+std::string_view setName(GameSet set) { return rowOf(set).name; }
 
 std::optional<GameSet> parseSetName(std::string_view text) {
   for (GameSet set : kAllSets)
@@ -141,9 +149,7 @@ std::optional<GameSet> chooseSet(const char* optionValue, const char* variableVa
 void setGameSet(GameSet set) { gameSet = set; }
 GameSet activeGameSet() { return gameSet; }
 
-const GameProfile& profileOf(GameSet set, Game game) {
-  return kForms[kSetForms[static_cast<std::size_t>(set)][game]];
-}
+const GameProfile& profileOf(GameSet set, Game game) { return kForms[rowOf(set).forms[game]]; }
 
 const GameProfile& profileOf(Game game) { return profileOf(gameSet, game); }
 

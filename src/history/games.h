@@ -89,7 +89,9 @@ struct GameProfile {
 
 // Every form of every game, the ones no set plays too, so that a dated draw can be told by
 // its form.
+inline constexpr std::size_t kFormCount = 11;
 std::span<const GameProfile> allForms();
+std::size_t formIndex(const GameProfile& form);  // its place in allForms()
 // The form of game whose runs hold date, if any.
 const GameProfile* formOnDate(Game game, int date);
 bool drawnOn(const GameProfile& form, int date);
@@ -105,6 +107,10 @@ inline constexpr std::string_view kSetVariable = "LOTTOPICK_GAMES";
 // The set of the option when given, else of the variable, else classic; nothing for any
 // other value of whichever decides.
 std::optional<GameSet> chooseSet(const char* optionValue, const char* variableValue);
+
+// Whether the set's import names the form of each dated draw it leaves out; the classic
+// set's report keeps its words: before or after its form.
+bool leftOutByForm(GameSet set);
 
 void setGameSet(GameSet set);
 GameSet activeGameSet();

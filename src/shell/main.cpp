@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -44,6 +45,14 @@ int main(int argc, char** argv) {
                  shown(parsed.options.directory).c_str(), std::strerror(errno));
     return lp::tools::kToolUsage;
   }
+  std::string setError;
+  const std::optional<lp::GameSet> set =
+      lp::chosenSet(parsed.options, std::getenv(std::string(lp::kSetVariable).c_str()), setError);
+  if (!set) {
+    std::fprintf(stderr, "lottopick: %s (try 'lottopick --help')\n", shown(setError).c_str());
+    return lp::tools::kToolUsage;
+  }
+  lp::setGameSet(*set);
   if (parsed.options.help) {
     std::fputs(lp::usageText().c_str(), stdout);
     return finishOutput(0);

@@ -32,6 +32,15 @@ std::string checkDirectory(std::string_view given, std::string_view value) {
   return value.empty() ? "option '" + std::string(given) + "' requires a directory" : std::string();
 }
 
+std::string unknownSet(std::string_view where, std::string_view given) {
+  return std::string(where) + ": unknown set of games '" + std::string(given) + "': expected " +
+         std::string(kSetNameList);
+}
+
+std::string checkGames(std::string_view, std::string_view value) {
+  return parseSetName(value) ? std::string() : unknownSet("option '--games'", value);
+}
+
 // The program's own options, before a command's name; in the order of --help.
 constexpr tools::OptionRow kProgramOptions[] = {
     {.name = "--directory",
@@ -53,6 +62,15 @@ constexpr tools::OptionRow kProgramOptions[] = {
      .value = "'|COMMAND'",
      .help = "send the printer output to the standard input of COMMAND,\n"
              "run by /bin/sh"},
+    {.name = "--games",
+     .value = "SET",
+     .help = "play the games of SET: classic (the default; Texas 6 of 50\n"
+             "in Lottery.dat, PowerBall 5 of 45 and a red ball of 1 to\n"
+             "45 in PBALL.dat) or today (Lotto Texas 6 of 54 in\n"
+             "LottoTexas.dat, Powerball 5 of 69 and a Powerball of 1 to\n"
+             "26 in Powerball.dat); Lotto 6/49 is CanLot.dat in both;\n"
+             "the option wins over the variable LOTTOPICK_GAMES",
+     .check = checkGames},
     tools::kHelpOption,
     {.name = "--version", .help = "show the version and exit"},
 };
@@ -68,6 +86,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   if (const auto seed = line.value("--seed")) options.seed = parseSeed(*seed);
   options.printerPath = line.value("--printer").value_or("");
   options.directory = line.value("--directory").value_or("");
+  if (const auto games = line.value("--games")) options.games = *games;
   options.help = line.has(tools::kHelpOption.name);
   options.version = line.has("--version");
   if (!line.words.empty()) {
@@ -79,6 +98,15 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     options.commandArgs.assign(line.words.begin() + 1, line.words.end());
   }
   return parsed;
+}
+
+std::optional<GameSet> chosenSet(const Options& options, const char* variableValue, std::string& error) {
+  const std::optional<GameSet> set =
+      chooseSet(options.games ? options.games->c_str() : nullptr, variableValue);
+  if (!set)
+    error = options.games ? unknownSet("option '--games'", *options.games)
+                          : unknownSet(kSetVariable, variableValue);
+  return set;
 }
 
 std::string usageText() {

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "history/games.h"
+
 namespace lp {
 
 struct Options {
   std::optional<std::uint32_t> seed;
-  std::string printerPath;  // empty: "LPT1" in the current directory
-  std::string directory;    // -C DIR: the folder to run in; empty: the current one
+  std::string printerPath;           // empty: "LPT1" in the current directory
+  std::string directory;             // -C DIR: the folder to run in; empty: the current one
+  std::optional<std::string> games;  // --games SET; nothing: LOTTOPICK_GAMES decides
   bool help = false;
   bool version = false;
   std::string command;                   // a tool's name; empty: the menus
@@ -25,6 +28,10 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(int argc, const char* const* argv);
+
+// The set of forms to play from --games and LOTTOPICK_GAMES; nothing, with the line for
+// standard error in error, for a value that names no set.
+std::optional<GameSet> chosenSet(const Options& options, const char* variableValue, std::string& error);
 
 std::string usageText();
 std::string versionText();

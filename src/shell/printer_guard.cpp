@@ -19,10 +19,10 @@ std::string printerEntry(std::string_view printerPath) {
 std::string printerConflict(std::string_view printerPath) {
   if (!printerPath.empty() && printerPath.front() == kPrinterCommandMark) return {};
   const std::string path = printerEntry(printerPath);
-  for (const Game game : kAllGames) {
-    const GameProfile& profile = profileOf(game);
+  // Every set's histories: a printer on one the other set plays would still write into it.
+  for (const GameProfile& profile : allForms()) {
     // The names differ only in letter case, and names are compared without it.
-    if (namesFolderEntry(path, profile.loadName))
+    if (!profile.loadName.empty() && namesFolderEntry(path, profile.loadName))
       return "the history file '" + std::string(profile.loadName) + "'";
   }
   if (namesFolderEntry(path, kWorkFileName)) return "the work file '" + std::string(kWorkFileName) + "'";

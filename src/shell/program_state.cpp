@@ -19,6 +19,7 @@ void resetProgramState() {
   for (DrawRow& row : drawTable) row.fill(0);
   drawCount = 0;
   pickSet = PickSet{};
+  setGameSet(GameSet::Classic);
   forgetChannel(dataFile);
   forgetChannel(workFile);
   workValueCount = 0;

@@ -8,7 +8,7 @@
 //   console/failure.h    pendingIoError and what the failure concerns
 //   console/random.h     randomSeed, the fixed seed of the command line
 //   files/printer.h      printer, the printer path, the printout's job
-//   history/games.h      drawTable, drawCount, pickSet
+//   history/games.h      drawTable, drawCount, pickSet, the set of forms played
 //   history/draw_files.h dataFile, workFile, workValueCount, visitFiles
 //
 // The back end and the stop handler are not in the list: whoever runs the program sets them.

@@ -10,13 +10,15 @@ namespace {
 bool inRange(int value, int top) { return value >= 1 && value <= top; }
 
 // The main numbers of one draw inside the range, each once, ascending; returns how many.
-// A set of bits sorts them and drops repeats at once (every game's numbers fit in 64 bits).
+// Two words of bits sort them and drop repeats at once (every form's numbers are below 128).
 int distinctMain(const GameProfile& profile, const DrawNumbers& draw, std::array<int, kColumns>& out) {
-  std::uint64_t present = 0;
+  std::array<std::uint64_t, 2> present{};
   for (int c = 0; c < profile.mainCount; ++c)
-    if (inRange(draw[c], profile.mainMax)) present |= std::uint64_t{1} << draw[c];
+    if (inRange(draw[c], profile.mainMax)) present[draw[c] / 64] |= std::uint64_t{1} << (draw[c] % 64);
   int n = 0;
-  for (; present != 0; present &= present - 1) out[n++] = std::countr_zero(present);
+  for (int word = 0; word < 2; ++word)
+    for (std::uint64_t bits = present[word]; bits != 0; bits &= bits - 1)
+      out[n++] = word * 64 + std::countr_zero(bits);
   return n;
 }
 }  // namespace

@@ -47,8 +47,8 @@ struct DrawStats {
   std::optional<SumFigures> sum;       // none without draws
 };
 
-// The highest number a set of 64 bits holds, which the pairs count in.
-inline constexpr int kLargestNumber = 63;
+// The highest number two words of 64 bits hold, which the pairs count in.
+inline constexpr int kLargestNumber = 127;
 
 // Main numbers up to this are low: half the top of the range.
 constexpr int lowLimit(const GameProfile& profile) { return profile.mainMax / 2; }

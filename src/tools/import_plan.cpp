@@ -10,26 +10,14 @@
 namespace lp::tools {
 
 namespace {
-constexpr PerGame<GameForm> kForms{
-    .texas = {19921114, 20000715, "6 of 50"},
-    .canadian = {19820612, 0, "6 of 49 with a bonus"},
-    .powerBall = {19920422, 19971101, "5 of 45 with a red ball of 1 to 45"},
-};
-
-// Words in a row's label that name each game; a label naming another game is refused.
-constexpr PerGame<std::array<std::string_view, 2>> kLabelWords{
-    .texas = {"TEXAS", "TEXAS"},
-    .canadian = {"649", "6/49"},
-    .powerBall = {"POWERBALL", "POWER BALL"},
-};
 
 constexpr std::array<std::string_view, kLeftOutReasons> kLeftOutTexts{
     "extra draws (not main draws)", "dated before the form began", "dated after the form ended",
     "with numbers out of range",    "with a number repeated",      "repeating a draw of the same date",
 };
 
-constexpr PerGame<ExtraBall> kExtraBalls{
-    .texas = ExtraBall::None, .canadian = ExtraBall::Bonus, .powerBall = ExtraBall::RedBall};
+// What a header calls the form's extra ball, by ExtraKind.
+constexpr std::array<ExtraBall, 3> kExtraBalls{ExtraBall::None, ExtraBall::Bonus, ExtraBall::RedBall};
 
 std::string upper(std::string_view text) {
   std::string result(text);
@@ -58,7 +46,8 @@ bool labelNames(std::string_view label, Game game) {
   if (std::any_of(kOtherGameWords.begin(), kOtherGameWords.end(),
                   [&](std::string_view word) { return hasWord(text, word); }))
     return false;
-  return std::any_of(kLabelWords[game].begin(), kLabelWords[game].end(),
+  const auto& words = profileOf(game).words.labelWords;
+  return std::any_of(words.begin(), words.end(),
                      [&](std::string_view word) { return text.find(word) != std::string::npos; });
 }
 
@@ -77,7 +66,7 @@ std::string columnRefusal(const NamedFile& file, Game game) {
   const GameProfile& profile = profileOf(game);
   const PublishedFile& content = file.content;
   if (content.layout != FileLayout::HeaderColumns || content.mainColumns == 0) return {};
-  const ExtraBall wanted = kExtraBalls[game];
+  const ExtraBall wanted = kExtraBalls[static_cast<std::size_t>(profile.extra)];
   const bool extraFits =
       content.extraBall == wanted || (content.extraBall == ExtraBall::Extra && wanted != ExtraBall::None);
   if (content.mainColumns != profile.mainCount || !extraFits)
@@ -95,22 +84,32 @@ struct Candidate {
   int line = 0;
 };
 
-// The reason a draw is not of the game's form, or Count when it is.
-LeftOut formFault(const PublishedRow& row, Game game) {
+struct FormFault {
+  LeftOut reason = LeftOut::Count;     // Count: the draw is of the form
+  const GameProfile* other = nullptr;  // the game's form on the draw's date, where the set names it
+};
+
+// Why a draw is not of the game's form, if it is not.
+FormFault formFault(const PublishedRow& row, Game game) {
   const GameProfile& profile = profileOf(game);
-  const GameForm& form = kForms[game];
-  if (row.sequence > 0) return LeftOut::ExtraDraw;
-  if (row.date != 0 && row.date < form.firstDate) return LeftOut::BeforeForm;
-  if (row.date != 0 && form.lastDate != 0 && row.date > form.lastDate) return LeftOut::AfterForm;
-  for (int value : row.numbers)
-    if (value < 1 || value > profile.mainMax) return LeftOut::OutOfRange;
+  if (row.sequence > 0) return {LeftOut::ExtraDraw};
+  if (row.date != 0 && !drawnOn(profile, row.date)) {
+    const GameProfile* other = formOnDate(game, row.date);
+    if (other != nullptr && leftOutByForm(activeGameSet())) return {LeftOut::Count, other};
+    return {row.date < profile.runs[0].first ? LeftOut::BeforeForm : LeftOut::AfterForm};
+  }
+  for (std::size_t i = 0; i < row.numbers.size(); ++i) {
+    const bool extra = static_cast<int>(i) + 1 == profile.extraColumn;
+    const int value = row.numbers[i];
+    if (value < 1 || value > (extra ? profile.extraMax : profile.mainMax)) return {LeftOut::OutOfRange};
+  }
   const auto mains = static_cast<std::size_t>(profile.mainCount);
   // The Canadian bonus is drawn from the same drum as the six; a red ball has its own.
   const std::size_t distinct = profile.extraDistinct ? row.numbers.size() : mains;
   for (std::size_t i = 1; i < distinct; ++i)
     for (std::size_t j = 0; j < i; ++j)
-      if (row.numbers[i] == row.numbers[j]) return LeftOut::Repeated;
-  return LeftOut::Count;
+      if (row.numbers[i] == row.numbers[j]) return {LeftOut::Repeated};
+  return {};
 }
 std::string drawTextOf(const PublishedRow& row) {
   std::string text;
@@ -131,8 +130,6 @@ DrawNumbers sortedMains(DrawNumbers draw, int mainCount) {
 }  // namespace
 
 std::string_view leftOutText(LeftOut reason) { return kLeftOutTexts[static_cast<std::size_t>(reason)]; }
-
-const GameForm& formOf(Game game) { return kForms[game]; }
 
 Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newestFirst) {
   Selection selection;
@@ -171,16 +168,19 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
                    " draw has " + std::to_string(width));
         continue;
       }
-      if (const LeftOut fault = formFault(row, game); fault != LeftOut::Count) {
+      if (const FormFault fault = formFault(row, game); fault.other != nullptr) {
+        ++selection.otherForms[formIndex(*fault.other)];
+        continue;
+      } else if (fault.reason != LeftOut::Count) {
         // Without dates a number out of range is where another form begins: nothing is cut.
-        if (fault == LeftOut::OutOfRange && !dated) {
+        if (fault.reason == LeftOut::OutOfRange && !dated) {
           selection.refusal = files[f].name + ":" + std::to_string(row.line) + ": " + drawTextOf(row) +
                               " leaves the " + std::string(gameName(game)) + " form (" +
-                              std::string(kForms[game].text) +
+                              std::string(profileOf(game).words.formText) +
                               "): rows without dates cannot be told apart by form, so none are taken";
           return selection;
         }
-        ++selection.leftOut[static_cast<std::size_t>(fault)];
+        ++selection.leftOut[static_cast<std::size_t>(fault.reason)];
         continue;
       }
       Candidate candidate;

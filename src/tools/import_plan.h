@@ -26,14 +26,6 @@ inline constexpr std::size_t kLeftOutReasons = static_cast<std::size_t>(LeftOut:
 // "extra draws", "dated after the form ended", ...: for the report.
 std::string_view leftOutText(LeftOut reason);
 
-// The form of the game this program plays: its dates (YYYYMMDD; 0 where open) and a text for messages.
-struct GameForm {
-  int firstDate;
-  int lastDate;
-  std::string_view text;  // "6 of 49 with a bonus of 1 to 49"
-};
-const GameForm& formOf(Game game);
-
 struct NamedFile {
   std::string name;
   PublishedFile content;
@@ -50,6 +42,9 @@ struct Selection {
   std::vector<int> dates;          // per draw; 0 when the files give none
   int rowsRead = 0;
   std::array<int, kLeftOutReasons> leftOut{};
+  // Dated draws of the game's other forms, by the form's place in allForms(), where the set
+  // names them (leftOutByForm); they are then not among the reasons above.
+  std::array<int, kFormCount> otherForms{};
   std::vector<PlacedBadRow> badRows;
   std::vector<std::pair<std::string, int>> otherGames;  // rows naming another game: its name, how many
   std::string refusal;  // not empty: the files cannot be taken for this game, and why

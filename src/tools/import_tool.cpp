@@ -68,6 +68,12 @@ std::string leftOutLine(const Selection& selection, std::size_t skippedBad) {
     text += std::to_string(selection.leftOut[reason]) + " " +
             std::string(leftOutText(static_cast<LeftOut>(reason)));
   }
+  for (std::size_t form = 0; form < kFormCount; ++form) {
+    if (selection.otherForms[form] == 0) continue;
+    text += text.empty() ? "left out: " : ", ";
+    text += countText(static_cast<std::size_t>(selection.otherForms[form]), "draw", "draws") + " of the " +
+            std::string(allForms()[form].words.shape) + " form";
+  }
   if (skippedBad > 0)
     text += (text.empty() ? "left out: " : ", ") + countText(skippedBad, "bad row", "bad rows");
   if (!text.empty()) text += "\n";
@@ -175,6 +181,13 @@ void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, con
   for (std::size_t reason = 0; reason < kLeftOutReasons; ++reason)
     json.field(kLeftOutKeys[reason], selection.leftOut[reason]);
   json.field("bad_rows", selection.badRows.size());
+  if (leftOutByForm(activeGameSet())) {
+    json.key("other_forms");
+    json.beginObject();
+    for (std::size_t form = 0; form < kFormCount; ++form)
+      if (selection.otherForms[form] != 0) json.field(allForms()[form].words.shape, selection.otherForms[form]);
+    json.endObject();
+  }
   json.endObject();
   if (!selection.otherGames.empty()) {
     json.key("other_games");
@@ -289,7 +302,7 @@ int Import::run() {
                   std::string(gameName(game)) + "; nothing changed");
   if (selection.draws.empty())
     return refuse("no draw of the " + std::string(gameName(game)) + " form (" +
-                  std::string(formOf(game).text) + ") in the files; nothing changed");
+                  std::string(profile.words.formText) + ") in the files; nothing changed");
 
   if (namesMatching(profile.loadName).size() > 1)
     return refuse("more than one file in this folder is named " + std::string(profile.loadName) +
