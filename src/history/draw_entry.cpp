@@ -12,17 +12,12 @@
 namespace lp {
 
 namespace {
-struct EntryLayout {
-  int emptyLines;                // after the banner
-  std::string_view extraPrompt;  // for the extra ball's column
-};
+// Empty lines after the banner.
+constexpr PerGame<int> kEmptyLines{.texas = 2, .canadian = 3, .powerBall = 3};
 
-constexpr PerGame<EntryLayout> kLayouts{
-    .texas = {2, ""}, .canadian = {3, "   Bonus Number was - "}, .powerBall = {3, "        Red Ball was - "}};
-
-void writePrompt(const GameProfile& profile, const EntryLayout& layout, int column) {
+void writePrompt(const GameProfile& profile, int column) {
   if (column == profile.extraColumn) {
-    writeText(layout.extraPrompt);
+    writeText(profile.words.entryPrompt);
   } else {
     writeText("         Number ");
     writeNumber(column);
@@ -33,11 +28,10 @@ void writePrompt(const GameProfile& profile, const EntryLayout& layout, int colu
 
 void enterDraws(Game game) {
   const GameProfile& profile = profileOf(game);
-  const EntryLayout& layout = kLayouts[game];
   for (;;) {
     clearScreen();
     showBanner(game);
-    writeEmptyLines(layout.emptyLines);
+    writeEmptyLines(kEmptyLines[game]);
     if (!workFileHasRoomForDraw(game)) {
       showDrawLimit(game, "already holds", "Nothing more can be input in this visit.");
       return;
@@ -46,7 +40,7 @@ void enterDraws(Game game) {
       DrawRow& row = drawTable[drawCount];
       // A refused value stores nothing: the refusal, then the same prompt on the next line.
       for (;;) {
-        writePrompt(profile, layout, column);
+        writePrompt(profile, column);
         const EntryVerdict verdict = judgeEntry(
             game, column, std::span(row).subspan(1, static_cast<std::size_t>(column - 1)), readTokenLine());
         if (verdict.refusal.empty()) {

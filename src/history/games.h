@@ -45,16 +45,17 @@ struct DateRun {
 
 // What the game and its extra ball are called in each place the program names them.
 struct GameWords {
-  std::string_view command;                    // the GAME word of every command: "powerball"
-  std::string_view extraKey;                   // the extra ball in exported tables and JSON: "red_ball"
-  std::string_view extraName;                  // the extra ball in the commands' messages: "red ball"
-  std::string_view extraNoun;                  // the extra ball in the entry's refusals: "red ball"
-  std::string_view extraChartTitle;            // heading of the extra ball's chart in stats
-  std::string_view selectionText;              // after the game's key in the game selection
-  std::string_view printoutText;               // after the game's key in the printout's menu
-  std::string_view formText;                   // the form in the import's messages: "6 of 49 with a bonus"
-  std::string_view shape;                      // the draw, short: "5 of 45 + 1 of 45"
-  std::array<std::string_view, 2> labelWords;  // words of a published row's label that name the game
+  std::string_view command{};                    // the GAME word of every command: "powerball"
+  std::string_view extraKey{};                   // the extra ball in exported tables and JSON: "red_ball"
+  std::string_view extraName{};                  // the extra ball in the commands' messages: "red ball"
+  std::string_view extraNoun{};                  // the extra ball in the entry's refusals: "red ball"
+  std::string_view entryPrompt{};                // the entry's prompt for the extra ball, right-aligned
+  std::string_view extraChartTitle{};            // heading of the extra ball's chart in stats
+  std::string_view selectionText{};              // after the game's key in the game selection
+  std::string_view printoutText{};               // after the game's key in the printout's menu
+  std::string_view formText{};                   // the form in the import's messages: "6 of 49 with a bonus"
+  std::string_view shape{};                      // the draw, short: "5 of 45 + 1 of 45"
+  std::array<std::string_view, 2> labelWords{};  // words of a published row's label that name the game
 };
 
 // What the frequency report takes from the form.
