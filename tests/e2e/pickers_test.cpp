@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/history_text.h"
 #include "../support/seed_stepper.h"
 #include "game_steps.h"
 #include "session_steps.h"
@@ -20,7 +21,9 @@ namespace e2e {
 namespace {
 
 using Row = std::vector<int>;
+using lp::testing::normalizedHistory;
 using lp::testing::SeedStepper;
+using lp::testing::typedHistory;
 
 constexpr std::uint32_t kSeed = 4242;
 constexpr int kMainColumns = 6;  // columns 1..6 hold main numbers in every game
@@ -148,33 +151,6 @@ const GameCase kGames[] = {
      .fillNotice = "Please be patient.  There are 30,000 numbers to be sorted"},
 };
 
-// The history as a user might type it: one blank between values, LF line ends.
-std::string typedHistory(const std::vector<Row>& draws) {
-  std::string text;
-  for (const Row& row : draws) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      if (i > 0) text += ' ';
-      text += std::to_string(row[i]);
-    }
-    text += '\n';
-  }
-  return text;
-}
-
-// The history as a visit writes it back: each value in four columns and two blanks, but one
-// blank after a last value of two digits; CR LF.
-std::string normalizedHistory(const std::vector<Row>& draws) {
-  std::string text;
-  for (const Row& row : draws) {
-    for (int v : row) {
-      const std::string digits = std::to_string(v);
-      text += std::string(4 - digits.size(), ' ') + digits + "  ";
-    }
-    if (row.back() >= 10) text.pop_back();
-    text += "\r\n";
-  }
-  return text;
-}
 
 std::string trimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
