@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lp::console {
@@ -146,6 +148,39 @@ TEST(FormatCount, WritesSeventeenCharactersRoundedHalfUp) {
     EXPECT_EQ(formatCount(value), text);
     EXPECT_EQ(formatCount(value).size(), 17u);
   }
+}
+
+}  // namespace
+}  // namespace lp::console
+
+namespace lp::console {
+namespace {
+
+TEST(ParseDecimal, TakesDigitsOnlyTheWholeTextAndStopsAboveTheTop) {
+  struct Case {
+    const char* text;
+    std::uint64_t top;
+    std::optional<std::uint64_t> value;
+  };
+  const Case cases[] = {
+      {"7", 49, 7},
+      {"049", 49, 49},
+      {"50", 49, 50},  // above the top: top + 1
+      {"99999999999999999999999", 49, 50},
+      {"4294967295", 4294967295u, 4294967295u},
+      {"4294967296", 4294967295u, 4294967296u},
+      {"18446744073709551615", UINT64_MAX, UINT64_MAX},
+      {"0", 26, 0},
+      {"", 49, std::nullopt},
+      {"+7", 49, std::nullopt},
+      {"-3", 49, std::nullopt},
+      {" 7", 49, std::nullopt},
+      {"7 ", 49, std::nullopt},
+      {"12a", 49, std::nullopt},
+      {"$1F", 49, std::nullopt},
+      {"1.5", 49, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseDecimal(c.text, c.top), c.value) << '"' << c.text << '"';
 }
 
 }  // namespace

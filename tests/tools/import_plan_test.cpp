@@ -256,3 +256,50 @@ TEST(ImportPlan, TheWrittenHistoryReadsBackAsTheDraws) {
 
 }  // namespace
 }  // namespace lp::tools
+
+namespace lp::tools {
+namespace {
+
+TEST(ImportPlan, TodaysSetTakesItsFormByDateAndCountsTheOthersByTheirs) {
+  struct Case {
+    const char* name;
+    Game game;
+    const char* bytes;
+    const char* draws;
+    std::vector<std::pair<std::string, int>> others;  // shape, rows
+  };
+  const Case cases[] = {
+      {"texas: both runs of 6 of 54",
+       Game::Texas,
+       "Lotto Texas,7,15,2000,1,2,3,4,5,50\nLotto Texas,7,19,2000,1,2,3,4,5,54\n"
+       "Lotto Texas,5,7,2003,1,2,3,4,44,44\nLotto Texas,4,22,2006,1,2,3,4,5,9\n"
+       "Lotto Texas,4,26,2006,10,20,30,40,50,53\nLotto Texas,4,29,2006,10,20,30,40,50,55\n",
+       "20000719: 1 2 3 4 5 54\n20060426: 10 20 30 40 50 53\n",
+       {{"6 of 50", 1}, {"5 of 44 + 1 of 44", 2}}},
+      {"powerball: 5 of 69 and its own 1 of 26, which may equal a white ball",
+       Game::PowerBall,
+       "date,n1,n2,n3,n4,n5,powerball\n2015-10-03,1,2,3,4,59,35\n2015-10-07,1,2,3,4,69,4\n"
+       "2015-10-10,1,2,3,4,69,27\n2012-01-18,1,2,3,4,5,6\n",
+       "20151007: 1 2 3 4 69 4\n",
+       {{"5 of 59 + 1 of 35", 2}}},
+  };
+  setGameSet(GameSet::Today);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Selection selection = selectDraws({named("results", c.bytes)}, c.game, false);
+    EXPECT_EQ(selection.refusal, "");
+    EXPECT_EQ(drawsOf(selection, c.game), c.draws);
+    std::vector<std::pair<std::string, int>> others;
+    for (std::size_t form = 0; form < kFormCount; ++form)
+      if (selection.otherForms[form] != 0)
+        others.emplace_back(allForms()[form].words.shape, selection.otherForms[form]);
+    EXPECT_EQ(others, c.others);
+  }
+  // A Powerball of 27 is out of range in today's form.
+  const Selection out = selectDraws({named("results", cases[1].bytes)}, Game::PowerBall, false);
+  EXPECT_EQ(out.leftOut[static_cast<std::size_t>(LeftOut::OutOfRange)], 1);
+  setGameSet(GameSet::Classic);
+}
+
+}  // namespace
+}  // namespace lp::tools
