@@ -161,6 +161,16 @@ bool drawnOn(const GameProfile& form, int date) {
   });
 }
 
+int lastDrawDate(const GameProfile& form) {
+  int last = 0;
+  for (const DateRun& run : form.runs) {
+    if (run.first == 0) continue;
+    if (run.last == 0) return 0;
+    last = std::max(last, run.last);
+  }
+  return last;
+}
+
 const GameProfile* formOnDate(Game game, int date) {
   for (const GameProfile& form : kForms)
     if (form.game == game && drawnOn(form, date)) return &form;

@@ -96,6 +96,8 @@ std::size_t formIndex(const GameProfile& form);  // its place in allForms()
 // The form of game whose runs hold date, if any.
 const GameProfile* formOnDate(Game game, int date);
 bool drawnOn(const GameProfile& form, int date);
+// The form's last draw; 0 while it is still drawn.
+int lastDrawDate(const GameProfile& form);
 
 // The set of forms the program plays: the classic forms or today's.
 enum class GameSet : std::uint8_t { Classic, Today };

@@ -116,10 +116,11 @@ std::string tooRecentReason(const ImportSource& source, Game game) {
   int first = 0;
   for (const PublishedRow& row : published.rows)
     if (row.date != 0 && (first == 0 || row.date < first)) first = row.date;
-  const GameForm& form = formOf(game);
-  if (first == 0 || form.lastDate == 0 || first <= form.lastDate) return {};
-  return "its draws begin on " + dateText(first) + ", after the history's form (" + std::string(form.text) +
-         ") ended on " + dateText(form.lastDate) + ", so it cannot update this history";
+  const GameProfile& form = profileOf(game);
+  const int lastDate = lastDrawDate(form);
+  if (first == 0 || lastDate == 0 || first <= lastDate) return {};
+  return "its draws begin on " + dateText(first) + ", after the history's form (" +
+         std::string(form.words.formText) + ") ended on " + dateText(lastDate) + ", so it cannot update this history";
 }
 
 void updateGame(GameUpdate& update, const FetchLimits& limits, bool dryRun, bool progress, ToolStreams io) {
