@@ -278,7 +278,9 @@ int runCheck(const CommandCall& call, ToolStreams io) {
     io.out << "\n";
   }
   if (!named && found == 0) {
-    io.err << "lottopick check: no history in this folder (CanLot.dat, PBALL.dat, Lottery.dat)\n";
+    io.err << "lottopick check: no history in this folder (";
+    for (const Game game : kMenuOrder)
+      io.err << profileOf(game).loadName << (game == kMenuOrder.back() ? ")\n" : ", ");
     return kToolUnreadable;
   }
   return code;
