@@ -82,9 +82,12 @@ constexpr Subcommand kSubcommands[] = {
               "Rows that name another game are left out and counted.\n"
               "Only draws of the form this program plays are taken (texas: 6 of 50 to\n"
               "2000-07-15; powerball: 5 of 45 and a red ball of 1 to 45 to 1997-11-01;\n"
-              "canadian: 6 of 49 and a bonus, main draws only). The history's latest draws are\n"
-              "looked for in the files, and the draws after them are appended; an empty\n"
-              "history takes them all.\n",
+              "canadian: 6 of 49 and a bonus, main draws only); with --games today, texas:\n"
+              "6 of 54, 2000-07-19 to 2003-05-03 and from 2006-04-26; powerball: 5 of 69 and\n"
+              "a Powerball of 1 to 26 from 2015-10-07, and every other dated draw is counted\n"
+              "by its form. Undated lines are taken as the form of the set in play. The\n"
+              "history's latest draws are looked for in the files, and the draws after them\n"
+              "are appended; an empty history takes them all.\n",
      .closing = "Exit status: 0 when it worked (also when nothing was new), 1 when it refused,\n"
                 "3 when the history was changed but this report could not be written, 64 for\n"
                 "a bad command line.\n",
@@ -194,7 +197,7 @@ int Subcommand::run(std::span<const std::string> args, ToolStreams io) const {
 
 std::string Subcommand::help() const {
   return usageLine(name, words.usage, options) + std::string(about) + "\n" +
-         optionTable(rowsWithHelp(options)) + "\n" + std::string(closing);
+         optionTable(rowsWithHelp(options)) + "\n" + std::string(closing) + "\n" + historyFilesText();
 }
 
 std::span<const Subcommand> subcommands() { return kSubcommands; }

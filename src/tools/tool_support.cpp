@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -48,6 +49,22 @@ std::vector<std::string> drawColumnNames(Game game) {
   for (int i = 1; i <= profile.mainCount; ++i) names.push_back(std::string("n").append(std::to_string(i)));
   if (profile.extraColumn != 0) names.emplace_back(extraColumnName(game));
   return names;
+}
+
+std::string historyFilesText() {
+  constexpr std::array<Game, 3> kMenuOrder{Game::Canadian, Game::PowerBall, Game::Texas};
+  std::string text = "The histories, by the set of games (--games, LOTTOPICK_GAMES):\n";
+  for (const Game game : kMenuOrder) {
+    const std::string_view classic = profileOf(GameSet::Classic, game).loadName;
+    const std::string_view today = profileOf(GameSet::Today, game).loadName;
+    std::string line = "  " + std::string(gameName(game));
+    line.resize(13, ' ');
+    line.append(classic);
+    if (classic == today) line.append(" (classic and today)");
+    else line.append(" (classic), ").append(today).append(" (today)");
+    text += line + "\n";
+  }
+  return text;
 }
 
 std::string quotedText(std::string_view text) {

@@ -41,6 +41,9 @@ std::string_view extraBallName(Game game);
 // Names of a draw's numbers in exported tables: n1, n2, ... then "bonus" or "red_ball".
 std::vector<std::string> drawColumnNames(Game game);
 
+// For a command's --help: the history file of each game in each set of forms.
+std::string historyFilesText();
+
 // "file:line:col: what" with the file as shownText, or "file:line: what" when column is 0, or "file: what"
 // when line is 0.
 std::string problemText(std::string_view file, int line, int column, std::string_view what);
