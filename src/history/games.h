@@ -15,6 +15,8 @@ namespace lp {
 enum class Game : std::uint8_t { Texas, Canadian, PowerBall };
 
 inline constexpr std::array<Game, 3> kAllGames{Game::Texas, Game::Canadian, Game::PowerBall};
+// The games as the game selection lists them, keys 1 to 3, and as lists of them read.
+inline constexpr std::array<Game, 3> kMenuOrder{Game::Canadian, Game::PowerBall, Game::Texas};
 
 // One value for each game, each named, so that no table can list the games in another order.
 template <class T>

@@ -36,8 +36,6 @@ constexpr std::string_view kDisclaimer[] = {
 };
 
 constexpr int kSelectionIndent = 13;
-// The games by their keys in the selection, from '1'.
-constexpr std::array<Game, 3> kSelectionOrder{Game::Canadian, Game::PowerBall, Game::Texas};
 
 constexpr std::string_view kFarewell[] = {
     "I hope you win the big one.  If you enjoy this program,",
@@ -79,7 +77,7 @@ int gameSelectionMenu() {
   writeLine("Which Lottery game do you wish to Play? (Choose number beside game)");
   writeLine();
   char itemKey = '1';
-  for (Game game : kSelectionOrder)
+  for (Game game : kMenuOrder)
     writeLine(indented(kSelectionIndent,
                        std::string(1, itemKey++) + " - " + std::string(profileOf(game).words.selectionText)));
   writeLine(indented(kSelectionIndent, "4 - Print out Previous Numbers (Uses Printer)"));
@@ -103,7 +101,7 @@ int runMainSequence() {
   seedFromClock();
   for (int key = 0; key != '5';) {
     key = gameSelectionMenu();
-    if (key >= '1' && key <= '3') gameVisit(kSelectionOrder[static_cast<std::size_t>(key - '1')]);
+    if (key >= '1' && key <= '3') gameVisit(kMenuOrder[static_cast<std::size_t>(key - '1')]);
     if (key == '4') printHistoryMenu();
   }
   showFarewell();

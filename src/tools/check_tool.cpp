@@ -11,9 +11,6 @@
 namespace lp::tools {
 
 namespace {
-// The games in the order of the game selection menu.
-constexpr std::array<Game, 3> kMenuOrder{Game::Canadian, Game::PowerBall, Game::Texas};
-
 bool hasUnreadableByte(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 127; });
 }

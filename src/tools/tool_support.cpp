@@ -52,7 +52,6 @@ std::vector<std::string> drawColumnNames(Game game) {
 }
 
 std::string historyFilesText() {
-  constexpr std::array<Game, 3> kMenuOrder{Game::Canadian, Game::PowerBall, Game::Texas};
   std::string text = "The histories, by the set of games (--games, LOTTOPICK_GAMES):\n";
   for (const Game game : kMenuOrder) {
     const std::string_view classic = profileOf(GameSet::Classic, game).loadName;
