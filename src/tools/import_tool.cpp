@@ -185,7 +185,8 @@ void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, con
     json.key("other_forms");
     json.beginObject();
     for (std::size_t form = 0; form < kFormCount; ++form)
-      if (selection.otherForms[form] != 0) json.field(allForms()[form].words.shape, selection.otherForms[form]);
+      if (selection.otherForms[form] != 0)
+        json.field(allForms()[form].words.shape, selection.otherForms[form]);
     json.endObject();
   }
   json.endObject();

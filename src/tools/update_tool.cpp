@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "console/number_text.h"
 #include "files/zip_archive.h"
 #include "tools/draw_calendar.h"
 #include "tools/fetch.h"
@@ -211,8 +212,11 @@ void writeJson(const std::vector<GameUpdate>& updates, bool dryRun, ToolStreams 
 }
 
 bool parseSeconds(const std::string& text, long& seconds) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  return error == std::errc() && end == text.data() + text.size() && seconds >= 1 && seconds <= 86400;
+  constexpr std::uint64_t kDay = 86400;
+  const auto value = console::parseDecimal(text, kDay);
+  if (!value || *value < 1 || *value > kDay) return false;
+  seconds = static_cast<long>(*value);
+  return true;
 }
 }  // namespace
 

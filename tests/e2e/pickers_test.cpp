@@ -151,7 +151,6 @@ const GameCase kGames[] = {
      .fillNotice = "Please be patient.  There are 30,000 numbers to be sorted"},
 };
 
-
 std::string trimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
