@@ -5,14 +5,14 @@
 namespace lp {
 
 namespace {
-struct DrawShape {
+struct FormDraw {
   int mainCount;
   int mainMax;
   ExtraKind extra;
   int extraMax;  // 0 without an extra ball
 };
 
-constexpr GameProfile makeForm(Game game, DrawShape shape, std::array<DateRun, 2> runs,
+constexpr GameProfile makeForm(Game game, FormDraw shape, std::array<DateRun, 2> runs,
                                std::array<std::string_view, 3> names, std::array<std::string_view, 2> banner,
                                const GameWords& words, const ReportPlaces& report) {
   const bool hasExtra = shape.extra != ExtraKind::None;
