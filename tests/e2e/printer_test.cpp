@@ -295,18 +295,21 @@ TEST_P(PrinterGuard, RefusesAHistoryOrTheWorkFileBeforeAnythingIsOpened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Guard, PrinterGuard,
-    ::testing::Values(GuardCase{"TheHistoryByName", "Lottery.dat", true, "the history file 'Lottery.dat'"},
-                      GuardCase{"AHistoryInOtherCase", "canlot.DAT", true, "the history file 'CanLot.dat'"},
-                      GuardCase{"AHistoryNotYetThere", "pball.dat", true, "the history file 'PBALL.dat'"},
-                      GuardCase{"AHistoryByItsFullPath", "@/LOTTERY.DAT", true,
-                                "the history file 'Lottery.dat'"},
-                      GuardCase{"ASymbolicLinkToAHistory", "link", true, "the history file 'Lottery.dat'"},
-                      GuardCase{"ALinkFromAnotherFolder", "sub/up", true, "the history file 'CanLot.dat'"},
-                      GuardCase{"AHardLinkToAHistory", "sub/hard", true, "the history file 'Lottery.dat'"},
-                      GuardCase{"TheWorkFile", "DUMMY", true, "the work file 'Dummy'"},
-                      GuardCase{"ALinkToTheWorkFile", "to-work-file", true, "the work file 'Dummy'"},
-                      GuardCase{"AHistoryNameInAnotherFolder", "sub/Lottery.dat", false, ""},
-                      GuardCase{"AnotherFile", "Lottery.txt", false, ""}),
+    ::testing::Values(
+        GuardCase{"TheHistoryByName", "Lottery.dat", true, "the history file 'Lottery.dat'"},
+        GuardCase{"AHistoryInOtherCase", "canlot.DAT", true, "the history file 'CanLot.dat'"},
+        GuardCase{"AHistoryNotYetThere", "pball.dat", true, "the history file 'PBALL.dat'"},
+        GuardCase{"AHistoryByItsFullPath", "@/LOTTERY.DAT", true, "the history file 'Lottery.dat'"},
+        GuardCase{"ASymbolicLinkToAHistory", "link", true, "the history file 'Lottery.dat'"},
+        GuardCase{"ALinkFromAnotherFolder", "sub/up", true, "the history file 'CanLot.dat'"},
+        GuardCase{"AHardLinkToAHistory", "sub/hard", true, "the history file 'Lottery.dat'"},
+        // Today's histories too, in a run of the classic set: they hold draws as well.
+        GuardCase{"TodaysPowerballHistory", "powerball.dat", true, "the history file 'Powerball.dat'"},
+        GuardCase{"TodaysTexasHistory", "LottoTexas.dat", true, "the history file 'LottoTexas.dat'"},
+        GuardCase{"TheWorkFile", "DUMMY", true, "the work file 'Dummy'"},
+        GuardCase{"ALinkToTheWorkFile", "to-work-file", true, "the work file 'Dummy'"},
+        GuardCase{"AHistoryNameInAnotherFolder", "sub/Lottery.dat", false, ""},
+        GuardCase{"AnotherFile", "Lottery.txt", false, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The default printer is the folder's LPT1 in any letter case: a link from it to a history
