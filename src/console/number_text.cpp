@@ -45,12 +45,10 @@ std::optional<std::int64_t> tokenNumber(std::string_view token) {
       if (value > 0xFFFFFFFFull) return std::nullopt;
     }
   } else {
-    if (token.empty()) return std::nullopt;
-    for (char c : token) {
-      if (c < '0' || c > '9') return std::nullopt;
-      value = value * 10 + static_cast<std::uint64_t>(c - '0');
-      if (value >= (1ull << 31)) return std::nullopt;
-    }
+    constexpr std::uint64_t kTop = (1ull << 31) - 1;  // the decimal digits stay below 2^31
+    const std::optional<std::uint64_t> decimal = parseDecimal(token, kTop);
+    if (!decimal || *decimal > kTop) return std::nullopt;
+    value = *decimal;
   }
   const auto number = static_cast<std::int64_t>(value);
   return negative ? -number : number;
