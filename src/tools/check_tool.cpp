@@ -73,13 +73,15 @@ void checkRanges(std::span<const HistoryToken> tokens, Game game, ProblemList& p
     // The program keeps the low 16 bits of what is written: 65541 is read as 5.
     const bool wrapped = console::tokenNumber(token.text) != token.value;
     const std::string modulo = wrapped ? " (the program keeps the number modulo 65536)" : "";
-    if (token.value >= 1 && token.value <= profile.mainMax) {
+    // The extra ball has a top of its own: a Powerball of today's form runs to 26 only.
+    const bool extra = static_cast<int>(i % width) + 1 == profile.extraColumn;
+    const int top = extra ? profile.extraMax : profile.mainMax;
+    if (token.value >= 1 && token.value <= top) {
       if (wrapped)
         problems.add(token, quotedText(token.text) + " is read as " + std::to_string(token.value) + modulo);
       continue;
     }
-    const bool extra = static_cast<int>(i % width) + 1 == profile.extraColumn;
-    std::string what = std::to_string(token.value) + " is outside 1 to " + std::to_string(profile.mainMax);
+    std::string what = std::to_string(token.value) + " is outside 1 to " + std::to_string(top);
     if (extra) what += " (the " + std::string(extraBallName(game)) + ")";
     if (std::to_string(token.value) != token.text) what += ", as the program reads " + quotedText(token.text);
     problems.add(token, what + modulo);

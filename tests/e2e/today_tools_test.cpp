@@ -88,6 +88,20 @@ TEST(TodayTools, StatsCountThePowerballApartAndTicketTakesItsRange) {
   EXPECT_NE(checked.out.find("\"powerball\":26"), std::string::npos) << checked.out;
 }
 
+TEST(TodayTools, CheckHoldsEachColumnToTheFormsRanges) {
+  TerminalSession session;
+  session.putFile("Powerball.dat", "1 2 3 4 69 27\r\n1 2 3 4 70 26\r\n1 2 3 4 5 5\r\n");
+  session.putFile("LottoTexas.dat", "1 2 3 4 54 55\r\n");
+  const ToolRun run = runTool(session, "--games today check powerball texas");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out,
+            "Powerball.dat:1:12: 27 is outside 1 to 26 (the Powerball)\n"
+            "Powerball.dat:2:9: 70 is outside 1 to 69\n"
+            "Powerball.dat: 3 draws, 2 problems\n"
+            "LottoTexas.dat:1:12: 55 is outside 1 to 54\n"
+            "LottoTexas.dat: 1 draw, 1 problem\n");
+}
+
 // --- today's official files, and the draws of today's forms counted here from the same files ---
 
 int isoDate(int year, int month, int day) { return year * 10000 + month * 100 + day; }
