@@ -165,6 +165,23 @@ TEST_F(ImportTool, TheReportAsJson) {
       "\"dry_run\":false,\"history\":\"Lottery.dat\",\"history_draws\":3,\"latest\":[11,21,24,28,31,46]}\n");
 }
 
+TEST_F(ImportTool, TodaysSetNamesTheFormOfEachDrawLeftOut) {
+  folder_.write("results.csv", kResults);
+  folder_.write("Lottery.dat", "13 16 22 29 32 36\r\n");
+  setGameSet(GameSet::Today);
+  const ToolOutcome text = import({"texas", "results.csv", "--dry-run"});
+  const ToolOutcome json = import({"texas", "results.csv", "--dry-run", "--json"});
+  setGameSet(GameSet::Classic);
+  EXPECT_EQ(text.code, kToolSuccess) << text.err;
+  EXPECT_EQ(text.out,
+            "read: 4 rows dated 1992-11-14 to 2000-07-19, 1 draw of the form (2000-07-19 to 2000-07-19)\n"
+            "left out: 3 draws of the 6 of 50 form\n"
+            "would add: 1 draw (dry run: nothing written)\n"
+            "LottoTexas.dat: 1 draw, the latest 1 2 3 4 5 54\n");
+  EXPECT_NE(json.out.find("\"bad_rows\":0,\"other_forms\":{\"6 of 50\":3}}"), std::string::npos) << json.out;
+  EXPECT_EQ(folder_.read("Lottery.dat"), "13 16 22 29 32 36\r\n") << "the classic history is no part of it";
+}
+
 TEST_F(ImportTool, ARefusalAsJsonKeepsTheMessagesAndTheExitCode) {
   folder_.write("results.csv", kResults);
   folder_.write("bad.csv",
