@@ -66,7 +66,8 @@ double measuredAttemptsPerSecond(const SearchShape& shape, const ReferenceSet& r
   SearchOptions options;
   options.trialLimit = kSampleSets;
   const auto start = std::chrono::steady_clock::now();
-  const SearchResult sample = parallelSearch(shape, reference, kMostCandidateNumbers + 1, [](double) {}, options);
+  const SearchResult sample = parallelSearch(
+      shape, reference, kMostCandidateNumbers + 1, [](double) {}, options);
   const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
   randomSeed = seed;
   return sample.attemptCount / std::max(spent.count(), 1e-6);

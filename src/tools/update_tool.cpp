@@ -121,7 +121,8 @@ std::string tooRecentReason(const ImportSource& source, Game game) {
   const int lastDate = lastDrawDate(form);
   if (first == 0 || lastDate == 0 || first <= lastDate) return {};
   return "its draws begin on " + dateText(first) + ", after the history's form (" +
-         std::string(form.words.formText) + ") ended on " + dateText(lastDate) + ", so it cannot update this history";
+         std::string(form.words.formText) + ") ended on " + dateText(lastDate) +
+         ", so it cannot update this history";
 }
 
 void updateGame(GameUpdate& update, const FetchLimits& limits, bool dryRun, bool progress, ToolStreams io) {

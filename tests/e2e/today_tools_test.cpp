@@ -149,6 +149,19 @@ Draws winnumsDraws(const std::filesystem::path& path) {
   return draws;
 }
 
+// "MM/DD/YYYY","w1 w2 w3 w4 w5 pb","multiplier","double play": only the first two fields.
+Draws newYorkDraws(const std::filesystem::path& path) {
+  Draws draws;
+  static const std::regex row(R"re(^"(\d+)/(\d+)/(\d+)","([\d ]+)")re");
+  for (const std::string& line : fileLines(path)) {
+    std::smatch m;
+    if (!std::regex_search(line, m, row)) continue;
+    if (!todaysPowerball(isoDate(std::stoi(m[3]), std::stoi(m[1]), std::stoi(m[2])))) continue;
+    draws.insert(draws.begin(), numbersIn(m[4]));
+  }
+  return draws;
+}
+
 Draws exported(const TerminalSession& session, const std::string& game) {
   const ToolRun run = runTool(session, "--games today export " + game);
   Draws draws;
@@ -194,7 +207,8 @@ TEST_P(TodaysOfficialFiles, GoInWholeIntoAnEmptyHistoryOfTodaysSet) {
 INSTANTIATE_TEST_SUITE_P(
     Published, TodaysOfficialFiles,
     ::testing::Values(OfficialFile{"texas-lottotexas.csv", "texas", "LottoTexas.dat", texasDraws},
-                      OfficialFile{"powerball-winnums-text.txt", "powerball", "Powerball.dat", winnumsDraws}),
+                      OfficialFile{"powerball-winnums-text.txt", "powerball", "Powerball.dat", winnumsDraws},
+                      OfficialFile{"powerball-ny-2010-2026.csv", "powerball", "Powerball.dat", newYorkDraws}),
     [](const ::testing::TestParamInfo<OfficialFile>& row) {
       std::string name;
       for (const char ch : std::string(row.param.file))
