@@ -66,7 +66,7 @@ struct ReportPlaces {
   std::array<int, 3> extraPlaces;   // the extra ball's place in its order for each of its lines
   int countedColumns;               // the columns counted as main numbers
   int extraPickBound;               // randomBelow bound of the random pick's extra ball; 0 for none
-  bool classicSearch;  // the secret formula searches as the classic games do, under the old warning
+  bool classicSearch;               // the secret formula draws the classic candidate, under the old warning
 };
 
 // One form of a game: the draw, the dates it was drawn, its history and its words. The

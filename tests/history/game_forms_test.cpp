@@ -181,3 +181,27 @@ TEST_F(GameForms, TheSearchsAverageAttemptsAreTheFormsOdds) {
 
 }  // namespace
 }  // namespace lp
+
+namespace lp {
+namespace {
+
+TEST(GameFormSearch, TheClassicFormsDrawTheClassicCandidateTodaysATicketOfTheirOwn) {
+  for (const Game game : kAllGames) {
+    const SearchShape classic = searchShapeOf(profileOf(GameSet::Classic, game));
+    EXPECT_EQ(classic.draw.mainMax, 49);
+    EXPECT_EQ(classic.values, CandidateValues::ZeroTakenAsOne);
+  }
+  const SearchShape powerball = searchShapeOf(profileOf(GameSet::Today, Game::PowerBall));
+  EXPECT_EQ(powerball.values, CandidateValues::EachEquallyLikely);
+  EXPECT_EQ(powerball.draw.mainCount, 5);
+  EXPECT_EQ(powerball.draw.mainMax, 69);
+  EXPECT_EQ(powerball.draw.extra, ExtraBall::OwnDrum);
+  EXPECT_EQ(powerball.draw.extraMax, 26);
+  const SearchShape texas = searchShapeOf(profileOf(GameSet::Today, Game::Texas));
+  EXPECT_EQ(texas.draw.mainCount, 6);
+  EXPECT_EQ(texas.draw.mainMax, 54);
+  EXPECT_EQ(texas.draw.extra, ExtraBall::None);
+}
+
+}  // namespace
+}  // namespace lp
