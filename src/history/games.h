@@ -88,6 +88,8 @@ struct GameProfile {
   std::string_view extraLabel;  // the banner's label of the extra ball: "PBALL - "; empty for none
   GameWords words;
   ReportPlaces report;
+  // Where the lottery publishes every draw of the game, for `update`; empty for none.
+  std::string_view resultsSource{};
 };
 
 // Every form of every game, the ones no set plays too, so that a dated draw can be told by

@@ -19,12 +19,6 @@
 namespace lp::tools {
 
 namespace {
-// Where each lottery publishes every draw of its game.
-constexpr PerGame<std::string_view> kSources{
-    "https://www.texaslottery.com/export/sites/lottery/Games/Lotto_Texas/Winning_Numbers/lottotexas.csv",
-    "https://www.playnow.com/resources/documents/downloadable-numbers/649.zip",
-    "https://data.ny.gov/api/views/d6yy-54nr/rows.csv?accessType=DOWNLOAD",
-};
 
 struct GameUpdate {
   Game game;
@@ -126,6 +120,10 @@ std::string tooRecentReason(const ImportSource& source, Game game) {
 }
 
 void updateGame(GameUpdate& update, const FetchLimits& limits, bool dryRun, bool progress, ToolStreams io) {
+  if (update.source.empty()) {
+    update.reason = "no results file of this form is known; name one with --from";
+    return;
+  }
   FetchProgress shown;
   if (progress)
     shown = [&](std::int64_t received, std::int64_t total) {
@@ -238,7 +236,7 @@ int runUpdate(const CommandCall& call, ToolStreams io) {
   for (const Game game : games) {
     GameUpdate update;
     update.game = game;
-    update.source = from ? *from : std::string(kSources[game]);
+    update.source = from ? *from : std::string(profileOf(game).resultsSource);
     updateGame(update, limits, dryRun, progress, io);
     if (!json) writeText(update, dryRun, io);
     updates.push_back(std::move(update));

@@ -198,6 +198,25 @@ TEST(Update, ASourceThatBeginsAfterTheFormEndedChangesNothing) {
   EXPECT_FALSE(session.fileExists("PBALL.dat"));
 }
 
+// Today's set takes from the same file only the draws of today's form, into its own history.
+TEST(Update, TodaysSetTakesTheDrawsOfTodaysFormOnly) {
+  LoopbackServer server;
+  server.serve("/rows.csv", 200,
+               "\"Draw Date\",\"Winning Numbers\",\"Multiplier\"\n"
+               "\"10/10/2015\",\"01 22 33 44 69 26\",\"2\"\n"
+               "\"10/07/2015\",\"11 12 13 14 65 03\",\"3\"\n"
+               "\"10/03/2015\",\"21 32 43 54 59 35\",\"3\"\n");
+  TerminalSession session;
+  session.putFile("PBALL.dat", "2 25 35 41 42 15\r\n");
+  const ToolRun run =
+      runTool(session, "--games today update powerball --from " + server.base() + "/rows.csv");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "powerball: added 2 draws; Powerball.dat holds 2 draws, the latest 1 22 33 44 69 26\n");
+  EXPECT_EQ(drawsOf(session.readFile("Powerball.dat").value_or("")),
+            (std::vector<std::vector<int>>{{11, 12, 13, 14, 65, 3}, {1, 22, 33, 44, 69, 26}}));
+  EXPECT_EQ(session.readFile("PBALL.dat"), "2 25 35 41 42 15\r\n");
+}
+
 TEST(Update, ShowsItsProgressOnATerminal) {
   LoopbackServer server;
   server.serveEndless("/endless");
