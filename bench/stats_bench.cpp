@@ -19,6 +19,7 @@
 #include "tools/draw_stats.h"
 #include "tools/game_history.h"
 #include "tools/subcommands.h"
+#include "tools/ticket_tool.h"
 
 namespace {
 

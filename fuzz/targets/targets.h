@@ -21,5 +21,7 @@ void zipArchive(const std::uint8_t* data, std::size_t size);
 void jsonReader(const std::uint8_t* data, std::size_t size);
 // The bytes as one sheet of a workbook (with a few shared strings), read for each game.
 void sheetReader(const std::uint8_t* data, std::size_t size);
+// The bytes as a file of tickets for each game.
+void ticketFile(const std::uint8_t* data, std::size_t size);
 
 }  // namespace lp::fuzz

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -97,6 +99,63 @@ std::string sumLine(const DrawStats& stats) {
          std::to_string(stats.sum->greatest) + ", mean " + mean + "\n";
 }
 
+// The words in lines of at most `width` columns.
+std::string wrapped(std::string_view text, int width) {
+  std::string out;
+  std::size_t lineStart = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (out.size() > lineStart && static_cast<int>(out.size() - lineStart + 1 + end - at) > width) {
+      out += '\n';
+      lineStart = out.size();
+    } else if (out.size() > lineStart) {
+      out += ' ';
+    }
+    out.append(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out + "\n";
+}
+
+std::string decimalText(double value, int decimals) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string widest(std::size_t width, std::string_view text) { return left(text, static_cast<int>(width)); }
+
+std::string tierNameOf(const FormOdds& form, const PrizeTier& tier) { return tierName(tier, form.extraWord); }
+
+std::size_t tierNameWidth(const FormOdds& form, std::size_t least) {
+  for (const PrizeTier& tier : form.chart->tiers) least = std::max(least, tierNameOf(form, tier).size());
+  return least;
+}
+
+constexpr std::string_view kUnknownPrizes = "The prizes of this form are no longer known, so none is shown.";
+constexpr std::string_view kSameChance =
+    "No way of picking numbers changes these odds: every combination has the same chance in every draw.";
+
+// Whether a list of kinds from unvaluedKinds names one kind only.
+bool oneKind(std::string_view kinds) {
+  return kinds.find(',') == std::string_view::npos && kinds.find(" and ") == std::string_view::npos;
+}
+
+// "1 2 3 4 5, red ball 6"
+std::string ticketWords(const FormOdds& form, const Ticket& ticket) {
+  std::string words;
+  for (const int v : ticket.numbers) words.append(words.empty() ? "" : " ").append(std::to_string(v));
+  if (ticket.extra) words += ", " + std::string(form.extraWord) + " " + std::to_string(*ticket.extra);
+  return words;
+}
+
+std::string percentText(double chance) {
+  return chance < 0.0001 ? "less than 0.01%" : decimalText(100 * chance, 2) + "%";
+}
+
+std::string pValueText(double p) { return p < 0.0001 ? "< 0.0001" : decimalText(p, 4); }
+
 // A number in a cell of four, in brackets when it is one of the ticket's.
 std::string ticketCell(int value, bool matched, const ReportStyle& style) {
   const std::string digits = right(value, 2);
@@ -173,6 +232,136 @@ ReportStyle reportStyleFor(ToolStreams io) {
   if (terminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
     style.width = reportWidth(size.ws_col);
   return style;
+}
+
+std::string oddsText(const FormOdds& form, const ReportStyle& style) {
+  const PrizeChart& chart = *form.chart;
+  std::string out = std::string(form.title) + ": " + drawWords(form.shape, form.extraWord);
+  if (chart.priced()) out += ", " + moneyText(chart, *chart.priceCents) + " a play";
+  out += "\n\n";
+  const std::size_t nameWidth = tierNameWidth(form, 9);
+  std::size_t oddsWidth = 0;
+  std::vector<std::string> odds;
+  for (const PrizeTier& tier : chart.tiers)
+    odds.push_back(groupedDecimal(1 / tierChance(form.shape, tier), 2));
+  const double any = anyPrizeChance(form.shape, chart);
+  odds.push_back(groupedDecimal(1 / any, 2));
+  for (const std::string& o : odds) oddsWidth = std::max(oddsWidth, o.size());
+  std::size_t prizeWidth = 5;
+  for (const PrizeTier& tier : chart.tiers)
+    if (tier.cents != 0) prizeWidth = std::max(prizeWidth, moneyText(chart, tier.cents).size());
+
+  std::string head = widest(nameWidth, "tier") + "  " + right("odds", static_cast<int>(oddsWidth) + 5);
+  if (chart.priced()) head += "  " + widest(prizeWidth, "prize") + "  kind";
+  out += painted(head, kBold, style) + "\n";
+  for (std::size_t i = 0; i < chart.tiers.size(); ++i) {
+    const PrizeTier& tier = chart.tiers[i];
+    std::string line =
+        widest(nameWidth, tierNameOf(form, tier)) + "  1 in " + right(odds[i], static_cast<int>(oddsWidth));
+    if (chart.priced()) {
+      line += "  " + widest(prizeWidth, tier.cents != 0 ? moneyText(chart, tier.cents) : "") + "  ";
+      line += prizeKindWords(tier.kind);
+      if (tier.kind == PrizeKind::Jackpot && tier.cents != 0) line += ", shared";
+    }
+    out += line + "\n";
+  }
+  out +=
+      widest(nameWidth, "any prize") + "  1 in " + right(odds.back(), static_cast<int>(oddsWidth)) + "\n\n";
+  if (!chart.priced()) return out + wrapped(kUnknownPrizes, style.width) + wrapped(kSameChance, style.width);
+  const std::string unvalued = unvaluedKinds(chart);
+  std::string value = "Expected value of the fixed prizes: " +
+                      moneyText(chart, std::llround(fixedValueCents(form.shape, chart))) + " of each " +
+                      moneyText(chart, *chart.priceCents) + " play";
+  if (!unvalued.empty()) {
+    std::string lower = unvalued;
+    lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[0])));
+    value += " (" + lower + (oneKind(unvalued) ? " counts" : " count") + " as no money here)";
+  }
+  return out + wrapped(value + ".", style.width) + wrapped(kSameChance, style.width);
+}
+
+std::string tiersText(const FormOdds& form, std::string_view title, std::span<const TierTally> tallies,
+                      const std::optional<MoneyTally>& money, std::int64_t plays, const ReportStyle& style) {
+  const PrizeChart& chart = *form.chart;
+  const std::size_t nameWidth = tierNameWidth(form, 4);
+  int countWidth = 5;
+  int expectedWidth = 8;
+  for (const TierTally& t : tallies) {
+    countWidth = std::max(countWidth, static_cast<int>(std::to_string(t.count).size()));
+    expectedWidth = std::max(expectedWidth, static_cast<int>(decimalText(t.expected, 2).size()));
+  }
+  std::string out = heading(title, style);
+  std::string head =
+      widest(nameWidth, "tier") + "  " + right("won", countWidth) + "  " + right("expected", expectedWidth);
+  if (chart.priced()) head += "  prize";
+  out += head + "\n";
+  for (std::size_t i = 0; i < chart.tiers.size() && i < tallies.size(); ++i) {
+    std::string line = widest(nameWidth, tierNameOf(form, chart.tiers[i])) + "  " +
+                       right(tallies[i].count, countWidth) + "  " +
+                       right(decimalText(tallies[i].expected, 2), expectedWidth);
+    if (chart.priced()) line += "  " + prizeText(chart, chart.tiers[i]);
+    out += line + "\n";
+  }
+  out += "\n";
+  if (!money) return out + wrapped(kUnknownPrizes, style.width);
+  std::string sum = std::to_string(plays) + (plays == 1 ? " play at " : " plays at ") +
+                    moneyText(chart, *chart.priceCents) + ": cost " + moneyText(chart, money->cost) +
+                    ", won " + moneyText(chart, money->won) + " in fixed prizes, net " +
+                    moneyText(chart, money->net) + ".";
+  out += wrapped(sum, style.width);
+  if (const std::string unvalued = unvaluedKinds(chart); !unvalued.empty()) {
+    out +=
+        wrapped(unvalued + (oneKind(unvalued) ? " is" : " are") + " counted above, not valued.", style.width);
+  }
+  return out;
+}
+
+std::string latestLine(const FormOdds& form, const Ticket& ticket, int drawNumber, const PrizeTier* won) {
+  std::string line = ticketWords(form, ticket) + " in draw " + std::to_string(drawNumber) + ": ";
+  if (won == nullptr) return line + "no prize\n";
+  line += tierNameOf(form, *won);
+  if (const std::string prize = prizeText(*form.chart, *won); !prize.empty()) line += ", " + prize;
+  return line + "\n";
+}
+
+std::string randomnessText(Game game, const RandomnessReport& report, const ReportStyle& style) {
+  const GameProfile& profile = profileOf(game);
+  std::string out =
+      std::string(profile.title) + ": " + draws(report.draws) + ", tested for evenly drawn numbers\n\n";
+  if (!report.main.figures) return out + "The history holds no draw to test.\n";
+  std::vector<std::pair<std::string, const ChiSquareTest*>> rows{
+      {"main numbers 1 to " + std::to_string(report.main.top), &report.main}};
+  if (report.extra)
+    rows.push_back(
+        {std::string(extraBallName(game)) + " 1 to " + std::to_string(report.extra->top), &*report.extra});
+  std::size_t nameWidth = 0;
+  for (const auto& [name, test] : rows) nameWidth = std::max(nameWidth, name.size());
+  out +=
+      painted(widest(nameWidth, "") + "  chi-square   Pearson   degrees of freedom   p-value", kBold, style) +
+      "\n";
+  double least = 1;
+  for (const auto& [name, test] : rows) {
+    const ChiSquareFigures& f = *test->figures;
+    least = std::min(least, f.pValue);
+    out += widest(nameWidth, name) + "  " + right(decimalText(f.statistic, 2), 10) + "  " +
+           right(decimalText(f.pearson, 2), 8) + "  " + right(test->df, 19) + "  " +
+           right(pValueText(f.pValue), 8) + "\n";
+  }
+  out += "\n";
+  std::string meaning = "Numbers drawn fairly come up as unevenly as these, or more, in " +
+                        percentText(report.main.figures->pValue) + " of histories of " + draws(report.draws);
+  if (report.extra)
+    meaning +=
+        " (the " + std::string(extraBallName(game)) + ": " + percentText(report.extra->figures->pValue) + ")";
+  meaning += least < 0.01
+                 ? ", so seldom that these draws may not have been fair, or the history holds mistakes."
+                 : ", so this history gives no sign that any number is favoured.";
+  out += wrapped(meaning, style.width);
+  out += wrapped(
+      "Every combination has the same chance in every draw, whatever came before, so no number is "
+      "\"due\".",
+      style.width);
+  return out;
 }
 
 }  // namespace lp::tools

@@ -6,6 +6,7 @@
 #include "console/number_text.h"
 #include "tools/figure_reports.h"
 #include "tools/game_history.h"
+#include "tools/randomness.h"
 
 namespace lp::tools {
 
@@ -82,6 +83,35 @@ void writeStatsJson(std::ostream& out, Game game, const DrawStats& stats) {
   out << '\n';
 }
 
+void writeTestFigures(JsonWriter& json, const ChiSquareTest& test) {
+  json.beginObject();
+  json.key("statistic");
+  test.figures ? json.decimal(test.figures->statistic) : json.null();
+  json.key("pearson");
+  test.figures ? json.decimal(test.figures->pearson) : json.null();
+  json.field("df", test.df);
+  json.key("p_value");
+  test.figures ? json.decimal(test.figures->pValue) : json.null();
+  json.endObject();
+}
+
+void writeTestJson(std::ostream& out, Game game, const RandomnessReport& report) {
+  JsonWriter json(out);
+  json.beginObject();
+  json.field("game", gameName(game));
+  json.field("draws", report.draws);
+  json.key("test");
+  json.beginObject();
+  json.key("main");
+  writeTestFigures(json, report.main);
+  if (report.extra) {
+    json.key("extra");
+    writeTestFigures(json, *report.extra);
+  }
+  json.endObject();
+  json.endObject();
+  out << '\n';
+}
 }  // namespace
 
 int runStats(const CommandCall& call, ToolStreams io) {
@@ -96,7 +126,11 @@ int runStats(const CommandCall& call, ToolStreams io) {
   const std::span<const DrawNumbers> all = found.history->records.draws;
   const std::span<const DrawNumbers> draws = last ? latestDraws(all, *last) : all;
   const DrawStats stats = computeDrawStats(profileOf(game), draws);
-  if (call.has("--json")) writeStatsJson(io.out, game, stats);
+  if (call.has("--test")) {
+    const RandomnessReport report = testRandomness(profileOf(game), stats);
+    if (call.has("--json")) writeTestJson(io.out, game, report);
+    else io.out << randomnessText(game, report, reportStyleFor(io));
+  } else if (call.has("--json")) writeStatsJson(io.out, game, stats);
   else io.out << statsText(game, stats, static_cast<int>(all.size()), reportStyleFor(io));
   return kToolSuccess;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// `lottopick stats GAME [--last N] [--json]`: how often and how lately each number came up.
+// `lottopick stats GAME [--last N] [--test] [--json]`: how often and how lately each number came
+// up, or whether they came up equally often.
 
 #include "tools/subcommands.h"
 

@@ -6,6 +6,7 @@
 #include "tools/check_tool.h"
 #include "tools/export_tool.h"
 #include "tools/import_tool.h"
+#include "tools/odds_tool.h"
 #include "tools/stats_tool.h"
 #include "tools/ticket_tool.h"
 #include "tools/update_tool.h"
@@ -33,13 +34,31 @@ constexpr std::array<OptionRow, 1> kExportOptions{{
     {.name = "--format", .value = "csv|json", .help = "the form of the output (in any letter case)"},
 }};
 
-constexpr std::array<OptionRow, 2> kStatsOptions{{
+constexpr std::array<OptionRow, 3> kStatsOptions{{
     {.name = "--last", .value = "N", .help = "only the latest N draws"},
+    {.name = "--test",
+     .help = "test instead whether the numbers came up equally often:\n"
+             "Pearson's chi-square over the counts of the main numbers,\n"
+             "times (n - 1) / (n - k) for drawing k of n without\n"
+             "replacement, against the chi-square law of n - 1 degrees\n"
+             "of freedom, with its p-value; the bonus or red ball apart,\n"
+             "over its own range"},
     {.name = "--json", .help = "one JSON object instead, for scripts"},
 }};
 
-constexpr std::array<OptionRow, 2> kTicketOptions{{
+constexpr std::array<OptionRow, 4> kTicketOptions{{
     {.name = "--bonus", .value = "B", .help = "the ticket's red ball (powerball only)"},
+    {.name = "--file",
+     .value = "FILE",
+     .help = "many tickets, one a line: the numbers separated by blanks\n"
+             "or commas, the red ball last; '#' starts a comment, empty\n"
+             "lines are skipped; each is checked as if alone, then the\n"
+             "totals"},
+    {.name = "--latest", .help = "the latest draw only: one line per ticket, the tier it won"},
+    {.name = "--json", .help = "one JSON object instead, for scripts"},
+}};
+
+constexpr std::array<OptionRow, 1> kOddsOptions{{
     {.name = "--json", .help = "one JSON object instead, for scripts"},
 }};
 
@@ -123,18 +142,22 @@ constexpr Subcommand kSubcommands[] = {
                 "command line.\n",
      .work = runStats},
     {.name = "ticket",
-     .summary = "how one ticket would have done in every draw of a history",
-     .words = {.usage = "GAME N1 N2 ...", .more = true},
+     .summary = "how a ticket, or a file of them, would have done in every draw",
+     .words = {.usage = "GAME [N1 N2 ...]", .more = true},
      .options = kTicketOptions,
      .about = "Check one ticket against every draw of GAME's history (canadian, powerball or\n"
               "texas): six numbers for texas and canadian, five and the red ball (--bonus B)\n"
-              "for powerball. Shows how many draws the ticket matched in 0, 1, ... main\n"
-              "numbers, with the bonus or red ball or without, and the ten best draws with the\n"
-              "matched numbers in brackets.\n"
+              "for powerball; or, with --file, every ticket of a file. Shows how many draws\n"
+              "the ticket matched in 0, 1, ... main numbers, with the bonus or red ball or\n"
+              "without, and the ten best draws with the matched numbers in brackets; then each\n"
+              "prize tier of the game, best first: the draws the ticket won it in beside the\n"
+              "draws a ticket picked at random is expected to win it in.\n"
               "A canadian draw's bonus is matched when it is one of the ticket's six numbers.\n",
-     .closing = "Exit status: 0 when the ticket was checked, 1 when the history holds a token\n"
-                "that is not a number, 2 when it is missing or cannot be read, 64 for a bad\n"
-                "command line or a ticket that could not be played.\n",
+     .closing = "Exit status: 0 when the tickets were checked (with --latest: when a ticket\n"
+                "won a prize tier), 1 when none won (with --latest) or the history holds a\n"
+                "token that is not a number, 2 when the history or FILE is missing or cannot\n"
+                "be read, 64 for a bad command line, a ticket that could not be played or a\n"
+                "bad line of FILE (reported as FILE:LINE: why; then nothing is checked).\n",
      .work = runTicket},
     {.name = "update",
      .summary = "fetch the lotteries' results files and add the draws the histories lack",
@@ -155,6 +178,20 @@ constexpr Subcommand kSubcommands[] = {
      .closing = "Exit status: 0 when every game named was updated or already up to date, 1 when\n"
                 "a game could not be (the others are still updated), 64 for a bad command line.\n",
      .work = runUpdate},
+    {.name = "odds",
+     .summary = "the exact odds of every prize tier of a game, its prizes and their worth",
+     .words = {.usage = "GAME"},
+     .options = kOddsOptions,
+     .about = "Show every prize tier of GAME (canadian, powerball or texas), best first, with\n"
+              "the odds of winning it in one play as \"1 in N\", its prize and its kind; then\n"
+              "the odds of winning any prize, the price of a play and the expected value of\n"
+              "the fixed prizes (a jackpot, a pool share and a Free Play count as no money\n"
+              "there). The odds are exact, from the numbers drawn and the numbers a ticket\n"
+              "holds; no way of picking numbers changes them.\n"
+              "The classic forms of the games show no price and no prizes: they are no longer\n"
+              "known.\n",
+     .closing = "Exit status: 0 when the odds were written, 64 for a bad command line.\n",
+     .work = runOdds},
 };
 
 std::vector<OptionRow> rowsWithHelp(std::span<const OptionRow> options) {

@@ -5,6 +5,8 @@
 
 #include "history/entry_rule.h"
 
+#include "tools/tool_support.h"
+
 namespace lp::tools {
 
 namespace {
@@ -26,7 +28,7 @@ std::optional<int> readNumberWord(Game game, int column, std::span<const std::in
       break;
     case EntryFault::NotWhole:
     case EntryFault::OutOfRange:
-      problem = std::string(what) + " '" + std::string(word) + "' is not a whole number from 1 to " +
+      problem = std::string(what) + " " + quotedText(word) + " is not a whole number from 1 to " +
                 std::to_string(judgement.highest);
       break;
   }

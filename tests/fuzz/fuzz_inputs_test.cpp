@@ -23,7 +23,7 @@ struct TargetCase {
 constexpr TargetCase kTargets[] = {
     {"number_reader", numberReader},       {"key_decoder", keyDecoder},     {"history_loader", historyLoader},
     {"history_printout", historyPrintout}, {"import_parser", importParser}, {"zip_archive", zipArchive},
-    {"json_reader", jsonReader},           {"sheet_reader", sheetReader},
+    {"json_reader", jsonReader},           {"sheet_reader", sheetReader},   {"ticket_file", ticketFile},
 };
 
 std::vector<std::filesystem::path> inputsOf(const std::string& name) {

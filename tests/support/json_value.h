@@ -30,6 +30,7 @@ struct JsonValue {
   const JsonValue& operator[](std::string_view key) const { return object().find(key)->second; }
   const JsonValue& operator[](std::size_t i) const { return array().at(i); }
   std::vector<int> integers() const;
+  bool operator==(const JsonValue&) const = default;
 };
 
 // The one value the whole text holds (blanks around it allowed); nothing when it is not JSON.

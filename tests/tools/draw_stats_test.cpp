@@ -5,16 +5,14 @@
 #include <optional>
 #include <vector>
 
+#include "support/draw_numbers.h"
+
 namespace lp::tools {
 namespace {
 
 using Draws = std::vector<DrawNumbers>;
 
-DrawNumbers draw(std::initializer_list<int> values) {
-  DrawNumbers d{};
-  std::copy(values.begin(), values.end(), d.begin());
-  return d;
-}
+using lp::testing::draw;
 
 // Four Texas draws: 1 and 2 in three of them, 50 never, 10 only in the third.
 const Draws kTexas{

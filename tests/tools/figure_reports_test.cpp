@@ -81,5 +81,74 @@ TEST(FigureReports, ColourWrapsBarsHeadingsAndMatchesOnly) {
       << matched;
 }
 
+// The text with its lines joined by blanks, for sentences that wrap.
+std::string oneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+// Today's forms with their charts, as the lotteries describe them.
+const FormOdds kPowerball{
+    "Powerball", {5, 69, ExtraDrum::OwnDrum, 26}, &prizeChart(PrizeChartId::Powerball), "Powerball"};
+const FormOdds kLotto649{
+    "Lotto 6/49", {6, 49, ExtraDrum::SameDrum, 0}, &prizeChart(PrizeChartId::Lotto649), "bonus"};
+
+TEST(OddsText, EveryTierWithItsOddsPrizeAndKindThenTheWorthOfAPlay) {
+  const std::vector<std::string> lines = linesOf(oddsText(kPowerball, {}));
+  const std::vector<std::string> head(lines.begin(), lines.begin() + 13);
+  EXPECT_EQ(head, (std::vector<std::string>{
+                      "Powerball: 5 of 69 and a Powerball of 1 to 26 from its own drum, $2 a play",
+                      "",
+                      "tier                           odds  prize       kind",
+                      "5 + Powerball   1 in 292,201,338.00              jackpot",
+                      "5               1 in  11,688,053.52  $1,000,000  fixed",
+                      "4 + Powerball   1 in     913,129.18  $50,000     fixed",
+                      "4               1 in      36,525.17  $100        fixed",
+                      "3 + Powerball   1 in      14,494.11  $100        fixed",
+                      "3               1 in         579.76  $7          fixed",
+                      "2 + Powerball   1 in         701.33  $7          fixed",
+                      "1 + Powerball   1 in          91.98  $4          fixed",
+                      "Powerball only  1 in          38.32  $4          fixed",
+                      "any prize       1 in          24.87",
+                  }));
+  // 1,000,000 / 11,688,053.52 + 50,000 / 913,129.18 + ... + 4 / 38.32 = 0.3199
+  const std::string all = oneLine(oddsText(kPowerball, {}));
+  EXPECT_NE(all.find(" Expected value of the fixed prizes: $0.32 of each $2 play (the jackpot counts as no "
+                     "money here). "),
+            std::string::npos)
+      << all;
+  const std::string lotto = oddsText(kLotto649, {});
+  EXPECT_NE(lotto.find("\n6          1 in 13,983,816.00  CA$5,000,000  jackpot, shared\n"), std::string::npos)
+      << lotto;
+  EXPECT_NE(lotto.find("\n2          1 in          8.33                Free Play\n"), std::string::npos)
+      << lotto;
+  // 10 / 56.66 + 5 / 81.21 = 0.238
+  EXPECT_NE(
+      oneLine(lotto).find("CA$0.24 of each CA$3 play (the jackpot, pool shares and Free Plays count as no"),
+      std::string::npos)
+      << lotto;
+  for (const std::string& line : linesOf(lotto)) EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST(OddsText, TheClassicFormsShowNoPrize) {
+  const std::string text = oddsText(formOddsOf(Game::Texas), {});
+  EXPECT_EQ(text.rfind("TEXAS LOTTERY: 6 of 50\n\ntier                     odds\n", 0), 0u) << text;
+  EXPECT_EQ(text.find('$'), std::string::npos);
+  EXPECT_NE(text.find("The prizes of this form are no longer known, so none is shown.\n"), std::string::npos);
+}
+
+TEST(TiersText, TheMoneyOfTheFixedPrizesAndWhatIsNotValued) {
+  const std::vector<TierTally> tallies{{1, 0},   {0, 0}, {1, 0}, {0, 0},   {0, 0},
+                                       {1, 0.5}, {0, 0}, {0, 0}, {1, 0.25}};
+  const std::optional<MoneyTally> money = moneyTally(*kPowerball.chart, tallies, 6);
+  const std::string text = tiersText(kPowerball, "Draws by prize tier", tallies, money, 6, {});
+  EXPECT_NE(text.find("\n5 + Powerball       1      0.00  jackpot\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n3                   1      0.50  $7\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n6 plays at $2: cost $12, won $50,011 in fixed prizes, net $49,999.\n"
+                      "The jackpot is counted above, not valued.\n"),
+            std::string::npos)
+      << text;
+}
+
 }  // namespace
 }  // namespace lp::tools

@@ -1,4 +1,5 @@
 #include "tools/stats_tool.h"
+#include "tools/ticket_tool.h"
 
 #include <gtest/gtest.h>
 

@@ -5,17 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "support/draw_numbers.h"
+
 namespace lp::tools {
 namespace {
 
 using Draws = std::vector<DrawNumbers>;
 using Words = std::vector<std::string_view>;
 
-DrawNumbers draw(std::initializer_list<int> values) {
-  DrawNumbers d{};
-  std::copy(values.begin(), values.end(), d.begin());
-  return d;
-}
+using lp::testing::draw;
 
 struct ReadCase {
   Game game;

@@ -1,0 +1,87 @@
+#pragma once
+// The prize tiers of each game's form, best first, and what each pays: the lotteries' own
+// charts for the forms played today. The classic forms have the same tiers as today's form
+// of the same game but no price and no prizes, since those are no longer known.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "history/draw_odds.h"
+#include "history/games.h"
+
+namespace lp {
+
+enum class PrizeKind : std::uint8_t {
+  Jackpot,    // the top prize; a set amount where the chart gives one, shared by the draw's winners
+  Fixed,      // a set amount
+  PoolShare,  // a share of a prize pool, known only after the draw
+  FreePlay,   // another play of the game
+};
+
+struct PrizeTier {
+  int main = 0;               // main numbers matched
+  std::optional<bool> extra;  // the extra ball matched or not; none where the tier takes either
+  PrizeKind kind = PrizeKind::Fixed;
+  std::int64_t cents = 0;  // a fixed prize, or a jackpot's set amount; 0 otherwise
+};
+
+struct PrizeChart {
+  std::span<const PrizeTier> tiers;  // best first; no two take the same match
+  // The price of a play; none where the prizes are not known, and the tiers' kinds and
+  // amounts then stand for nothing.
+  std::optional<std::int64_t> priceCents;
+  std::string_view currency;  // ISO code, "USD"
+  std::string_view symbol;    // before an amount, "$"
+
+  bool priced() const { return priceCents.has_value(); }
+};
+
+// Each chart a form can refer to.
+enum class PrizeChartId : std::uint8_t {
+  TexasClassic,
+  CanadianClassic,
+  PowerBallClassic,
+  LottoTexas,
+  Lotto649,
+  Powerball
+};
+
+const PrizeChart& prizeChart(PrizeChartId id);
+// The chart of the game's classic form.
+PrizeChartId classicChartOf(Game game);
+
+// "5 + Powerball", "5", "Powerball only": the tier named by its match and the extra ball's word.
+std::string tierName(const PrizeTier& tier, std::string_view extraWord);
+
+// The tier a match wins, or none.
+const PrizeTier* tierWon(const PrizeChart& chart, int main, bool extraMatched);
+
+// The chance of winning the tier in one play, of winning any tier, and what the fixed prizes
+// are worth a play on average, in cents (jackpots, pool shares and Free Plays left out).
+double tierChance(const DrawShape& shape, const PrizeTier& tier);
+double anyPrizeChance(const DrawShape& shape, const PrizeChart& chart);
+double fixedValueCents(const DrawShape& shape, const PrizeChart& chart);
+
+// "$1,000,000", "CA$5", "$0.32", "-$1,092": whole amounts without cents.
+std::string moneyText(const PrizeChart& chart, std::int64_t cents);
+
+// "292,201,338.00": the value rounded to `decimals` places, its thousands grouped.
+std::string groupedDecimal(double value, int decimals);
+// "1 in 24.87" for a chance of 1/24.87; "never" for a chance of 0.
+std::string oneInText(double chance);
+
+// "jackpot", "fixed", "pool share", "Free Play".
+std::string_view prizeKindWords(PrizeKind kind);
+
+// What the tier pays, in a few words: "$100", "jackpot", "CA$5,000,000 jackpot, shared",
+// "pool share", "Free Play"; empty where the chart's prizes are not known.
+std::string prizeText(const PrizeChart& chart, const PrizeTier& tier);
+
+// "The jackpot, pool shares and Free Plays": the kinds of the chart that pay no fixed amount,
+// or empty when it has none.
+std::string unvaluedKinds(const PrizeChart& chart);
+
+}  // namespace lp

@@ -1,0 +1,16 @@
+#pragma once
+// `lottopick odds GAME [--json]`: every prize tier of the game's form with its exact odds.
+
+#include <ostream>
+
+#include "tools/prize_tiers.h"
+#include "tools/subcommands.h"
+#include "tools/tool_support.h"
+
+namespace lp::tools {
+
+int runOdds(const CommandCall& call, ToolStreams io);
+
+void writeOddsJson(std::ostream& out, Game game, const FormOdds& form);
+
+}  // namespace lp::tools

@@ -1,0 +1,52 @@
+#pragma once
+// A game's form as its odds, prize tiers and money are read from it, and a ticket's draws
+// counted by prize tier beside what a ticket picked at random is expected to win.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "history/draw_odds.h"
+#include "history/games.h"
+#include "history/prize_charts.h"
+#include "tools/ticket_matches.h"
+#include "tools/tool_support.h"
+
+namespace lp::tools {
+
+struct FormOdds {
+  std::string_view title;  // "POWERBALL LOTTERY"
+  DrawShape shape;
+  const PrizeChart* chart = nullptr;
+  std::string_view extraWord;  // "red ball", "bonus"; empty without an extra ball
+};
+FormOdds formOddsOf(Game game);
+
+struct TierTally {
+  int count = 0;        // draws the ticket won the tier in
+  double expected = 0;  // draws a random ticket is expected to win it in
+};
+
+// One tally per tier of the form's chart, best first.
+std::vector<TierTally> tierTallies(const FormOdds& form, const TicketSummary& summary);
+// Adds more tallies, tier by tier, to a total of as many.
+void addTallies(std::vector<TierTally>& total, std::span<const TierTally> more);
+
+struct MoneyTally {
+  std::int64_t cost = 0;  // cents: the price of every play
+  std::int64_t won = 0;   // the fixed prizes only
+  std::int64_t net = 0;
+};
+// Nothing where the chart's prizes are not known.
+std::optional<MoneyTally> moneyTally(const PrizeChart& chart, std::span<const TierTally> tallies,
+                                     std::int64_t plays);
+
+// JSON: an amount in the currency's units, whole where it is; a tier's `name`, `main` and
+// `extra`; a tier's `prize` and `kind` (null where the prizes are not known, or for no tier).
+void writeMoney(JsonWriter& json, std::int64_t cents);
+void writeTierKey(JsonWriter& json, const FormOdds& form, const PrizeTier& tier);
+void writePrize(JsonWriter& json, const PrizeChart& chart, const PrizeTier* tier);
+
+}  // namespace lp::tools

@@ -1,0 +1,86 @@
+// odds, ticket by prize tier with --file and --latest, and stats --test from the real binary:
+// what a person or a cron job sees, and the exit codes they act on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/json_value.h"
+#include "terminal_session.h"
+#include "tool_steps.h"
+
+namespace e2e {
+namespace {
+
+TEST(Odds, EveryTierBestFirstWithTheAnyPrizeOdds) {
+  TerminalSession session;
+  const ToolRun run = runTool(session, "odds canadian");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("CANADIAN LOTTERY: 6 of 49 and a bonus drawn from the 43 left\n", 0), 0u)
+      << run.out;
+  EXPECT_NE(run.out.find("\n6          1 in 13,983,816.00\n5 + bonus  1 in  2,330,636.00\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\nany prize  1 in          6.62\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("No way of picking numbers changes these odds"), std::string::npos);
+  for (const auto& line : {"odds", "odds keno", "odds texas texas", "odds texas --csv"}) {
+    const ToolRun bad = runTool(session, line);
+    EXPECT_EQ(bad.exitCode, 64) << line;
+    EXPECT_EQ(bad.out, "") << line;
+  }
+  const ToolRun json = runTool(session, "odds powerball --json");
+  ASSERT_EQ(json.exitCode, 0);
+  const auto parsed = lp::testing::parseJson(json.out);
+  ASSERT_TRUE(parsed) << json.out;
+  EXPECT_EQ((*parsed)["tiers"].array().size(), 9u);
+  EXPECT_TRUE((*parsed)["price"].isNull());
+  EXPECT_TRUE((*parsed)["fixed_ev"].isNull());
+}
+
+TEST(TicketLatest, TheExitStatusSaysWhetherATicketWon) {
+  TerminalSession session;
+  session.putFile("Lottery.dat", "1 2 3 4 5 6\r\n10 20 30 40 45 50\r\n");
+  session.putFile("losers.txt", "1 2 3 4 5 6\n7 8 9 11 12 13\n");
+  session.putFile("winners.txt", "# one has three of the latest\n1 2 3 4 5 6\n10 20 30 1 2 3\n");
+  session.putFile("bad.txt", "1 2 3 4 5 6\n1 2 3 4 5 66\n");
+  const ToolRun lost = runTool(session, "ticket texas --file losers.txt --latest");
+  EXPECT_EQ(lost.exitCode, 1) << lost.err;
+  EXPECT_EQ(lost.out, "1 2 3 4 5 6 in draw 2: no prize\n7 8 9 11 12 13 in draw 2: no prize\n");
+  const ToolRun won = runTool(session, "ticket texas --file winners.txt --latest");
+  EXPECT_EQ(won.exitCode, 0) << won.err;
+  EXPECT_EQ(won.out, "1 2 3 4 5 6 in draw 2: no prize\n10 20 30 1 2 3 in draw 2: 3\n");
+  const ToolRun one = runTool(session, "ticket texas 50 45 40 30 20 10 --latest");
+  EXPECT_EQ(one.exitCode, 0);
+  EXPECT_EQ(one.out, "50 45 40 30 20 10 in draw 2: 6\n");
+  const ToolRun bad = runTool(session, "ticket texas --file bad.txt --latest");
+  EXPECT_EQ(bad.exitCode, 64);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "bad.txt:2: number '66' is not a whole number from 1 to 50\n");
+  const ToolRun missing = runTool(session, "ticket canadian 1 2 3 4 5 6 --latest");
+  EXPECT_EQ(missing.exitCode, 2);
+}
+
+TEST(StatsTest, TheRealHistoriesTestedInWordsAndJsonAgree) {
+  const std::filesystem::path shared = LOTTOPICK_SHARED_DATA;
+  if (!std::filesystem::exists(shared / "texas-real.dat"))
+    GTEST_SKIP() << "needs the real histories in " << shared.string() << ", which are not here";
+  TerminalSession session;
+  std::filesystem::copy_file(shared / "texas-real.dat", session.directory() / "Lottery.dat");
+  const ToolRun json = runTool(session, "stats texas --test --json");
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const auto parsed = lp::testing::parseJson(json.out);
+  ASSERT_TRUE(parsed) << json.out;
+  const auto& main = (*parsed)["test"]["main"];
+  EXPECT_EQ(main["df"].integer(), 49);
+  EXPECT_FALSE((*parsed)["test"].has("extra"));
+  const ToolRun text = runTool(session, "stats texas --test");
+  ASSERT_EQ(text.exitCode, 0);
+  char figures[128];
+  std::snprintf(figures, sizeof figures, "\nmain numbers 1 to 50  %10.2f  %8.2f  %19d  %8.4f\n",
+                main["statistic"].number(), main["pearson"].number(), 49, main["p_value"].number());
+  EXPECT_NE(text.out.find(figures), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("no number is \"due\"."), std::string::npos) << text.out;
+}
+
+}  // namespace
+}  // namespace e2e

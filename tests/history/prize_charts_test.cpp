@@ -1,0 +1,203 @@
+#include "history/prize_charts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "history/draw_odds.h"
+
+namespace lp {
+namespace {
+
+// Today's draws as the lotteries describe them.
+constexpr DrawShape kPowerball{5, 69, ExtraDrum::OwnDrum, 26};
+constexpr DrawShape kLotto649{6, 49, ExtraDrum::SameDrum, 0};
+constexpr DrawShape kLottoTexas{6, 54, ExtraDrum::None, 0};
+
+struct PublishedChart {
+  const char* game;
+  DrawShape shape;
+  PrizeChartId chart;
+  std::string_view extraWord;
+  // The lottery's own "1 in N" for each tier, best first, then for any prize.
+  std::vector<double> oneIn;
+  double anyPrizeOneIn;
+};
+
+const PublishedChart kPublished[] = {
+    {"Powerball",
+     kPowerball,
+     PrizeChartId::Powerball,
+     "Powerball",
+     {292'201'338, 11'688'053.52, 913'129.18, 36'525.17, 14'494.11, 579.76, 701.33, 91.98, 38.32},
+     24.87},
+    {"Lotto 6/49",
+     kLotto649,
+     PrizeChartId::Lotto649,
+     "bonus",
+     {13'983'816, 2'330'636, 55'491.33, 1'032.40, 56.66, 81.21, 8.33},
+     6.62},
+    {"Lotto Texas", kLottoTexas, PrizeChartId::LottoTexas, "", {25'827'165, 89'677.66, 1'526.43, 74.66}, 0},
+};
+
+// Within the published figure's last place: two decimals.
+void expectOneIn(double chance, double published, const std::string& what) {
+  EXPECT_NEAR(1 / chance, published, 0.005 + published * 1e-12) << what;
+}
+
+TEST(PrizeOdds, EveryTierMatchesThePublishedChart) {
+  for (const PublishedChart& game : kPublished) {
+    SCOPED_TRACE(game.game);
+    const PrizeChart& chart = prizeChart(game.chart);
+    ASSERT_EQ(chart.tiers.size(), game.oneIn.size());
+    for (std::size_t i = 0; i < chart.tiers.size(); ++i)
+      expectOneIn(tierChance(game.shape, chart.tiers[i]), game.oneIn[i],
+                  tierName(chart.tiers[i], game.extraWord));
+    if (game.anyPrizeOneIn > 0)
+      expectOneIn(anyPrizeChance(game.shape, chart), game.anyPrizeOneIn, "any prize");
+  }
+}
+
+TEST(PrizeOdds, TheFixedPrizesAreWorthTheirPrizesOverThePublishedOdds) {
+  for (const PublishedChart& game : kPublished) {
+    SCOPED_TRACE(game.game);
+    const PrizeChart& chart = prizeChart(game.chart);
+    double fromChart = 0;
+    for (std::size_t i = 0; i < chart.tiers.size(); ++i)
+      if (chart.tiers[i].kind == PrizeKind::Fixed)
+        fromChart += static_cast<double>(chart.tiers[i].cents) / game.oneIn[i];
+    // The published odds are rounded to two places, so the worths agree to a small fraction.
+    EXPECT_NEAR(fixedValueCents(game.shape, chart), fromChart, fromChart * 1e-4);
+  }
+}
+
+TEST(PrizeOdds, EveryOutcomeOfADrawAddsUpToOne) {
+  const DrawShape shapes[] = {kPowerball,
+                              kLotto649,
+                              kLottoTexas,
+                              drawShapeOf(profileOf(Game::PowerBall)),
+                              drawShapeOf(profileOf(Game::Canadian)),
+                              drawShapeOf(profileOf(Game::Texas))};
+  for (const DrawShape& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.count) + " of " + std::to_string(shape.top));
+    double all = 0;
+    double split = 0;
+    for (int m = 0; m <= shape.count; ++m) {
+      all += matchChance(shape, m, std::nullopt);
+      const double parts = matchChance(shape, m, true) + matchChance(shape, m, false);
+      EXPECT_NEAR(parts, matchChance(shape, m, std::nullopt), 1e-15) << m;
+      split += parts;
+    }
+    EXPECT_NEAR(all, 1, 1e-12);
+    EXPECT_NEAR(split, 1, 1e-12);
+  }
+}
+
+TEST(PrizeOdds, TheClassicFormsHaveTodaysTiersWithTheirOwnNumbers) {
+  const DrawShape classicPowerBall = drawShapeOf(profileOf(Game::PowerBall));
+  EXPECT_EQ(classicPowerBall.extra, ExtraDrum::OwnDrum);
+  EXPECT_EQ(classicPowerBall.extraTop, 45);
+  EXPECT_EQ(drawShapeOf(profileOf(Game::Canadian)).extra, ExtraDrum::SameDrum);
+  EXPECT_EQ(drawShapeOf(profileOf(Game::Texas)).extra, ExtraDrum::None);
+  const struct {
+    Game game;
+    PrizeChartId today;
+    double jackpotOneIn;  // C(n, k), times the red ball's drum
+  } cases[] = {
+      {Game::PowerBall, PrizeChartId::Powerball, 1'221'759.0 * 45},
+      {Game::Canadian, PrizeChartId::Lotto649, 13'983'816},
+      {Game::Texas, PrizeChartId::LottoTexas, 15'890'700},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(profileOf(c.game).title);
+    const PrizeChart& classic = prizeChart(classicChartOf(c.game));
+    EXPECT_FALSE(classic.priced()) << "nobody knows the classic prizes";
+    ASSERT_EQ(classic.tiers.size(), prizeChart(c.today).tiers.size());
+    for (std::size_t i = 0; i < classic.tiers.size(); ++i) {
+      EXPECT_EQ(classic.tiers[i].main, prizeChart(c.today).tiers[i].main);
+      EXPECT_EQ(classic.tiers[i].extra, prizeChart(c.today).tiers[i].extra);
+    }
+    EXPECT_DOUBLE_EQ(1 / tierChance(drawShapeOf(profileOf(c.game)), classic.tiers[0]), c.jackpotOneIn);
+  }
+}
+
+TEST(PrizeOdds, BinomialCoefficients) {
+  const struct {
+    int n, k;
+    double value;
+  } cases[] = {{49, 6, 13'983'816}, {69, 5, 11'238'513}, {54, 6, 25'827'165}, {5, 0, 1},
+               {5, 5, 1},           {5, 6, 0},           {5, -1, 0},          {0, 0, 1}};
+  for (const auto& c : cases) EXPECT_EQ(choose(c.n, c.k), c.value) << c.n << " " << c.k;
+}
+
+TEST(PrizeCharts, TiersAreNamedByTheirMatch) {
+  const PrizeChart& powerball = prizeChart(PrizeChartId::Powerball);
+  std::vector<std::string> names;
+  for (const PrizeTier& tier : powerball.tiers) names.push_back(tierName(tier, "Powerball"));
+  EXPECT_EQ(names, (std::vector<std::string>{"5 + Powerball", "5", "4 + Powerball", "4", "3 + Powerball", "3",
+                                             "2 + Powerball", "1 + Powerball", "Powerball only"}));
+  EXPECT_EQ(tierName(prizeChart(PrizeChartId::Lotto649).tiers[0], "bonus"), "6");
+  EXPECT_EQ(tierName(prizeChart(PrizeChartId::Lotto649).tiers[5], "bonus"), "2 + bonus");
+}
+
+TEST(PrizeCharts, AMatchWinsAtMostOneTier) {
+  const PrizeChart& lotto = prizeChart(PrizeChartId::Lotto649);
+  const struct {
+    int main;
+    bool extra;
+    const char* tier;  // nullptr: no prize
+  } cases[] = {{6, false, "6"},    {6, true, "6"},     {5, true, "5 + bonus"}, {5, false, "5"},
+               {4, true, "4"},     {3, false, "3"},    {2, true, "2 + bonus"}, {2, false, "2"},
+               {1, true, nullptr}, {0, false, nullptr}};
+  for (const auto& c : cases) {
+    const PrizeTier* won = tierWon(lotto, c.main, c.extra);
+    EXPECT_EQ(won ? tierName(*won, "bonus") : "no prize", c.tier ? c.tier : "no prize") << c.main;
+  }
+  const PrizeChart& powerball = prizeChart(PrizeChartId::Powerball);
+  EXPECT_EQ(tierWon(powerball, 2, false), nullptr) << "two white balls alone win nothing";
+  EXPECT_EQ(tierWon(powerball, 0, false), nullptr);
+}
+
+TEST(PrizeCharts, MoneyAndOddsInWords) {
+  const PrizeChart& usd = prizeChart(PrizeChartId::Powerball);
+  const PrizeChart& cad = prizeChart(PrizeChartId::Lotto649);
+  const struct {
+    const PrizeChart* chart;
+    std::int64_t cents;
+    const char* text;
+  } money[] = {{&usd, 100'000'000, "$1,000,000"},
+               {&usd, 700, "$7"},
+               {&usd, 32, "$0.32"},
+               {&usd, 5, "$0.05"},
+               {&usd, -109'200, "-$1,092"},
+               {&cad, 300, "CA$3"},
+               {&usd, 0, "$0"},
+               {&usd, 123'456, "$1,234.56"}};
+  for (const auto& m : money) EXPECT_EQ(moneyText(*m.chart, m.cents), m.text);
+  EXPECT_EQ(oneInText(1 / 292'201'338.0), "1 in 292,201,338.00");
+  EXPECT_EQ(oneInText(1 / 24.8671), "1 in 24.87");
+  EXPECT_EQ(oneInText(0), "never");
+  EXPECT_EQ(groupedDecimal(999.996, 2), "1,000.00");
+  EXPECT_EQ(groupedDecimal(-1234.5, 1), "-1,234.5");
+
+  EXPECT_EQ(prizeText(usd, usd.tiers[0]), "jackpot");
+  EXPECT_EQ(prizeText(usd, usd.tiers[1]), "$1,000,000");
+  EXPECT_EQ(prizeText(cad, cad.tiers[0]), "CA$5,000,000 jackpot, shared");
+  EXPECT_EQ(prizeText(cad, cad.tiers[3]), "pool share");
+  EXPECT_EQ(prizeText(cad, cad.tiers[6]), "Free Play");
+  EXPECT_EQ(prizeText(prizeChart(PrizeChartId::PowerBallClassic), usd.tiers[1]), "") << "no known prizes";
+  EXPECT_EQ(unvaluedKinds(usd), "The jackpot");
+  EXPECT_EQ(unvaluedKinds(cad), "The jackpot, pool shares and Free Plays");
+  EXPECT_EQ(unvaluedKinds(prizeChart(PrizeChartId::LottoTexas)), "The jackpot and pool shares");
+}
+
+TEST(DrawOdds, TheDrawInWords) {
+  EXPECT_EQ(drawWords(kPowerball, "Powerball"), "5 of 69 and a Powerball of 1 to 26 from its own drum");
+  EXPECT_EQ(drawWords(kLotto649, "bonus"), "6 of 49 and a bonus drawn from the 43 left");
+  EXPECT_EQ(drawWords(kLottoTexas, ""), "6 of 54");
+}
+
+}  // namespace
+}  // namespace lp

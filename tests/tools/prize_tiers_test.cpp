@@ -1,0 +1,102 @@
+#include "tools/prize_tiers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/draw_numbers.h"
+
+namespace lp::tools {
+namespace {
+
+using Draws = std::vector<DrawNumbers>;
+
+using lp::testing::draw;
+
+// Today's Powerball and Lotto 6/49 with their charts; the classic histories' numbers fit in both.
+const FormOdds kPowerball{
+    "Powerball", {5, 69, ExtraDrum::OwnDrum, 26}, &prizeChart(PrizeChartId::Powerball), "Powerball"};
+const FormOdds kLotto649{
+    "Lotto 6/49", {6, 49, ExtraDrum::SameDrum, 0}, &prizeChart(PrizeChartId::Lotto649), "bonus"};
+
+std::vector<int> countsOf(std::span<const TierTally> tallies) {
+  std::vector<int> counts;
+  for (const TierTally& t : tallies) counts.push_back(t.count);
+  return counts;
+}
+
+// The ticket 1 to 6 against one draw of each kind it can win; the bonus is matched by the ticket.
+const Draws kCanadian{
+    draw({1, 2, 3, 4, 5, 7, 6}),        // 5 + bonus
+    draw({1, 2, 3, 4, 5, 6, 9}),        // 6
+    draw({1, 2, 10, 11, 12, 13, 3}),    // 2 + bonus
+    draw({1, 2, 10, 11, 12, 13, 40}),   // 2
+    draw({1, 2, 3, 10, 11, 12, 4}),     // 3, with the bonus
+    draw({1, 2, 3, 10, 11, 12, 40}),    // 3
+    draw({20, 21, 22, 23, 24, 25, 1}),  // the bonus alone wins nothing
+};
+const Ticket kOneToSix{{1, 2, 3, 4, 5, 6}, std::nullopt};
+
+TEST(PrizeTiers, CountsEachTierAndWhatARandomTicketIsExpectedToWin) {
+  const TicketSummary summary = matchTicket(Game::Canadian, kOneToSix, kCanadian);
+  const std::vector<TierTally> tallies = tierTallies(kLotto649, summary);
+  EXPECT_EQ(countsOf(tallies), (std::vector<int>{1, 1, 0, 0, 2, 1, 1}));
+  // Seven draws over the lottery's own odds of each tier.
+  const double oneIn[] = {13'983'816, 2'330'636, 55'491.33, 1'032.40, 56.66, 81.21, 8.33};
+  ASSERT_EQ(tallies.size(), std::size(oneIn));
+  for (std::size_t i = 0; i < tallies.size(); ++i)
+    EXPECT_NEAR(tallies[i].expected, 7 / oneIn[i], 7 / oneIn[i] * 1e-3) << i;
+}
+
+TEST(PrizeTiers, MoneyCountsTheFixedPrizesOnly) {
+  const TicketSummary canadian = matchTicket(Game::Canadian, kOneToSix, kCanadian);
+  const std::optional<MoneyTally> lotto = moneyTally(*kLotto649.chart, tierTallies(kLotto649, canadian), 7);
+  ASSERT_TRUE(lotto);
+  EXPECT_EQ(lotto->cost, 7 * 300) << "CA$3 a play";
+  EXPECT_EQ(lotto->won, 2 * 1000 + 500)
+      << "two 3s and a 2 + bonus; the jackpot, pools and Free Play unvalued";
+  EXPECT_EQ(lotto->net, 2500 - 2100);
+
+  const Ticket ticket{{1, 2, 3, 4, 5}, 6};
+  const Draws draws{
+      draw({1, 2, 3, 4, 5, 6}),       // 5 + Powerball: the jackpot
+      draw({1, 2, 3, 4, 9, 6}),       // 4 + Powerball: $50,000
+      draw({1, 2, 3, 7, 8, 9}),       // 3: $7
+      draw({10, 11, 12, 13, 14, 6}),  // Powerball only: $4
+      draw({1, 10, 11, 12, 13, 20}),  // 1 alone: nothing
+      draw({1, 2, 10, 11, 12, 20}),   // 2 alone: nothing
+  };
+  const std::vector<TierTally> tallies = tierTallies(kPowerball, matchTicket(Game::PowerBall, ticket, draws));
+  EXPECT_EQ(countsOf(tallies), (std::vector<int>{1, 0, 1, 0, 0, 1, 0, 0, 1}));
+  const std::optional<MoneyTally> money = moneyTally(*kPowerball.chart, tallies, 6);
+  ASSERT_TRUE(money);
+  EXPECT_EQ(money->cost, 1200);
+  EXPECT_EQ(money->won, 5'000'000 + 700 + 400);
+  EXPECT_EQ(money->net, 5'001'100 - 1200);
+}
+
+TEST(PrizeTiers, TheClassicFormsHaveTiersButNoMoney) {
+  const FormOdds classic = formOddsOf(Game::Canadian);
+  const TicketSummary summary = matchTicket(Game::Canadian, kOneToSix, kCanadian);
+  const std::vector<TierTally> tallies = tierTallies(classic, summary);
+  EXPECT_EQ(countsOf(tallies), (std::vector<int>{1, 1, 0, 0, 2, 1, 1}));
+  EXPECT_FALSE(moneyTally(*classic.chart, tallies, 7));
+  // Texas has no extra ball: every tier takes the draws of its match count.
+  const Draws texas{draw({1, 2, 3, 40, 41, 42}), draw({1, 2, 3, 4, 41, 42}), draw({1, 2, 3, 4, 5, 6})};
+  const FormOdds lottery = formOddsOf(Game::Texas);
+  EXPECT_EQ(countsOf(tierTallies(lottery, matchTicket(Game::Texas, kOneToSix, texas))),
+            (std::vector<int>{1, 0, 1, 1}));
+}
+
+TEST(PrizeTiers, TotalsAddTierByTier) {
+  std::vector<TierTally> total(3);
+  const std::vector<TierTally> a{{1, 0.5}, {0, 0.25}, {2, 1}};
+  addTallies(total, a);
+  addTallies(total, a);
+  EXPECT_EQ(countsOf(total), (std::vector<int>{2, 0, 4}));
+  EXPECT_DOUBLE_EQ(total[1].expected, 0.5);
+  EXPECT_FALSE(moneyTally(prizeChart(PrizeChartId::TexasClassic), total, 2));
+}
+
+}  // namespace
+}  // namespace lp::tools
