@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "history/games.h"
+
 namespace lp {
 
 enum class ExtraBall : std::uint8_t {
@@ -18,5 +20,8 @@ struct DrawShape {
   ExtraBall extra = ExtraBall::None;
   int extraMax = 0;  // the own drum's top; for a bonus, the main numbers' top
 };
+
+// The draw of a game's profile.
+DrawShape drawShapeOf(const GameProfile& profile);
 
 }  // namespace lp

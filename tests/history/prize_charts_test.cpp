@@ -12,9 +12,9 @@ namespace lp {
 namespace {
 
 // Today's draws as the lotteries describe them.
-constexpr DrawShape kPowerball{5, 69, ExtraDrum::OwnDrum, 26};
-constexpr DrawShape kLotto649{6, 49, ExtraDrum::SameDrum, 0};
-constexpr DrawShape kLottoTexas{6, 54, ExtraDrum::None, 0};
+constexpr DrawShape kPowerball{5, 69, ExtraBall::OwnDrum, 26};
+constexpr DrawShape kLotto649{6, 49, ExtraBall::Bonus, 0};
+constexpr DrawShape kLottoTexas{6, 54, ExtraBall::None, 0};
 
 struct PublishedChart {
   const char* game;
@@ -81,10 +81,10 @@ TEST(PrizeOdds, EveryOutcomeOfADrawAddsUpToOne) {
                               drawShapeOf(profileOf(Game::Canadian)),
                               drawShapeOf(profileOf(Game::Texas))};
   for (const DrawShape& shape : shapes) {
-    SCOPED_TRACE(std::to_string(shape.count) + " of " + std::to_string(shape.top));
+    SCOPED_TRACE(std::to_string(shape.mainCount) + " of " + std::to_string(shape.mainMax));
     double all = 0;
     double split = 0;
-    for (int m = 0; m <= shape.count; ++m) {
+    for (int m = 0; m <= shape.mainCount; ++m) {
       all += matchChance(shape, m, std::nullopt);
       const double parts = matchChance(shape, m, true) + matchChance(shape, m, false);
       EXPECT_NEAR(parts, matchChance(shape, m, std::nullopt), 1e-15) << m;
@@ -97,10 +97,10 @@ TEST(PrizeOdds, EveryOutcomeOfADrawAddsUpToOne) {
 
 TEST(PrizeOdds, TheClassicFormsHaveTodaysTiersWithTheirOwnNumbers) {
   const DrawShape classicPowerBall = drawShapeOf(profileOf(Game::PowerBall));
-  EXPECT_EQ(classicPowerBall.extra, ExtraDrum::OwnDrum);
-  EXPECT_EQ(classicPowerBall.extraTop, 45);
-  EXPECT_EQ(drawShapeOf(profileOf(Game::Canadian)).extra, ExtraDrum::SameDrum);
-  EXPECT_EQ(drawShapeOf(profileOf(Game::Texas)).extra, ExtraDrum::None);
+  EXPECT_EQ(classicPowerBall.extra, ExtraBall::OwnDrum);
+  EXPECT_EQ(classicPowerBall.extraMax, 45);
+  EXPECT_EQ(drawShapeOf(profileOf(Game::Canadian)).extra, ExtraBall::Bonus);
+  EXPECT_EQ(drawShapeOf(profileOf(Game::Texas)).extra, ExtraBall::None);
   const struct {
     Game game;
     PrizeChartId today;

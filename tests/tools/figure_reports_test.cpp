@@ -89,9 +89,9 @@ std::string oneLine(std::string text) {
 
 // Today's forms with their charts, as the lotteries describe them.
 const FormOdds kPowerball{
-    "Powerball", {5, 69, ExtraDrum::OwnDrum, 26}, &prizeChart(PrizeChartId::Powerball), "Powerball"};
+    "Powerball", {5, 69, ExtraBall::OwnDrum, 26}, &prizeChart(PrizeChartId::Powerball), "Powerball"};
 const FormOdds kLotto649{
-    "Lotto 6/49", {6, 49, ExtraDrum::SameDrum, 0}, &prizeChart(PrizeChartId::Lotto649), "bonus"};
+    "Lotto 6/49", {6, 49, ExtraBall::Bonus, 0}, &prizeChart(PrizeChartId::Lotto649), "bonus"};
 
 TEST(OddsText, EveryTierWithItsOddsPrizeAndKindThenTheWorthOfAPlay) {
   const std::vector<std::string> lines = linesOf(oddsText(kPowerball, {}));

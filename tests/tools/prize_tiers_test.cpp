@@ -15,9 +15,9 @@ using lp::testing::draw;
 
 // Today's Powerball and Lotto 6/49 with their charts; the classic histories' numbers fit in both.
 const FormOdds kPowerball{
-    "Powerball", {5, 69, ExtraDrum::OwnDrum, 26}, &prizeChart(PrizeChartId::Powerball), "Powerball"};
+    "Powerball", {5, 69, ExtraBall::OwnDrum, 26}, &prizeChart(PrizeChartId::Powerball), "Powerball"};
 const FormOdds kLotto649{
-    "Lotto 6/49", {6, 49, ExtraDrum::SameDrum, 0}, &prizeChart(PrizeChartId::Lotto649), "bonus"};
+    "Lotto 6/49", {6, 49, ExtraBall::Bonus, 0}, &prizeChart(PrizeChartId::Lotto649), "bonus"};
 
 std::vector<int> countsOf(std::span<const TierTally> tallies) {
   std::vector<int> counts;

@@ -14,12 +14,6 @@ int boundOf(const SearchShape& shape, int top) {
 int valueOf(bool zeroTakenAsOne, int drawn) { return zeroTakenAsOne ? std::max(drawn, 1) : drawn + 1; }
 }  // namespace
 
-DrawShape drawShapeOf(const GameProfile& profile) {
-  if (profile.extraColumn == 0) return {profile.mainCount, profile.mainMax, ExtraBall::None, 0};
-  return {profile.mainCount, profile.mainMax, profile.extraDistinct ? ExtraBall::Bonus : ExtraBall::OwnDrum,
-          profile.extraMax};
-}
-
 int candidateNumbers(const SearchShape& shape) { return shape.draw.mainCount + (hasOwnDrum(shape) ? 1 : 0); }
 
 bool searchable(const SearchShape& shape) {

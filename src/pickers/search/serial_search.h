@@ -45,9 +45,6 @@ constexpr SearchShape ticketSearch(const DrawShape& draw) {
   return {draw, CandidateValues::EachEquallyLikely};
 }
 
-// The draw of a game's profile.
-DrawShape drawShapeOf(const GameProfile& profile);
-
 // The numbers of a candidate: the main numbers and the own drum's ball.
 int candidateNumbers(const SearchShape& shape);
 // Whether a search can draw the shape's candidates: one to six numbers, tops up to 127, as

@@ -1,0 +1,11 @@
+#include "history/draw_shape.h"
+
+namespace lp {
+
+DrawShape drawShapeOf(const GameProfile& profile) {
+  if (profile.extraColumn == 0) return {profile.mainCount, profile.mainMax, ExtraBall::None, 0};
+  return {profile.mainCount, profile.mainMax, profile.extraDistinct ? ExtraBall::Bonus : ExtraBall::OwnDrum,
+          profile.extraMax};
+}
+
+}  // namespace lp
