@@ -1,5 +1,7 @@
 #include "history/draw_shape.h"
 
+#include "history/games.h"
+
 namespace lp {
 
 DrawShape drawShapeOf(const GameProfile& profile) {

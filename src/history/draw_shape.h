@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "history/games.h"
 
 namespace lp {
 
@@ -20,8 +19,5 @@ struct DrawShape {
   ExtraBall extra = ExtraBall::None;
   int extraMax = 0;  // the own drum's top; for a bonus, the main numbers' top
 };
-
-// The draw of a game's profile.
-DrawShape drawShapeOf(const GameProfile& profile);
 
 }  // namespace lp

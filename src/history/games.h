@@ -126,6 +126,9 @@ GameSet activeGameSet();
 const GameProfile& profileOf(GameSet set, Game game);
 const GameProfile& profileOf(Game game);
 
+// The draw of a form, as plain data.
+DrawShape drawShapeOf(const GameProfile& profile);
+
 // Rows of seven signed 16-bit values; rows and columns count from 1 (index 0 unused).
 inline constexpr int kTableRows = 32767;  // the most a signed 16-bit drawCount can count
 inline constexpr int kColumns = 7;
