@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-
 namespace lp {
 
 enum class ExtraBall : std::uint8_t {

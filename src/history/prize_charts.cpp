@@ -45,20 +45,17 @@ constexpr PrizeTier kLottoTexasTiers[] = {
 
 constexpr PrizeChart unpriced(std::span<const PrizeTier> tiers) { return {tiers, std::nullopt, "", ""}; }
 
-// In the order of PrizeChartId.
-const std::array<PrizeChart, 6> kCharts{{
-    unpriced(kLottoTexasTiers),
-    unpriced(kLotto649Tiers),
-    unpriced(kPowerballTiers),
-    {kLottoTexasTiers, dollars(1), "USD", "$"},
-    {kLotto649Tiers, dollars(3), "CAD", "CA$"},
-    {kPowerballTiers, dollars(2), "USD", "$"},
-}};
+constexpr PerGame<PrizeChart> kTodayCharts{
+    .texas = {kLottoTexasTiers, dollars(1), "USD", "$"},
+    .canadian = {kLotto649Tiers, dollars(3), "CAD", "CA$"},
+    .powerBall = {kPowerballTiers, dollars(2), "USD", "$"},
+};
 
-constexpr PerGame<PrizeChartId> kClassicCharts{
-    .texas = PrizeChartId::TexasClassic,
-    .canadian = PrizeChartId::CanadianClassic,
-    .powerBall = PrizeChartId::PowerBallClassic,
+// The classic forms have the tiers of today's form of the same game.
+constexpr PerGame<PrizeChart> kClassicCharts{
+    .texas = unpriced(kLottoTexasTiers),
+    .canadian = unpriced(kLotto649Tiers),
+    .powerBall = unpriced(kPowerballTiers),
 };
 
 constexpr std::string_view kKindWords[] = {"jackpot", "fixed", "pool share", "Free Play"};
@@ -73,9 +70,11 @@ std::string grouped(std::string digits) {
 }
 }  // namespace
 
-const PrizeChart& prizeChart(PrizeChartId id) { return kCharts[static_cast<std::size_t>(id)]; }
+const PrizeChart& prizeChartOf(GameSet set, Game game) {
+  return set == GameSet::Today ? kTodayCharts[game] : kClassicCharts[game];
+}
 
-PrizeChartId classicChartOf(Game game) { return kClassicCharts[game]; }
+const PrizeChart& prizeChartOf(Game game) { return prizeChartOf(activeGameSet(), game); }
 
 std::string tierName(const PrizeTier& tier, std::string_view extraWord) {
   if (tier.main == 0 && tier.extra.value_or(false)) return std::string(extraWord) + " only";

@@ -39,19 +39,11 @@ struct PrizeChart {
   bool priced() const { return priceCents.has_value(); }
 };
 
-// Each chart a form can refer to.
-enum class PrizeChartId : std::uint8_t {
-  TexasClassic,
-  CanadianClassic,
-  PowerBallClassic,
-  LottoTexas,
-  Lotto649,
-  Powerball
-};
-
-const PrizeChart& prizeChart(PrizeChartId id);
-// The chart of the game's classic form.
-PrizeChartId classicChartOf(Game game);
+// The chart of a game in a set: the lotteries' own for today's forms, one without a price for
+// the classic ones. Keyed by the set as well as the game, since one form (6 of 49) serves both.
+const PrizeChart& prizeChartOf(GameSet set, Game game);
+// In the set being played.
+const PrizeChart& prizeChartOf(Game game);
 
 // "5 + Powerball", "5", "Powerball only": the tier named by its match and the extra ball's word.
 std::string tierName(const PrizeTier& tier, std::string_view extraWord);

@@ -9,10 +9,12 @@ namespace {
 constexpr std::string_view kKindKeys[] = {"jackpot", "fixed", "pool_share", "free_play"};
 }  // namespace
 
-FormOdds formOddsOf(Game game) {
-  const GameProfile& profile = profileOf(game);
-  return {profile.title, drawShapeOf(profile), &prizeChart(classicChartOf(game)), extraBallName(game)};
+FormOdds formOddsOf(GameSet set, Game game) {
+  const GameProfile& profile = profileOf(set, game);
+  return {profile.title, drawShapeOf(profile), &prizeChartOf(set, game), profile.words.extraName};
 }
+
+FormOdds formOddsOf(Game game) { return formOddsOf(activeGameSet(), game); }
 
 std::vector<TierTally> tierTallies(const FormOdds& form, const TicketSummary& summary) {
   std::vector<TierTally> tallies;

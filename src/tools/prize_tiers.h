@@ -22,7 +22,8 @@ struct FormOdds {
   const PrizeChart* chart = nullptr;
   std::string_view extraWord;  // "red ball", "bonus"; empty without an extra ball
 };
-FormOdds formOddsOf(Game game);
+FormOdds formOddsOf(GameSet set, Game game);
+FormOdds formOddsOf(Game game);  // in the set being played
 
 struct TierTally {
   int count = 0;        // draws the ticket won the tier in

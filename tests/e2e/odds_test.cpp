@@ -37,6 +37,35 @@ TEST(Odds, EveryTierBestFirstWithTheAnyPrizeOdds) {
   EXPECT_TRUE((*parsed)["fixed_ev"].isNull());
 }
 
+TEST(Odds, TodaysFormsCarryTheirPricesAndTheClassicOnesNone) {
+  TerminalSession session;
+  const ToolRun today = runTool(session, "--games today odds powerball --json");
+  ASSERT_EQ(today.exitCode, 0) << today.err;
+  const auto parsed = lp::testing::parseJson(today.out);
+  ASSERT_TRUE(parsed) << today.out;
+  EXPECT_EQ((*parsed)["form"].text(), "5 of 69 and a Powerball of 1 to 26 from its own drum");
+  EXPECT_EQ((*parsed)["price"].integer(), 2);
+  EXPECT_EQ((*parsed)["currency"].text(), "USD");
+  const auto& tiers = (*parsed)["tiers"];
+  EXPECT_NEAR(tiers[0]["one_in"].number(), 292'201'338, 1e-3);
+  EXPECT_TRUE(tiers[0]["prize"].isNull());
+  EXPECT_EQ(tiers[0]["kind"].text(), "jackpot");
+  EXPECT_EQ(tiers[1]["prize"].integer(), 1'000'000);
+  EXPECT_EQ(tiers[1]["kind"].text(), "fixed");
+  EXPECT_TRUE(tiers[8]["extra"].flag());
+  EXPECT_EQ(tiers[8]["main"].integer(), 0);
+  EXPECT_NEAR((*parsed)["any_prize_one_in"].number(), 24.87, 0.005);
+  // The fixed prizes over the chart's own odds: $1,000,000 / 11,688,053.52 + ... + $4 / 38.32.
+  EXPECT_NEAR((*parsed)["fixed_ev"].number(), 0.3199, 1e-3);
+  const ToolRun texas = runTool(session, "--games today odds texas");
+  EXPECT_EQ(texas.exitCode, 0);
+  EXPECT_NE(texas.out.find("\n6          1 in 25,827,165.00         jackpot\n"), std::string::npos)
+      << texas.out;
+  const ToolRun classic = runTool(session, "--games classic odds texas");
+  EXPECT_NE(classic.out.find("\n6          1 in 15,890,700.00\n"), std::string::npos) << classic.out;
+  EXPECT_EQ(classic.out.find('$'), std::string::npos);
+}
+
 TEST(TicketLatest, TheExitStatusSaysWhetherATicketWon) {
   TerminalSession session;
   session.putFile("Lottery.dat", "1 2 3 4 5 6\r\n10 20 30 40 45 50\r\n");

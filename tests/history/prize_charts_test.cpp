@@ -12,14 +12,13 @@ namespace lp {
 namespace {
 
 // Today's draws as the lotteries describe them.
-constexpr DrawShape kPowerball{5, 69, ExtraBall::OwnDrum, 26};
-constexpr DrawShape kLotto649{6, 49, ExtraBall::Bonus, 0};
-constexpr DrawShape kLottoTexas{6, 54, ExtraBall::None, 0};
+constexpr DrawShape kPowerball{5, 69, ExtraKind::OwnDrum, 26};
+constexpr DrawShape kLotto649{6, 49, ExtraKind::Bonus, 49};
+constexpr DrawShape kLottoTexas{6, 54, ExtraKind::None, 0};
 
 struct PublishedChart {
-  const char* game;
-  DrawShape shape;
-  PrizeChartId chart;
+  Game game;
+  DrawShape shape;  // the lottery's own description, which today's form must give
   std::string_view extraWord;
   // The lottery's own "1 in N" for each tier, best first, then for any prize.
   std::vector<double> oneIn;
@@ -27,20 +26,23 @@ struct PublishedChart {
 };
 
 const PublishedChart kPublished[] = {
-    {"Powerball",
+    {Game::PowerBall,
      kPowerball,
-     PrizeChartId::Powerball,
      "Powerball",
      {292'201'338, 11'688'053.52, 913'129.18, 36'525.17, 14'494.11, 579.76, 701.33, 91.98, 38.32},
      24.87},
-    {"Lotto 6/49",
+    {Game::Canadian,
      kLotto649,
-     PrizeChartId::Lotto649,
      "bonus",
      {13'983'816, 2'330'636, 55'491.33, 1'032.40, 56.66, 81.21, 8.33},
      6.62},
-    {"Lotto Texas", kLottoTexas, PrizeChartId::LottoTexas, "", {25'827'165, 89'677.66, 1'526.43, 74.66}, 0},
+    {Game::Texas, kLottoTexas, "", {25'827'165, 89'677.66, 1'526.43, 74.66}, 0},
 };
+
+bool operator==(const DrawShape& a, const DrawShape& b) {
+  return a.mainCount == b.mainCount && a.mainMax == b.mainMax && a.extra == b.extra &&
+         a.extraMax == b.extraMax;
+}
 
 // Within the published figure's last place: two decimals.
 void expectOneIn(double chance, double published, const std::string& what) {
@@ -49,8 +51,7 @@ void expectOneIn(double chance, double published, const std::string& what) {
 
 TEST(PrizeOdds, EveryTierMatchesThePublishedChart) {
   for (const PublishedChart& game : kPublished) {
-    SCOPED_TRACE(game.game);
-    const PrizeChart& chart = prizeChart(game.chart);
+    const PrizeChart& chart = prizeChartOf(GameSet::Today, game.game);
     ASSERT_EQ(chart.tiers.size(), game.oneIn.size());
     for (std::size_t i = 0; i < chart.tiers.size(); ++i)
       expectOneIn(tierChance(game.shape, chart.tiers[i]), game.oneIn[i],
@@ -62,8 +63,7 @@ TEST(PrizeOdds, EveryTierMatchesThePublishedChart) {
 
 TEST(PrizeOdds, TheFixedPrizesAreWorthTheirPrizesOverThePublishedOdds) {
   for (const PublishedChart& game : kPublished) {
-    SCOPED_TRACE(game.game);
-    const PrizeChart& chart = prizeChart(game.chart);
+    const PrizeChart& chart = prizeChartOf(GameSet::Today, game.game);
     double fromChart = 0;
     for (std::size_t i = 0; i < chart.tiers.size(); ++i)
       if (chart.tiers[i].kind == PrizeKind::Fixed)
@@ -96,30 +96,32 @@ TEST(PrizeOdds, EveryOutcomeOfADrawAddsUpToOne) {
 }
 
 TEST(PrizeOdds, TheClassicFormsHaveTodaysTiersWithTheirOwnNumbers) {
-  const DrawShape classicPowerBall = drawShapeOf(profileOf(Game::PowerBall));
-  EXPECT_EQ(classicPowerBall.extra, ExtraBall::OwnDrum);
-  EXPECT_EQ(classicPowerBall.extraMax, 45);
-  EXPECT_EQ(drawShapeOf(profileOf(Game::Canadian)).extra, ExtraBall::Bonus);
-  EXPECT_EQ(drawShapeOf(profileOf(Game::Texas)).extra, ExtraBall::None);
+  EXPECT_TRUE(drawShapeOf(profileOf(GameSet::Classic, Game::PowerBall)) ==
+              (DrawShape{5, 45, ExtraKind::OwnDrum, 45}));
+  EXPECT_TRUE(drawShapeOf(profileOf(GameSet::Classic, Game::Canadian)) == kLotto649);
+  EXPECT_TRUE(drawShapeOf(profileOf(GameSet::Classic, Game::Texas)) ==
+              (DrawShape{6, 50, ExtraKind::None, 0}));
   const struct {
     Game game;
-    PrizeChartId today;
     double jackpotOneIn;  // C(n, k), times the red ball's drum
   } cases[] = {
-      {Game::PowerBall, PrizeChartId::Powerball, 1'221'759.0 * 45},
-      {Game::Canadian, PrizeChartId::Lotto649, 13'983'816},
-      {Game::Texas, PrizeChartId::LottoTexas, 15'890'700},
+      {Game::PowerBall, 1'221'759.0 * 45},
+      {Game::Canadian, 13'983'816},
+      {Game::Texas, 15'890'700},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(profileOf(c.game).title);
-    const PrizeChart& classic = prizeChart(classicChartOf(c.game));
+    const PrizeChart& classic = prizeChartOf(GameSet::Classic, c.game);
+    const PrizeChart& today = prizeChartOf(GameSet::Today, c.game);
     EXPECT_FALSE(classic.priced()) << "nobody knows the classic prizes";
-    ASSERT_EQ(classic.tiers.size(), prizeChart(c.today).tiers.size());
+    EXPECT_TRUE(today.priced());
+    ASSERT_EQ(classic.tiers.size(), today.tiers.size());
     for (std::size_t i = 0; i < classic.tiers.size(); ++i) {
-      EXPECT_EQ(classic.tiers[i].main, prizeChart(c.today).tiers[i].main);
-      EXPECT_EQ(classic.tiers[i].extra, prizeChart(c.today).tiers[i].extra);
+      EXPECT_EQ(classic.tiers[i].main, today.tiers[i].main);
+      EXPECT_EQ(classic.tiers[i].extra, today.tiers[i].extra);
     }
-    EXPECT_DOUBLE_EQ(1 / tierChance(drawShapeOf(profileOf(c.game)), classic.tiers[0]), c.jackpotOneIn);
+    EXPECT_DOUBLE_EQ(1 / tierChance(drawShapeOf(profileOf(GameSet::Classic, c.game)), classic.tiers[0]),
+                     c.jackpotOneIn);
   }
 }
 
@@ -133,17 +135,17 @@ TEST(PrizeOdds, BinomialCoefficients) {
 }
 
 TEST(PrizeCharts, TiersAreNamedByTheirMatch) {
-  const PrizeChart& powerball = prizeChart(PrizeChartId::Powerball);
+  const PrizeChart& powerball = prizeChartOf(GameSet::Today, Game::PowerBall);
   std::vector<std::string> names;
   for (const PrizeTier& tier : powerball.tiers) names.push_back(tierName(tier, "Powerball"));
   EXPECT_EQ(names, (std::vector<std::string>{"5 + Powerball", "5", "4 + Powerball", "4", "3 + Powerball", "3",
                                              "2 + Powerball", "1 + Powerball", "Powerball only"}));
-  EXPECT_EQ(tierName(prizeChart(PrizeChartId::Lotto649).tiers[0], "bonus"), "6");
-  EXPECT_EQ(tierName(prizeChart(PrizeChartId::Lotto649).tiers[5], "bonus"), "2 + bonus");
+  EXPECT_EQ(tierName(prizeChartOf(GameSet::Today, Game::Canadian).tiers[0], "bonus"), "6");
+  EXPECT_EQ(tierName(prizeChartOf(GameSet::Today, Game::Canadian).tiers[5], "bonus"), "2 + bonus");
 }
 
 TEST(PrizeCharts, AMatchWinsAtMostOneTier) {
-  const PrizeChart& lotto = prizeChart(PrizeChartId::Lotto649);
+  const PrizeChart& lotto = prizeChartOf(GameSet::Today, Game::Canadian);
   const struct {
     int main;
     bool extra;
@@ -155,14 +157,14 @@ TEST(PrizeCharts, AMatchWinsAtMostOneTier) {
     const PrizeTier* won = tierWon(lotto, c.main, c.extra);
     EXPECT_EQ(won ? tierName(*won, "bonus") : "no prize", c.tier ? c.tier : "no prize") << c.main;
   }
-  const PrizeChart& powerball = prizeChart(PrizeChartId::Powerball);
+  const PrizeChart& powerball = prizeChartOf(GameSet::Today, Game::PowerBall);
   EXPECT_EQ(tierWon(powerball, 2, false), nullptr) << "two white balls alone win nothing";
   EXPECT_EQ(tierWon(powerball, 0, false), nullptr);
 }
 
 TEST(PrizeCharts, MoneyAndOddsInWords) {
-  const PrizeChart& usd = prizeChart(PrizeChartId::Powerball);
-  const PrizeChart& cad = prizeChart(PrizeChartId::Lotto649);
+  const PrizeChart& usd = prizeChartOf(GameSet::Today, Game::PowerBall);
+  const PrizeChart& cad = prizeChartOf(GameSet::Today, Game::Canadian);
   const struct {
     const PrizeChart* chart;
     std::int64_t cents;
@@ -187,10 +189,11 @@ TEST(PrizeCharts, MoneyAndOddsInWords) {
   EXPECT_EQ(prizeText(cad, cad.tiers[0]), "CA$5,000,000 jackpot, shared");
   EXPECT_EQ(prizeText(cad, cad.tiers[3]), "pool share");
   EXPECT_EQ(prizeText(cad, cad.tiers[6]), "Free Play");
-  EXPECT_EQ(prizeText(prizeChart(PrizeChartId::PowerBallClassic), usd.tiers[1]), "") << "no known prizes";
+  EXPECT_EQ(prizeText(prizeChartOf(GameSet::Classic, Game::PowerBall), usd.tiers[1]), "")
+      << "no known prizes";
   EXPECT_EQ(unvaluedKinds(usd), "The jackpot");
   EXPECT_EQ(unvaluedKinds(cad), "The jackpot, pool shares and Free Plays");
-  EXPECT_EQ(unvaluedKinds(prizeChart(PrizeChartId::LottoTexas)), "The jackpot and pool shares");
+  EXPECT_EQ(unvaluedKinds(prizeChartOf(GameSet::Today, Game::Texas)), "The jackpot and pool shares");
 }
 
 TEST(DrawOdds, TheDrawInWords) {

@@ -88,16 +88,14 @@ std::string oneLine(std::string text) {
 }
 
 // Today's forms with their charts, as the lotteries describe them.
-const FormOdds kPowerball{
-    "Powerball", {5, 69, ExtraBall::OwnDrum, 26}, &prizeChart(PrizeChartId::Powerball), "Powerball"};
-const FormOdds kLotto649{
-    "Lotto 6/49", {6, 49, ExtraBall::Bonus, 0}, &prizeChart(PrizeChartId::Lotto649), "bonus"};
+const FormOdds kPowerball = formOddsOf(GameSet::Today, Game::PowerBall);
+const FormOdds kLotto649 = formOddsOf(GameSet::Today, Game::Canadian);
 
 TEST(OddsText, EveryTierWithItsOddsPrizeAndKindThenTheWorthOfAPlay) {
   const std::vector<std::string> lines = linesOf(oddsText(kPowerball, {}));
   const std::vector<std::string> head(lines.begin(), lines.begin() + 13);
   EXPECT_EQ(head, (std::vector<std::string>{
-                      "Powerball: 5 of 69 and a Powerball of 1 to 26 from its own drum, $2 a play",
+                      "POWERBALL: 5 of 69 and a Powerball of 1 to 26 from its own drum, $2 a play",
                       "",
                       "tier                           odds  prize       kind",
                       "5 + Powerball   1 in 292,201,338.00              jackpot",

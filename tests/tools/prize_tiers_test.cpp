@@ -14,10 +14,8 @@ using Draws = std::vector<DrawNumbers>;
 using lp::testing::draw;
 
 // Today's Powerball and Lotto 6/49 with their charts; the classic histories' numbers fit in both.
-const FormOdds kPowerball{
-    "Powerball", {5, 69, ExtraBall::OwnDrum, 26}, &prizeChart(PrizeChartId::Powerball), "Powerball"};
-const FormOdds kLotto649{
-    "Lotto 6/49", {6, 49, ExtraBall::Bonus, 0}, &prizeChart(PrizeChartId::Lotto649), "bonus"};
+const FormOdds kPowerball = formOddsOf(GameSet::Today, Game::PowerBall);
+const FormOdds kLotto649 = formOddsOf(GameSet::Today, Game::Canadian);
 
 std::vector<int> countsOf(std::span<const TierTally> tallies) {
   std::vector<int> counts;
@@ -95,7 +93,7 @@ TEST(PrizeTiers, TotalsAddTierByTier) {
   addTallies(total, a);
   EXPECT_EQ(countsOf(total), (std::vector<int>{2, 0, 4}));
   EXPECT_DOUBLE_EQ(total[1].expected, 0.5);
-  EXPECT_FALSE(moneyTally(prizeChart(PrizeChartId::TexasClassic), total, 2));
+  EXPECT_FALSE(moneyTally(prizeChartOf(GameSet::Classic, Game::Texas), total, 2));
 }
 
 }  // namespace

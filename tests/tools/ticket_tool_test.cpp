@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "history/games.h"
 #include "support/json_value.h"
 #include "support/temp_folder.h"
 #include "tools/tool_run.h"
@@ -214,6 +215,52 @@ TEST(TicketLatest, ErrorsKeepTheirCodes) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err, "");
   }
+}
+
+// Today's set for the length of a test.
+class TodaysSet {
+ public:
+  TodaysSet() { setGameSet(GameSet::Today); }
+  ~TodaysSet() { setGameSet(GameSet::Classic); }
+  TodaysSet(const TodaysSet&) = delete;
+  TodaysSet& operator=(const TodaysSet&) = delete;
+};
+
+TEST(TicketMoney, TodaysFormsCountTheCostTheFixedPrizesAndTheNet) {
+  lp::testing::TempFolder folder;
+  const TodaysSet today;
+  // The ticket 1 2 3 4 5 with the Powerball 6 against four draws of today's Powerball.
+  folder.write("Powerball.dat",
+               "1 2 3 4 5 6\r\n"         // 5 + Powerball: the jackpot, counted and not valued
+               "1 2 3 4 60 6\r\n"        // 4 + Powerball: $50,000
+               "1 2 3 60 61 26\r\n"      // 3: $7
+               "60 61 62 63 64 6\r\n");  // Powerball only: $4
+  folder.write("mine.txt", "1 2 3 4 5 6\n1 2 3 4 5 7\n");
+  const JsonValue one =
+      jsonOf(testing::runTool(runTicket, {"powerball", "1", "2", "3", "4", "5", "--bonus", "6", "--json"}));
+  EXPECT_EQ(one["ticket"]["powerball"].integer(), 6);
+  EXPECT_EQ(one["cost"].integer(), 8) << "$2 a play, four draws";
+  EXPECT_EQ(one["won"].integer(), 50'000 + 7 + 4);
+  EXPECT_EQ(one["net"].integer(), 50'011 - 8);
+  EXPECT_EQ(one["tiers"][0]["name"].text(), "5 + Powerball");
+  EXPECT_EQ(one["tiers"][0]["count"].integer(), 1);
+
+  // The second ticket's Powerball 7 never came up: 5 ($1,000,000), 4 ($100) and 3 ($7).
+  const JsonValue both = jsonOf(testing::runTool(runTicket, {"powerball", "--file", "mine.txt", "--json"}));
+  EXPECT_EQ(both["total"]["cost"].integer(), 16);
+  EXPECT_EQ(both["total"]["won"].integer(), 50'011 + 1'000'000 + 100 + 7);
+  EXPECT_EQ(both["total"]["net"].integer(), 1'050'118 - 16);
+
+  const ToolOutcome text =
+      testing::runTool(runTicket, {"powerball", "1", "2", "3", "4", "5", "--bonus", "6"});
+  EXPECT_NE(text.out.find("\n4 plays at $2: cost $8, won $50,011 in fixed prizes, net $50,003.\n"
+                          "The jackpot is counted above, not valued.\n"),
+            std::string::npos)
+      << text.out;
+  const ToolOutcome latest =
+      testing::runTool(runTicket, {"powerball", "60", "61", "1", "2", "3", "--bonus", "6", "--latest"});
+  EXPECT_EQ(latest.code, kToolSuccess);
+  EXPECT_EQ(latest.out, "60 61 1 2 3, Powerball 6 in draw 4: 2 + Powerball, $7\n");
 }
 
 }  // namespace
