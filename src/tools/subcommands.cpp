@@ -160,7 +160,7 @@ constexpr Subcommand kSubcommands[] = {
                 "bad line of FILE (reported as FILE:LINE: why; then nothing is checked).\n",
      .work = runTicket},
     {.name = "update",
-     .summary = "fetch the lotteries' results files and add the draws the histories lack",
+     .summary = "fetch the lotteries' results files and add the draws a history lacks",
      .words = {.usage = "[GAME...]", .manyGames = true},
      .options = kUpdateOptions,
      .about = "Fetch each game's results file from the lottery and add to the game's history\n"
@@ -179,7 +179,7 @@ constexpr Subcommand kSubcommands[] = {
                 "a game could not be (the others are still updated), 64 for a bad command line.\n",
      .work = runUpdate},
     {.name = "odds",
-     .summary = "the exact odds of every prize tier of a game, its prizes and their worth",
+     .summary = "the exact odds of every prize tier, and what a play is worth",
      .words = {.usage = "GAME"},
      .options = kOddsOptions,
      .about = "Show every prize tier of GAME (canadian, powerball or texas), best first, with\n"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace lp {
@@ -39,5 +41,15 @@ TEST(Options, BadCommandLinesGiveOneLine) {
   for (const auto& [args, error] : cases) EXPECT_EQ(parse(args).error, error);
 }
 
+// The program's --help, its list of commands included, fits an 80-column terminal.
+TEST(Options, TheHelpFitsEightyColumns) {
+  std::istringstream lines(usageText());
+  int lineNumber = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++lineNumber;
+    EXPECT_LE(line.size(), 79u) << "help line " << lineNumber << ": " << line;
+  }
+  EXPECT_GT(lineNumber, 10);
+}
 }  // namespace
 }  // namespace lp
