@@ -177,6 +177,10 @@ LockAttempt HistoryLocks::tryLock(const std::string& history) {
   const std::string folder = folderOf(end.path);
   const FileIdentity there = identityAt(folder);
   if (end.error != 0 || !there.exists || sameFile(there, identityAt("."))) return attempt;
+  // A history that ends in a device or a fifo is refused, never written: that folder (/dev,
+  // shared by every program on the machine) is not this one's to lock.
+  struct stat info {};
+  if (::stat(end.path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return attempt;
   there_ = FolderLock(folder + "/" + std::string(kLockFileName));
   LockAttempt other = there_.tryLock();
   if (!other.taken) here_.release();

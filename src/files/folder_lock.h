@@ -50,7 +50,8 @@ class FolderLock {
 
 // The locks that guard writing a history: the current folder's and, when the history's
 // name leads through symbolic links into another folder, that folder's too, so that two
-// folders linked to one history never write it at once.
+// folders linked to one history never write it at once. A link that ends in a device or a
+// fifo, which no visit writes, takes no lock where it ends.
 class HistoryLocks {
  public:
   // Takes the current folder's lock, then the other one if any; on a refusal none is held.

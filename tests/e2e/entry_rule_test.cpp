@@ -43,15 +43,16 @@ TEST_P(RefusedEntryTest, SaysWhatWasWrongAsksAgainAndStoresOnlyTheAcceptedValue)
   s.sendKeys("1");
   ASSERT_TRUE(s.waitFor("Number 1 was -"));
   s.sendKeys(c.before + c.refused + "\r");
-  // The prompt asked again is the refused line without what was typed.
+  // The prompt asked again is the refused line without what was typed, the cursor one blank
+  // after it (its last move may reach the terminal after the prompt's text).
   const auto askedAgain = [&](const TerminalSession& t) {
     const std::string refusedLine = t.trimmedLine(c.refusalRow - 1);
+    const std::string prompt = t.trimmedLine(c.refusalRow + 1);
     return t.trimmedLine(c.refusalRow) == c.refusal && refusedLine.ends_with(" - " + c.refused) &&
-           t.trimmedLine(c.refusalRow + 1) + " " + c.refused == refusedLine;
+           prompt + " " + c.refused == refusedLine &&
+           t.cursor() == Position{c.refusalRow + 1, static_cast<int>(prompt.size()) + 2};
   };
   ASSERT_TRUE(s.waitFor(askedAgain)) << s.describe();
-  const std::string prompt = s.trimmedLine(c.refusalRow + 1);
-  EXPECT_EQ(s.cursor(), (Position{c.refusalRow + 1, static_cast<int>(prompt.size()) + 2}));
 
   s.sendKeys(c.after);
   ASSERT_TRUE(s.waitFor(kQuestion));

@@ -122,6 +122,24 @@ TEST_F(LinkedFolders, AnImportThroughTheLinkWaitsForTheLockOfTheHistorysFolder) 
 
 // Another program writes the history at each step of an import in turn: its draw is never
 // lost, whether the import read it first or refuses at its rename.
+// A history that ends in a fifo (or a device) of another folder is never written, so that
+// folder's lock is not taken: a visit there does not hide what is wrong with the history.
+TEST(LinkedDevice, IsRefusedForWhatItIsWhileItsFolderIsInUse) {
+  TerminalSession holder;
+  TerminalSession s;
+  holder.putFile("CanLot.dat", "3 11 12 14 41 43 13\r\n");
+  const fs::path fifo = holder.directory() / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(fifo, s.directory() / "Lottery.dat");
+  ASSERT_TRUE(startToSelection(holder, {"--printer", "/dev/null"}));
+  ASSERT_TRUE(openGame(holder, "1"));
+  ASSERT_TRUE(startToSelection(s, {"--printer", "/dev/null"}));
+  s.sendKeys("3");
+  expectStop(s, 5, 0, "Lottery.dat may not be read (no permission, or not a plain file); check it.");
+  ASSERT_TRUE(exitToSelection(holder));
+  EXPECT_TRUE(quit(holder));
+}
+
 TEST(ImportMeanwhile, AHistoryChangedAtAnyStepOfAnImportKeepsTheChange) {
   TerminalSession s;
   const std::string theirs = "1 2 3 4 5 6\r\n3 17 22 31 40 45\r\n";

@@ -242,8 +242,8 @@ TEST(Import, RefusedWhileAVisitHoldsTheFolder) {
   EXPECT_EQ(drawsOf(session.readFile("Lottery.dat").value_or("")), drawsOf("1 2 3 4 5 6\n7 8 9 10 11 12\n"));
 }
 
-int importKilledAt(const TerminalSession& session, int killAt) {
-  return tracedImport(session, {"texas", "more.txt"}, killAt, [] { return true; }).stops;
+TracedRun importKilledAt(const TerminalSession& session, int killAt) {
+  return tracedImport(session, {"texas", "more.txt"}, killAt, [] { return true; });
 }
 
 TEST(Import, AKillAtAnyStepLeavesTheOldOrTheNewHistoryWhole) {
@@ -251,8 +251,12 @@ TEST(Import, AKillAtAnyStepLeavesTheOldOrTheNewHistoryWhole) {
   const std::string old = "1 2 3 4 5 6\r\n";
   session.putFile("more.txt", "1 2 3 4 5 6\n7 8 9 10 11 12\n");
   session.putFile("Lottery.dat", old);
-  const int stops = importKilledAt(session, -1);
-  if (stops < 0) GTEST_SKIP() << "ptrace is not allowed here, so the import cannot be stopped at each step";
+  const TracedRun run = importKilledAt(session, -1);
+  if (run.stops < 0)
+    GTEST_SKIP() << "ptrace is not allowed here, so the import cannot be stopped at each step";
+  // Until its first call that could change a file or take the lock, a kill leaves every file as
+  // it was: the kills start there, each step after it is tried.
+  ASSERT_GT(run.firstChange, 0);
   const std::string whole = session.readFile("Lottery.dat").value_or("");
   ASSERT_EQ(drawsOf(whole).size(), 2u);
   const auto hiddenCopy = [](const std::string& name) {
@@ -260,7 +264,7 @@ TEST(Import, AKillAtAnyStepLeavesTheOldOrTheNewHistoryWhole) {
            name.find_first_not_of("0123456789", std::string(".Lottery.dat.").size()) == std::string::npos;
   };
   int oldSeen = 0, newSeen = 0;
-  for (int killAt = 0; killAt < stops; ++killAt) {
+  for (int killAt = run.firstChange; killAt < run.stops; ++killAt) {
     session.putFile("Lottery.dat", old);
     importKilledAt(session, killAt);
     const auto left = session.readFile("Lottery.dat");
@@ -277,7 +281,7 @@ TEST(Import, AKillAtAnyStepLeavesTheOldOrTheNewHistoryWhole) {
     }
   }
   session.putFile("Lottery.dat", old);
-  ASSERT_GT(importKilledAt(session, -1), 0);
+  ASSERT_GT(importKilledAt(session, -1).stops, 0);
   for (const auto& entry : std::filesystem::directory_iterator(session.directory()))
     EXPECT_FALSE(hiddenCopy(entry.path().filename().string())) << "left after a whole import";
   // The kills fell both before and after the replacement.

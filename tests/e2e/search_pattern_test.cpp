@@ -71,13 +71,17 @@ const std::string kPowerBallHistory =
 TEST_F(PickerSession, ThePatternCheckShowsTheMostAlikeDrawAndTheNext) {
   ASSERT_TRUE(openGame("PBALL.dat", kPowerBallHistory, "2", "1"));
   s.sendKeys("6");
-  ASSERT_TRUE(s.waitFor("PRESS ANY KEY TO RETURN TO MENU"));
+  // The cursor comes to rest after the prompt, in the same write as its text, which the
+  // terminal may receive in two parts: the screen is whole once the cursor is there.
+  ASSERT_TRUE(s.waitFor([](const TerminalSession& t) {
+    return t.screenText().find("PRESS ANY KEY TO RETURN TO MENU") != std::string::npos &&
+           t.cursor() == Position{19, 1};
+  }));
   const std::vector<std::string>& report = lp::testing::kPowerBallPatternReport;
   for (std::size_t i = 0; i < report.size(); ++i)
     EXPECT_EQ(s.trimmedLine(static_cast<int>(i) + 1),
               report[i].substr(0, report[i].find_last_not_of(' ') + 1))
         << "row " << i + 1;
-  EXPECT_EQ(s.cursor(), (Position{19, 1}));
   s.sendKeys("q");
   ASSERT_TRUE(s.waitFor(kMenuPrompt));
   exitAndQuit();

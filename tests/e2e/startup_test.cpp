@@ -269,8 +269,10 @@ TEST_F(StartupTest, AResizeRedrawsTheWholeScreen) {
   // A terminal may lose what it showed when it changes size; the program cannot tell.
   s.forgetScreen();
   s.signal(SIGWINCH);
-  EXPECT_TRUE(s.waitFor([](const TerminalSession& t) { return t.screenText() == menuScreen(); }));
-  EXPECT_EQ(s.cursor(), (Position{19, 23}));
+  // The cursor's move ends the redraw, so the redraw is whole once it is there.
+  EXPECT_TRUE(s.waitFor([](const TerminalSession& t) {
+    return t.screenText() == menuScreen() && t.cursor() == Position{19, 23};
+  }));
 }
 
 TEST_F(StartupTest, AContinueAfterAStopTakesTheKeyboardBack) {

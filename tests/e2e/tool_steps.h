@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -46,14 +48,83 @@ inline Draws drawsOf(const std::string& text) {
   return draws;
 }
 
+// Whether a system call about to run may change a file or the folder, or takes a lock: before
+// the first such call a kill leaves every file as it was. Calls on a descriptor need one
+// opened for writing first, which an open already counted gives, except fchmod and fchown.
+inline bool mayChangeFiles(const __ptrace_syscall_info& call) {
+  const auto opensToWrite = [](std::uint64_t flags) {
+    return (flags & (O_ACCMODE | O_CREAT | O_TRUNC)) != 0;
+  };
+  switch (call.entry.nr) {
+#ifdef SYS_open
+    case SYS_open: return opensToWrite(call.entry.args[1]);
+#endif
+    case SYS_openat: return opensToWrite(call.entry.args[2]);
+#ifdef SYS_creat
+    case SYS_creat:
+#endif
+#ifdef SYS_rename
+    case SYS_rename:
+#endif
+#ifdef SYS_link
+    case SYS_link:
+#endif
+#ifdef SYS_symlink
+    case SYS_symlink:
+#endif
+#ifdef SYS_unlink
+    case SYS_unlink:
+#endif
+#ifdef SYS_mkdir
+    case SYS_mkdir:
+#endif
+#ifdef SYS_rmdir
+    case SYS_rmdir:
+#endif
+#ifdef SYS_mknod
+    case SYS_mknod:
+#endif
+#ifdef SYS_chmod
+    case SYS_chmod:
+#endif
+#ifdef SYS_chown
+    case SYS_chown:
+#endif
+#ifdef SYS_lchown
+    case SYS_lchown:
+#endif
+    case SYS_openat2:  // its flags are behind a pointer: taken as a write
+    case SYS_renameat:
+    case SYS_renameat2:
+    case SYS_linkat:
+    case SYS_symlinkat:
+    case SYS_unlinkat:
+    case SYS_mkdirat:
+    case SYS_mknodat:
+    case SYS_truncate:
+    case SYS_fchmod:
+    case SYS_fchmodat:
+    case SYS_fchown:
+    case SYS_fchownat:
+    case SYS_utimensat:
+    case SYS_flock: return true;
+    case SYS_fcntl:
+      return call.entry.args[1] == F_SETLK || call.entry.args[1] == F_SETLKW ||
+             call.entry.args[1] == F_OFD_SETLK || call.entry.args[1] == F_OFD_SETLKW;
+    default: return false;
+  }
+}
+
 // A run of `lottopick import ARGS` under ptrace, stopped at its stop number `at` (each entry
 // to and exit from a system call is a stop), where atStop runs and says whether to kill it
 // there; otherwise it goes on to its end. Its output goes to tool.out and tool.err. stops: how many stops the
 // run made before the end or the kill, -1 when ptrace is not allowed; exitCode: its exit status, -1 when
-// killed.
+// killed; firstChange: the stop at the entry to the first call that mayChangeFiles, -1 when the run
+// made none (or did not get that far).
 struct TracedRun {
   int stops = -1;
   int exitCode = -1;
+  int firstChange = -1;
 };
 
 inline TracedRun tracedImport(const TerminalSession& session, const std::vector<std::string>& args, int at,
@@ -77,6 +148,8 @@ inline TracedRun tracedImport(const TerminalSession& session, const std::vector<
   }
   int status = 0;
   waitpid(child, &status, 0);
+  // Marks the stops at system calls as such, which their description needs.
+  ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD);
   TracedRun run{0, -1};
   for (;;) {
     if (run.stops == at && atStop()) {
@@ -92,6 +165,12 @@ inline TracedRun tracedImport(const TerminalSession& session, const std::vector<
       return run;
     }
     ++run.stops;
+    if (run.firstChange < 0) {
+      __ptrace_syscall_info call{};
+      if (ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof call, &call) > 0 &&
+          call.op == PTRACE_SYSCALL_INFO_ENTRY && mayChangeFiles(call))
+        run.firstChange = run.stops;
+    }
   }
   kill(child, SIGKILL);
   waitpid(child, &status, 0);
