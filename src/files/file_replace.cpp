@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lp {
@@ -113,8 +116,18 @@ int fillNewFile(int fd, const Filler& fill, const std::string& replaced) {
   return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
 }
 
+// The program's own copies carry its name and their writer's process id (".NAME.lottopick-PID",
+// or "-PID-XXXXXX" for a named one), so that the clean-up can tell them from a person's files.
+constexpr std::string_view kCopyTag = "lottopick-";
+
 std::string copyPrefix(const std::string& folder, const std::string& replaced) {
-  return folder + "/." + leafOf(replaced) + ".";
+  std::string prefix = folder;
+  prefix.append("/.")
+      .append(leafOf(replaced))
+      .append(1, '.')
+      .append(kCopyTag)
+      .append(std::to_string(::getpid()));
+  return prefix;
 }
 
 // The copy is made without a name where the file system allows, and named only once it is
@@ -126,7 +139,7 @@ int copyWithoutAName(const Filler& fill, const std::string& folder, const std::s
   int err = fillNewFile(fd, fill, replaced);
   if (err == 0) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    temp = copyPrefix(folder, replaced) + std::to_string(::getpid());
+    temp = copyPrefix(folder, replaced);
     ::unlink(temp.c_str());  // left by a killed program that had this process id
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) err = errno;
   }
@@ -136,7 +149,7 @@ int copyWithoutAName(const Filler& fill, const std::string& folder, const std::s
 
 int copyWithAName(const Filler& fill, const std::string& folder, const std::string& replaced,
                   std::string& temp) {
-  temp = copyPrefix(folder, replaced) + "XXXXXX";
+  temp = copyPrefix(folder, replaced) + "-XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   int err = fillNewFile(fd, fill, replaced);
@@ -145,28 +158,45 @@ int copyWithAName(const Filler& fill, const std::string& folder, const std::stri
   return err;
 }
 
-// Whether a folder entry is a copy that a killed writer left: ".NAME." and then a process
-// id or six letters and digits of a named copy.
-bool isLeftCopy(std::string_view entry, std::string_view leaf) {
-  if (entry.size() < leaf.size() + 2 || entry[0] != '.' || entry.substr(1, leaf.size()) != leaf ||
-      entry[leaf.size() + 1] != '.')
-    return false;
-  const std::string_view rest = entry.substr(leaf.size() + 2);
-  const auto all = [&](auto test) { return !rest.empty() && std::all_of(rest.begin(), rest.end(), test); };
-  return (rest.size() <= 10 && all([](char c) { return c >= '0' && c <= '9'; })) ||
-         (rest.size() == 6 && all([](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }));
+// The process id in a folder entry named as this program's copy of leaf, 0 for any other
+// name: ".NAME.lottopick-" and a process id, then nothing or "-" and six letters and digits.
+pid_t copyWriterOf(std::string_view entry, std::string_view leaf) {
+  std::string head(1, '.');
+  head.append(leaf).append(1, '.').append(kCopyTag);
+  if (!entry.starts_with(head)) return 0;
+  const std::string_view rest = entry.substr(head.size());
+  const auto digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
+  if (digits == 0 || digits > 10) return 0;
+  const std::string_view suffix = rest.substr(digits);
+  const bool named = suffix.size() == 7 && suffix[0] == '-' &&
+                     std::all_of(suffix.begin() + 1, suffix.end(),
+                                 [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  if (!suffix.empty() && !named) return 0;
+  const long long pid = std::stoll(std::string(rest.substr(0, digits)));
+  return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
 }
 
-// Under the lock no other copy is being written, so any found is a killed writer's.
+// A writer is gone when no process has its id; one that lives, here or as another user, is
+// never touched.
+bool writerIsGone(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Under the lock no other copy is being written; only a plain file named as this program's
+// copy whose writer is gone is removed, never a name a person may have chosen.
 void clearLeftCopies(const std::string& folder, const std::string& replaced) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   const std::string leaf = leafOf(replaced);
   std::vector<std::string> left;
-  while (const dirent* entry = ::readdir(dir))
-    if (isLeftCopy(entry->d_name, leaf)) left.emplace_back(entry->d_name);
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t writer = copyWriterOf(entry->d_name, leaf);
+    if (writer == 0) continue;
+    std::string path = std::string(folder).append("/").append(entry->d_name);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && writerIsGone(writer))
+      left.push_back(std::move(path));
+  }
   ::closedir(dir);
-  for (const std::string& name : left) ::unlink(std::string(folder).append("/").append(name).c_str());
+  for (const std::string& path : left) ::unlink(path.c_str());
 }
 
 int replaceWith(const Filler& fill, const std::string& target, const FileIdentity* expected) {

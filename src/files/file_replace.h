@@ -50,8 +50,9 @@ struct FilePiece {
 // Writes the pieces one after the other into a new file in the folder of target's link
 // end, gives it the mode, owner and group of the file it replaces (where the system
 // allows), forces it to the disk and renames it over that file. The pieces are not changed.
-// A copy that a killed writer left in that folder (".NAME." and a process id or six letters)
-// is removed first: the caller holds the lock of the folder, so no other is being written.
+// The copy is named ".NAME.lottopick-PID" (or "-PID-XXXXXX"); such a copy that a killed
+// writer left in that folder, its process gone, is removed first: the caller holds the lock
+// of the folder, so no other is being written. No other name is ever removed.
 int replaceWithPieces(std::span<const FilePiece> pieces, const std::string& target);
 
 // What replaceWithText gives when the file it would replace is no longer the one expected.

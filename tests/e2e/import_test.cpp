@@ -260,8 +260,8 @@ TEST(Import, AKillAtAnyStepLeavesTheOldOrTheNewHistoryWhole) {
   const std::string whole = session.readFile("Lottery.dat").value_or("");
   ASSERT_EQ(drawsOf(whole).size(), 2u);
   const auto hiddenCopy = [](const std::string& name) {
-    return name.starts_with(".Lottery.dat.") &&
-           name.find_first_not_of("0123456789", std::string(".Lottery.dat.").size()) == std::string::npos;
+    const std::string own = ".Lottery.dat.lottopick-";
+    return name.starts_with(own) && name.find_first_not_of("0123456789", own.size()) == std::string::npos;
   };
   int oldSeen = 0, newSeen = 0;
   for (int killAt = run.firstChange; killAt < run.stops; ++killAt) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -106,15 +107,40 @@ TEST_F(FileFolder, TextReplacesOnlyTheFileExpectedAndLeavesNoCopy) {
   EXPECT_EQ(names, (std::vector<std::string>{"history", "new-history"}));
 }
 
-TEST_F(FileFolder, CopiesAKilledWriterLeftAreClearedAndNothingElse) {
+// The id of a process that has ended: no process has it now.
+pid_t goneProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(FileFolder, OnlyTheProgramsOwnCopiesWhoseWriterIsGoneAreCleared) {
   folder.write("history", "old");
-  const char* left[] = {".history.12345", ".history.Ab3xY9"};
-  const char* kept[] = {".history.note", ".history.1234567890123", ".other.12345", "history.12345"};
-  for (const char* name : left) folder.write(name, "a whole copy");
-  for (const char* name : kept) folder.write(name, "the user's");
+  const std::string gone = std::to_string(goneProcess());
+  const std::string alive = std::to_string(::getppid());
+  const std::string left[] = {".history.lottopick-" + gone, ".history.lottopick-" + gone + "-Ab3xY9"};
+  // What a person may name a file, the copies of a writer that lives, and near misses.
+  const std::string kept[] = {".history.12345",
+                              ".history.Ab3xY9",
+                              ".history.backup",
+                              ".history.20241230",
+                              ".history.note",
+                              ".history.lottopick-" + alive,
+                              ".history.lottopick-" + alive + "-Ab3xY9",
+                              ".history.lottopick-" + gone + ".bak",
+                              ".history.lottopick-" + gone + "-Ab3xY",
+                              ".history.lottopick-",
+                              ".other.lottopick-" + gone,
+                              "history.lottopick-" + gone};
+  for (const std::string& name : left) folder.write(name, "a whole copy");
+  for (const std::string& name : kept) folder.write(name, "the user's");
+  fs::create_directory(folder.path() / (".history.lottopick-" + gone + "-Dir123"));
   ASSERT_EQ(replaceWithText("new", "history", identityAt("history")), 0);
-  for (const char* name : left) EXPECT_FALSE(folder.exists(name)) << name;
-  for (const char* name : kept) EXPECT_TRUE(folder.exists(name)) << name;
+  for (const std::string& name : left) EXPECT_FALSE(folder.exists(name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(folder.exists(name)) << name;
+  EXPECT_TRUE(fs::is_directory(folder.path() / (".history.lottopick-" + gone + "-Dir123")));
+  EXPECT_EQ(folder.read("history"), "new");
 }
 
 }  // namespace
