@@ -107,7 +107,7 @@ void printHistoryMenu() {
     // The prompt ends its line too: the cursor waits on the line below.
     writeMenu();
   } while (!chosenGame(readKey(), game));
-  if (refuseCaseTwins(profileOf(game).printName)) return;
+  if (refuseCaseTwins(profileOf(game).printName) || refuseForeignHistory(game)) return;
   // Between visits the data-file channel is free.
   openForReading(dataFile, profileOf(game).printName);
   beginPrintout();

@@ -8,6 +8,7 @@
 #include "files/channel.h"
 #include "files/folder_lock.h"
 #include "files/folder_names.h"
+#include "history/foreign_history.h"
 
 namespace lp {
 
@@ -47,6 +48,19 @@ bool refuseCaseTwins(std::string_view name) {
   lines.push_back(indented("Nothing has been read or changed.  Keep one of them and rename or"));
   lines.push_back(indented("remove the others, then choose again."));
   showLines(lines);
+  return true;
+}
+
+bool refuseForeignHistory(Game game) {
+  const ForeignHistory found = foreignHistoryOf(game);
+  if (found.form == nullptr) return false;
+  const GameProfile& own = profileOf(game);
+  showLines({indented(shownName(found.history) + " leads to"),
+             indented("     " + shownName(found.other) + ","),
+             indented("the history of " + std::string(found.form->words.command) + " " +
+                      std::string(found.form->words.shape) + ", not " + std::string(own.words.shape) + "."),
+             indented("Nothing has been read or changed.  Give this game's history a file of"),
+             indented("its own, then choose again.")});
   return true;
 }
 

@@ -12,6 +12,10 @@ namespace lp {
 // shows them and waits for a key; true then, and nothing is read or changed.
 bool refuseCaseTwins(std::string_view name);
 
+// When the game's history comes down to another form's history (foreignHistoryOf), says so
+// and waits for a key; true then, and nothing is read or changed.
+bool refuseForeignHistory(Game game);
+
 // Another program holds the histories behind lockFile (this folder's, or the one of the
 // folder a history leads to); holderPid is 0 when not known.
 void showFolderInUse(long holderPid, std::string_view lockFile);

@@ -12,7 +12,7 @@ namespace lp {
 
 void gameVisit(Game game) {
   const GameProfile& profile = profileOf(game);
-  if (refuseCaseTwins(profile.loadName)) return;
+  if (refuseCaseTwins(profile.loadName) || refuseForeignHistory(game)) return;
   // Held from the load to the end of EXIT, and let go by the system however the program ends.
   HistoryLocks locks;
   const LockAttempt attempt = locks.tryLock(resolveName(profile.loadName));

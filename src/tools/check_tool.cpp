@@ -252,6 +252,11 @@ int runCheck(const CommandCall& call, ToolStreams io) {
       continue;
     }
     ++found;
+    if (lookup.status == HistoryStatus::Refused) {
+      io.err << "lottopick check: " << refusedText(lookup) << "\n";
+      if (code == kToolSuccess) code = kToolProblems;
+      continue;
+    }
     if (lookup.status == HistoryStatus::Unreadable) {
       io.err << "lottopick check: " << lookup.history.path << ": " << lookup.reason << "\n";
       code = kToolUnreadable;

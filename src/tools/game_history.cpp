@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "files/folder_names.h"
+#include "history/foreign_history.h"
 
 namespace lp::tools {
 
@@ -47,6 +48,11 @@ std::string_view kindOf(mode_t mode) {
 HistoryLookup readGameHistory(Game game) {
   HistoryLookup lookup;
   lookup.history.path = resolveName(profileOf(game).loadName);
+  if (const ForeignHistory foreign = foreignHistoryOf(game); foreign.form != nullptr) {
+    lookup.status = HistoryStatus::Refused;
+    lookup.reason = foreignHistoryText(foreign, game);
+    return lookup;
+  }
   struct stat info {};
   if (::stat(lookup.history.path.c_str(), &info) != 0 && errno == ENOENT) return lookup;
   lookup.status = HistoryStatus::Unreadable;
@@ -74,6 +80,8 @@ HistoryLookup readGameHistory(Game game) {
   return lookup;
 }
 
+std::string refusedText(const HistoryLookup& lookup) { return lookup.reason + "; it is not read"; }
+
 ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io) {
   HistoryLookup lookup = readGameHistory(game);
   ToolHistory found;
@@ -86,6 +94,11 @@ ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io) {
   if (lookup.status == HistoryStatus::Unreadable) {
     io.err << "lottopick " << tool << ": " << lookup.history.path << ": " << lookup.reason << "\n";
     found.code = kToolUnreadable;
+    return found;
+  }
+  if (lookup.status == HistoryStatus::Refused) {
+    io.err << "lottopick " << tool << ": " << refusedText(lookup) << "\n";
+    found.code = kToolProblems;
     return found;
   }
   const GameHistory& history = lookup.history;

@@ -19,23 +19,27 @@ struct GameHistory {
   HistoryDraws records;
 };
 
-// How reading a game's history ended.
-enum class HistoryStatus : std::uint8_t { Read, Missing, Unreadable };
+// How reading a game's history ended. Refused: it comes down to another form's history
+// (foreignHistoryOf), and was not opened.
+enum class HistoryStatus : std::uint8_t { Read, Missing, Unreadable, Refused };
 
 struct HistoryLookup {
   HistoryStatus status = HistoryStatus::Missing;
   GameHistory history;
-  std::string reason;  // why it could not be read
+  std::string reason;  // why it could not be read, or was refused
 };
 
 // Missing when no file of the game's name is in the folder (matched ignoring case, as the
 // program does); a folder, a pipe or a device of that name is Unreadable, with the reason.
+// One that leads to another form's history is Refused before it is opened.
 HistoryLookup readGameHistory(Game game);
+// What a reading command says of a Refused history.
+std::string refusedText(const HistoryLookup& lookup);
 
 // The game's history for a tool that works on its draws. A history that is missing, cannot be
-// read, holds a token that is not a number or more draws than the program keeps is reported
-// on err under the tool's name, and `code` says how the tool ends (kToolUnreadable,
-// kToolProblems); `history` is then empty.
+// read, holds a token that is not a number or more draws than the program keeps, or is
+// refused, is reported on err under the tool's name, and `code` says how the tool ends
+// (kToolUnreadable, kToolProblems); `history` is then empty.
 struct ToolHistory {
   std::optional<GameHistory> history;
   int code = kToolSuccess;

@@ -16,6 +16,7 @@
 #include "files/folder_lock.h"
 #include "files/folder_names.h"
 #include "history/draw_files.h"
+#include "history/foreign_history.h"
 #include "tools/draw_calendar.h"
 #include "tools/game_history.h"
 #include "tools/import_plan.h"
@@ -257,6 +258,9 @@ class Import {
 int Import::run() {
   const Game game = request_.game;
   const GameProfile& profile = profileOf(game);
+  // Before any file is read: written, such a history would take this form's draws.
+  if (const ForeignHistory foreign = foreignHistoryOf(game); foreign.form != nullptr)
+    return refuse(foreignHistoryText(foreign, game) + "; nothing changed");
   std::vector<NamedFile> files;
   // Read as the game's calendar tells; a workbook gives the sheet of the game's draws.
   const auto take = [&](const std::string& name, std::string_view bytes) -> std::string {
@@ -337,7 +341,7 @@ int Import::run() {
   // Taken before the history is read: a change by another program from here on is seen.
   const FileIdentity before = identityAt(entry);
   const HistoryLookup lookup = readGameHistory(game);
-  if (lookup.status == HistoryStatus::Unreadable)
+  if (lookup.status == HistoryStatus::Unreadable || lookup.status == HistoryStatus::Refused)
     return refuse(lookup.history.path + ": " + lookup.reason + "; nothing changed");
   const bool exists = lookup.status == HistoryStatus::Read;
   const std::string path = exists ? lookup.history.path : std::string(profile.loadName);
