@@ -79,6 +79,28 @@ constexpr Explanation kExplanations[] = {
      "The printer {name} failed; check it, or name another with --printer."},
 };
 
+// The rows of a failure whose system error says more than its code; they come before the
+// rows above. A file size limit (ulimit -f) is no full disk: freeing space would not help.
+struct CauseExplanation {
+  std::int16_t code;
+  int cause;
+  bool anyKind;
+  SubjectKind kind;
+  std::string_view text;
+};
+
+constexpr CauseExplanation kCauseExplanations[] = {
+    {kDiskWriteError, EFBIG, false, SubjectKind::WorkFile,
+     "The work copy {name} passes the file size limit (ulimit -f); raise it."},
+    {kDiskWriteError, EFBIG, false, SubjectKind::DrawsKeptAside,
+     "New draws in {kept}; {name} passes the file size limit (ulimit -f)."},
+    {kDiskWriteError,
+     EFBIG,
+     true,
+     {},
+     "{name} would pass the file size limit (ulimit -f); raise it, try again."},
+};
+
 constexpr std::string_view kUnexplained =
     "The work on {name} failed; note the error number above and report it.";
 
@@ -92,7 +114,11 @@ std::string_view nounOf(SubjectKind kind) {
   }
 }
 
-std::string_view explanationOf(std::int16_t code, SubjectKind kind) {
+std::string_view explanationOf(std::int16_t code, SubjectKind kind, int cause) {
+  for (const CauseExplanation& e : kCauseExplanations)
+    if (e.code == code && e.cause == cause && !e.anyKind && e.kind == kind) return e.text;
+  for (const CauseExplanation& e : kCauseExplanations)
+    if (e.code == code && e.cause == cause && e.anyKind) return e.text;
   for (const Explanation& e : kExplanations)
     if (e.code == code && !e.anyKind && e.kind == kind) return e.text;
   for (const Explanation& e : kExplanations)
@@ -119,10 +145,11 @@ std::string formatLocation(const CodePlace& where) {
   return text;
 }
 
-bool recordFailure(std::int16_t code, SubjectKind kind, std::string_view name, std::string_view kept) {
+bool recordFailure(std::int16_t code, SubjectKind kind, std::string_view name, std::string_view kept,
+                   int cause) {
   if (pendingIoError == 0) {
     pendingIoError = code;
-    pendingSubject = {kind, std::string(name), std::string(kept)};
+    pendingSubject = {kind, std::string(name), std::string(kept), cause};
   }
   return false;
 }
@@ -136,7 +163,7 @@ void clearFailure() {
 
 std::string plainWords(std::int16_t code, const FailureSubject& subject) {
   const std::string_view name = subject.name.empty() ? nounOf(subject.kind) : std::string_view(subject.name);
-  std::string text(explanationOf(code, subject.kind));
+  std::string text(explanationOf(code, subject.kind, subject.cause));
   for (auto at = text.find("{name}"); at != std::string::npos; at = text.find("{name}", at + name.size()))
     text.replace(at, 6, name);
   if (const auto at = text.find("{kept}"); at != std::string::npos) text.replace(at, 6, subject.kept);

@@ -43,13 +43,14 @@ struct FailureSubject {
   SubjectKind kind = SubjectKind::File;
   std::string name;  // the file or device as the program named it; empty for screen and keyboard
   std::string kept;  // where the work was kept instead, for DrawsKeptAside
+  int cause = 0;     // the system's error, for the words when it says more than the code (EFBIG)
 };
 
 // Records a failed operation and what it was working on; the one place a failure is set.
 // The first failure wins: a later one, before the check that reports it, is its consequence
 // and leaves code and subject alone. Gives false, for callers that return it.
 bool recordFailure(std::int16_t code, SubjectKind kind, std::string_view name = {},
-                   std::string_view kept = {});
+                   std::string_view kept = {}, int cause = 0);
 const FailureSubject& pendingFailureSubject();
 // Forgets the pending failure and its subject.
 void clearFailure();

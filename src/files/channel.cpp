@@ -21,8 +21,8 @@ namespace {
 constexpr std::int16_t kNotOpenForInput = 104;
 constexpr std::int16_t kNotOpenForOutput = 105;
 
-bool fail(const TextChannel& channel, std::int16_t code) {
-  return recordFailure(code, channel.subject, channel.path.empty() ? channel.name : channel.path);
+bool fail(const TextChannel& channel, std::int16_t code, int cause = 0) {
+  return recordFailure(code, channel.subject, channel.path.empty() ? channel.name : channel.path, {}, cause);
 }
 
 // A missing file is code 2 only when its folder exists; otherwise the path is not found.
@@ -72,7 +72,7 @@ bool flushBuffer(TextChannel& channel) {
     }
     if (n <= 0) {
       channel.bufferLength = 0;
-      return fail(channel, writeCode(channel, err));
+      return fail(channel, writeCode(channel, err), err);
     }
     channel.written.add({channel.buffer.data() + done, static_cast<std::size_t>(n)});
     done += static_cast<int>(n);
@@ -205,7 +205,7 @@ void closeChannel(TextChannel& channel, CodePlace where) {
     } else {
       if (channel.mode == ChannelMode::Writing) flushBuffer(channel);
       if (::close(channel.fd) != 0 && errno != EINTR)
-        fail(channel, channel.device ? kDeviceWriteFault : kDiskWriteError);
+        fail(channel, channel.device ? kDeviceWriteFault : kDiskWriteError, errno);
       channel.fd = -1;
       closeFd(channel);
     }
@@ -221,7 +221,7 @@ std::int64_t writtenLength(const TextChannel& channel) {
 
 void syncChannel(TextChannel& channel, CodePlace where) {
   if (writable(channel) && flushBuffer(channel) && ::fsync(channel.fd) != 0 && errno != EINVAL)
-    fail(channel, kDiskWriteError);
+    fail(channel, kDiskWriteError, errno);
   checkIo(where);
 }
 

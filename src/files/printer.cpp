@@ -98,7 +98,9 @@ void closeJob() {
   }
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
-  ::sigaction(SIGPIPE, &action, nullptr);  // ignored here, which exec would pass on
+  // Ignored here, which exec would pass on.
+  ::sigaction(SIGPIPE, &action, nullptr);
+  ::sigaction(SIGXFSZ, &action, nullptr);
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);

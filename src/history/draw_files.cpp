@@ -147,7 +147,8 @@ void check(int err, const std::string& history, const std::string& work, std::st
   if (err == 0) return;
   const std::int16_t code = replaceFailureCode(err);
   const std::string kept = code == kAccessDenied || code == kDiskWriteError ? keepAside(work, gameFile) : "";
-  recordFailure(code, kept.empty() ? SubjectKind::HistoryAtExit : SubjectKind::DrawsKeptAside, history, kept);
+  recordFailure(code, kept.empty() ? SubjectKind::HistoryAtExit : SubjectKind::DrawsKeptAside, history, kept,
+                err);
   checkIo(where);
 }
 }  // namespace

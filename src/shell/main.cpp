@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +35,9 @@ int finishOutput(int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past the file size limit (ulimit -f) a write then fails with EFBIG and is reported as the
+  // failure it is, where the signal would end the program without a word.
+  ::signal(SIGXFSZ, SIG_IGN);
   const lp::ParsedOptions parsed = lp::parseOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "lottopick: %s (try 'lottopick --help')\n", shown(parsed.error).c_str());

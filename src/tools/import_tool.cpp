@@ -378,6 +378,8 @@ int Import::run() {
     const int err = rewriteHistory(path, historyText(draws, game), before);
     if (err == kChangedMeanwhile)
       return refuse(path + " was changed by another program meanwhile; nothing changed (run it again)");
+    if (err == EFBIG)
+      return refuse(plainWords(kDiskWriteError, {SubjectKind::History, path, {}, err}) + " Nothing changed.");
     if (err != 0) return refuse(path + ": " + std::strerror(err) + "; nothing changed");
   }
 

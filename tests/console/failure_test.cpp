@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <regex>
 #include <string>
 
@@ -86,6 +87,34 @@ TEST_F(StopWords, EachMainFailureNamesItsSubjectTheCauseAndWhatToDo) {
   }
 }
 
+// The same code as a full disk, in words of its own: freeing space would not help.
+TEST_F(StopWords, AFileSizeLimitIsNamedAsSuchNotAsAFullDisk) {
+  const WordsCase cases[] = {
+      {kDiskWriteError, SubjectKind::WorkFile, "Dummy", "",
+       "The work copy Dummy passes the file size limit (ulimit -f); raise it."},
+      {kDiskWriteError, SubjectKind::DrawsKeptAside, "Lottery.dat", "Lottery.new",
+       "New draws in Lottery.new; Lottery.dat passes the file size limit (ulimit -f)."},
+      {kDiskWriteError, SubjectKind::HistoryAtExit, "CanLot.dat", "",
+       "CanLot.dat would pass the file size limit (ulimit -f); raise it, try again."},
+      {kDiskWriteError, SubjectKind::History, "PBALL.dat", "",
+       "PBALL.dat would pass the file size limit (ulimit -f); raise it, try again."},
+  };
+  for (const WordsCase& c : cases) {
+    SCOPED_TRACE(c.words);
+    EXPECT_EQ(plainWords(c.code, {c.kind, c.name, c.kept, EFBIG}), c.words);
+    EXPECT_EQ(plainWords(c.code, {c.kind, c.name, c.kept, ENOSPC}).find("file size limit"),
+              std::string::npos);
+  }
+  // Another code with that cause keeps its own words.
+  EXPECT_EQ(plainWords(kDeviceGeneralFailure, {SubjectKind::Printer, "LPT1", {}, EFBIG}),
+            "The printer LPT1 failed; check it, or name another with --printer.");
+  // Recorded with the failure, and cleared with it.
+  recordFailure(kDiskWriteError, SubjectKind::WorkFile, "Dummy", {}, EFBIG);
+  EXPECT_EQ(pendingFailureSubject().cause, EFBIG);
+  clearFailure();
+  EXPECT_EQ(pendingFailureSubject().cause, 0);
+}
+
 TEST_F(StopWords, FitOnOneScreenLineForTheProgramsOwnNames) {
   const std::int16_t codes[] = {2, 3, 4, 5, 100, 101, 103, 104, 105, 106, 152, 159, 160, 161, 162, 163};
   const SubjectKind kinds[] = {SubjectKind::File,
@@ -105,13 +134,14 @@ TEST_F(StopWords, FitOnOneScreenLineForTheProgramsOwnNames) {
   const char* names[] = {"Lottery.dat", "CanLot.dat", "PBALL.dat", "Dummy", "LPT1", ""};
   for (std::int16_t code : codes)
     for (SubjectKind kind : kinds)
-      for (const char* name : names) {
-        const std::string words = plainWords(code, {kind, name, "Lottery.new.2"});
-        EXPECT_LT(words.size(), 80u) << words;
-        EXPECT_TRUE(words[0] >= 'A' && words[0] <= 'Z') << words;
-        EXPECT_EQ(words.find("{name}"), std::string::npos) << words;
-        EXPECT_TRUE(words.ends_with(".")) << words;
-      }
+      for (const char* name : names)
+        for (int cause : {0, EFBIG}) {
+          const std::string words = plainWords(code, {kind, name, "Lottery.new.2", cause});
+          EXPECT_LT(words.size(), 80u) << words;
+          EXPECT_TRUE(words[0] >= 'A' && words[0] <= 'Z') << words;
+          EXPECT_EQ(words.find("{name}"), std::string::npos) << words;
+          EXPECT_TRUE(words.ends_with(".")) << words;
+        }
   // The lock file has the longest of the program's names, and only that one.
   for (std::int16_t code : codes)
     for (SubjectKind kind : {SubjectKind::LockFile, SubjectKind::LockFileNotPlain,

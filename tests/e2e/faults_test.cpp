@@ -25,6 +25,7 @@
 #include "other_user.h"
 #include "session_steps.h"
 #include "support/case_name.h"
+#include "tool_steps.h"
 
 namespace e2e {
 namespace {
@@ -352,6 +353,7 @@ TEST(PrinterGoneTest, StopsWith160AndSaysThePrinterDidNotTakeTheData) {
 // ---- a disk that fills while the work file is written
 
 const std::string kDiskFullWords = "The disk is full: the work copy Dummy was not written; free some space.";
+const std::string kSizeLimitWords = "The work copy Dummy passes the file size limit (ulimit -f); raise it.";
 
 struct DiskCase {
   const char* name;
@@ -359,6 +361,7 @@ struct DiskCase {
   rlim_t fileSizeLimit;  // RLIMIT_FSIZE of the program; 0 for none
   int historyRecords;
   bool drawTypedThenExit;  // else the load itself fills the disk
+  std::string words;
 };
 
 void PrintTo(const DiskCase& c, std::ostream* out) { *out << c.name; }
@@ -378,14 +381,8 @@ TEST_P(DiskFullTest, StopsWith101AndKeepsTheHistory) {
     mounted_ = mount("tmpfs", s.directory().c_str(), "tmpfs", 0, "size=64k") == 0;
     if (!mounted_) GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
   }
-  if (c.fileSizeLimit != 0) {
-    // Ignored, SIGXFSZ lets the write fail with EFBIG instead of killing the program.
-    s.setChildSetup([limit = c.fileSizeLimit] {
-      const rlimit size{limit, limit};
-      ::signal(SIGXFSZ, SIG_IGN);
-      if (setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(125);
-    });
-  }
+  // SIGXFSZ left to its default, which ends a program that does not ignore it.
+  if (c.fileSizeLimit != 0) s.setChildSetup(fileSizeLimit(c.fileSizeLimit));
   const std::string history = repeated(kOld, c.historyRecords);
   s.putFile("Lottery.dat", history);
   std::string copy = repeated(kTexasLine, c.historyRecords);
@@ -397,10 +394,10 @@ TEST_P(DiskFullTest, StopsWith101AndKeepsTheHistory) {
     ASSERT_TRUE(s.waitFor(lineIs(3, kTexasLabel + "3  17  22  31  40  45")));
     copy += kTexasTypedLine;
     s.sendKeys("8");
-    expectStop(s, 101, 0, kDiskFullWords);
+    expectStop(s, 101, 0, c.words);
   } else {
     s.sendKeys("3");
-    expectStop(s, 101, 1, kDiskFullWords);
+    expectStop(s, 101, 1, c.words);
   }
   EXPECT_TRUE(historyIsOneOf(s, {history}));
   const auto dummy = s.readFile("Dummy");
@@ -408,22 +405,19 @@ TEST_P(DiskFullTest, StopsWith101AndKeepsTheHistory) {
   EXPECT_LT(dummy.value_or("").size(), copy.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(DiskFull, DiskFullTest,
-                         ::testing::Values(DiskCase{"SmallTmpfsDuringTheLoad", true, 0, 2000, false},
-                                           DiskCase{"FileSizeLimitDuringTheLoad", false, 16384, 2000, false},
-                                           DiskCase{"FileSizeLimitAtExit", false, 60, 1, true}),
-                         lp::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    DiskFull, DiskFullTest,
+    ::testing::Values(DiskCase{"SmallTmpfsDuringTheLoad", true, 0, 2000, false, kDiskFullWords},
+                      DiskCase{"FileSizeLimitDuringTheLoad", false, 16384, 2000, false, kSizeLimitWords},
+                      DiskCase{"FileSizeLimitAtExit", false, 60, 1, true, kSizeLimitWords}),
+    lp::testing::CaseName{});
 
 // The history grew meanwhile beyond what the file size limit lets EXIT write: the visit's
 // copy is whole, and it is kept aside where the next visit leaves it.
 TEST(DiskFullAtExit, TheNewDrawsAreKeptAsideAndNamedAndTheNextVisitLeavesThem) {
   TerminalSession s;
   s.putFile("Lottery.dat", kOld);
-  s.setChildSetup([] {
-    const rlimit size{400, 400};
-    ::signal(SIGXFSZ, SIG_IGN);
-    if (setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(125);
-  });
+  s.setChildSetup(fileSizeLimit(400));
   ASSERT_TRUE(startToSelection(s, {"--printer", "/dev/null"}));
   ASSERT_TRUE(openGame(s, "3"));
   s.sendKeys("1" + kTexasTyped + "N");
@@ -431,7 +425,7 @@ TEST(DiskFullAtExit, TheNewDrawsAreKeptAsideAndNamedAndTheNextVisitLeavesThem) {
   const std::string theirs = repeated(kOld, 40);  // another program's, past the limit with the new draw
   s.putFile("Lottery.dat", theirs);
   s.sendKeys("8");
-  expectStop(s, 101, 0, "New draws in Lottery.new; no room for Lottery.dat: free space, then rename.");
+  expectStop(s, 101, 0, "New draws in Lottery.new; Lottery.dat passes the file size limit (ulimit -f).");
   EXPECT_EQ(s.readFile("Lottery.dat"), theirs);
   EXPECT_EQ(s.readFile("Lottery.new"), kTexasLine + kTexasTypedLine);
 

@@ -161,5 +161,32 @@ TEST(ImportStatus, AChangedHistoryWhoseReportIsLostSaysSoInItsStatus) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
+// Past the file size limit the write fails as a write does, in words that say so: no kill,
+// the history and the folder as they were.
+TEST(ImportUnderAFileSizeLimit, RefusesWithOneAndLeavesTheHistory) {
+  TerminalSession s;
+  std::string more;
+  for (int first = 1; first <= 40; ++first)
+    for (int n = 0; n < 6; ++n) more += std::to_string(first + n) + (n < 5 ? " " : "\n");
+  s.putFile("more.txt", more);  // some 1,500 bytes once written as a history
+  for (const char* options : {"", " --replace"}) {
+    SCOPED_TRACE(options);
+    s.putFile("Lottery.dat", kPlainDraw);
+    const ToolRun run = runTool(s, std::string("import texas more.txt") + options, fileSizeLimit(1000));
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(
+        run.err,
+        "lottopick import: Lottery.dat would pass the file size limit (ulimit -f); raise it, try again. "
+        "Nothing changed.\n");
+    EXPECT_EQ(s.readFile("Lottery.dat"), kPlainDraw);
+    for (const std::string& name : namesIn(s.directory()))
+      EXPECT_FALSE(name.starts_with(".Lottery.dat.")) << name << " was left";
+  }
+  // Under a limit it does not reach, the same import works.
+  const ToolRun run = runTool(s, "import texas more.txt", fileSizeLimit(100000));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(drawsOf(s.readFile("Lottery.dat").value_or("")), drawsOf(more));
+}
+
 }  // namespace
 }  // namespace e2e

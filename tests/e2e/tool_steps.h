@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,12 +27,33 @@ struct ToolRun {
 };
 
 // Runs the binary from the session's folder with standard input empty; args go through the shell.
-inline ToolRun runTool(const TerminalSession& session, const std::string& args) {
+// setup, when given, runs in the child before the shell starts (limits, signal dispositions).
+inline ToolRun runTool(const TerminalSession& session, const std::string& args,
+                       const std::function<void()>& setup = {}) {
   const std::string command = "cd '" + session.directory().string() + "' && '" LOTTOPICK_BINARY "' " + args +
                               " < /dev/null > tool.out 2> tool.err";
-  const int status = std::system(command.c_str());
+  int status = -1;
+  if (!setup) {
+    status = std::system(command.c_str());
+  } else if (const pid_t child = fork(); child == 0) {
+    setup();
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  } else if (child > 0) {
+    waitpid(child, &status, 0);
+  }
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, session.readFile("tool.out").value_or(""),
           session.readFile("tool.err").value_or("")};
+}
+
+// A child setup that limits the size of every file the program writes (ulimit -f) to bytes,
+// with SIGXFSZ at its default, which ends a program that does not ignore it.
+inline std::function<void()> fileSizeLimit(rlim_t bytes) {
+  return [bytes] {
+    const rlimit size{bytes, bytes};
+    ::signal(SIGXFSZ, SIG_DFL);
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(125);
+  };
 }
 
 // The numbers of each line of a history.

@@ -86,6 +86,20 @@ TEST(Update, AddsTheDrawsOfTheLotterysArchiveThenIsUpToDate) {
   EXPECT_EQ(session.readFile("CanLot.dat"), updated);
 }
 
+// Past the file size limit the update is refused as a write that fails, the history whole.
+TEST(Update, UnderAFileSizeLimitRefusesWithOneAndLeavesTheHistory) {
+  LoopbackServer server;
+  server.serve("/649.csv", 200, std::string(kFiveDraws));
+  TerminalSession session;
+  session.putFile("CanLot.dat", "");  // its five draws written take some 220 bytes
+  const ToolRun run =
+      runTool(session, "update canadian --from " + server.base() + "/649.csv", fileSizeLimit(200));
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("CanLot.dat would pass the file size limit (ulimit -f)"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(session.readFile("CanLot.dat"), "");
+}
+
 TEST(Update, JsonGivesEachGamesSourceBytesAndDrawsAdded) {
   LoopbackServer server;
   server.serve("/649.csv", 200, std::string(kFiveDraws));
