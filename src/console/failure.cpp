@@ -77,6 +77,9 @@ constexpr Explanation kExplanations[] = {
      "The screen could not be written; run lottopick in an open terminal."},
     {kDeviceGeneralFailure, false, SubjectKind::Printer,
      "The printer {name} failed; check it, or name another with --printer."},
+    {kHeapOverflow, false, SubjectKind::DrawsKeptAside,
+     "Out of memory; the new draws are in {kept}, {name} as it was."},
+    {kHeapOverflow, true, {}, "Out of memory while working on {name}; close some programs, try again."},
 };
 
 // The rows of a failure whose system error says more than its code; they come before the

@@ -88,6 +88,7 @@ inline constexpr std::int16_t kDeviceNotReady = 152;
 inline constexpr std::int16_t kDeviceOutOfPaper = 159;
 inline constexpr std::int16_t kDeviceWriteFault = 160;
 inline constexpr std::int16_t kDeviceGeneralFailure = 162;
+inline constexpr std::int16_t kHeapOverflow = 203;  // out of memory
 inline constexpr int kBreakExitCode = 255;
 
 // Maps an operating-system error of opening a file to the program's code.

@@ -50,7 +50,10 @@ void writeFieldText(std::int16_t value, bool lastColumn) { writeValue(fieldText(
 
 void writeEntryText(std::int16_t value) { writeValue(valueText(value, "  ")); }
 
-void endDrawLine(CodePlace where) { writeLine(workFile, {}, where); }
+void endDrawLine(CodePlace where) {
+  writeLine(workFile, {}, where);
+  visitFiles.wholeLength = writtenLength(workFile);
+}
 
 bool workFileHasRoomForDraw(Game game) {
   const int width = profileOf(game).recordWidth;
@@ -90,6 +93,7 @@ bool loadDraws(Game game) {
     writeFieldText(read.token.value, read.column == profile.recordWidth);
   }
   visitFiles.loadedLength = writtenLength(workFile);
+  visitFiles.wholeLength = visitFiles.loadedLength;
   visitFiles.loadedDraws = drawCount;
   return true;
 }
@@ -192,6 +196,16 @@ ExitReport replaceDataFile(Game game) {
   if (workFile.path != profile.replaceName) renameFile(workFile, profile.replaceName);
   report.historyName = workFile.path;
   return report;
+}
+
+std::string keepDrawsAside(Game game) {
+  syncChannel(workFile);
+  // A draw cut short by the stop is no draw: the copy keeps whole draws only.
+  const bool whole = ::ftruncate(workFile.fd, visitFiles.wholeLength) == 0 && ::fsync(workFile.fd) == 0;
+  closeChannel(workFile);
+  const std::string work = workFile.path;
+  if (!whole || !sameFile(entryIdentityAt(work), visitFiles.work)) return {};
+  return keepAside(work, profileOf(game).loadName);
 }
 
 int rewriteHistory(const std::string& path, std::string_view text, const FileIdentity& expected) {

@@ -43,6 +43,7 @@ struct VisitFiles {
   FileIdentity work;              // the work file as this program created it
   std::int64_t loadedLength = 0;  // bytes of the copy before the first draw entered
   int loadedDraws = 0;            // drawCount after the load
+  std::int64_t wholeLength = 0;   // bytes of the copy up to the end of its last whole draw
 };
 extern VisitFiles visitFiles;
 
@@ -66,6 +67,11 @@ struct ExitReport {
 // history unchanged when the work file is no longer the one written, or the history is
 // write-protected.
 ExitReport replaceDataFile(Game game);
+
+// When a visit must stop before EXIT (out of memory), puts its copy's whole draws aside as
+// EXIT does when it fails (NAME.new) and gives that name; empty when the copy could not be
+// kept (it is no longer the one this program wrote, say).
+std::string keepDrawsAside(Game game);
 
 // How every command other than EXIT writes a history: text put in the place of the history
 // at path in one step (a whole new file made without a name, synced, then renamed over it),

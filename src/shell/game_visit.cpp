@@ -1,5 +1,9 @@
 #include "shell/game_visit.h"
 
+#include <cstddef>
+#include <new>
+#include <string>
+
 #include "console/console.h"
 #include "console/failure.h"
 #include "files/folder_lock.h"
@@ -9,6 +13,36 @@
 #include "shell/game_menu.h"
 
 namespace lp {
+
+namespace {
+// Room held back through a visit's menus and given up when memory runs out, so that the
+// stop can still keep the typed draws aside and say so.
+class StopReserve {
+ public:
+  StopReserve() : room_(::operator new(kSize, std::nothrow)) {}
+  ~StopReserve() { release(); }
+  StopReserve(const StopReserve&) = delete;
+  StopReserve& operator=(const StopReserve&) = delete;
+  void release() {
+    ::operator delete(room_, std::nothrow);
+    room_ = nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kSize = std::size_t{256} << 10;
+  void* room_;
+};
+
+// Out of memory in a menu: the stop of a failed EXIT, the visit's draws kept as NAME.new.
+[[noreturn]] void stopOutOfMemory(Game game, StopReserve& reserve) {
+  reserve.release();
+  const std::string kept = keepDrawsAside(game);
+  recordFailure(kHeapOverflow, kept.empty() ? SubjectKind::History : SubjectKind::DrawsKeptAside,
+                resolveName(profileOf(game).loadName), kept);
+  checkIo();
+  stopProgram(kHeapOverflow);  // checkIo stops; this says so to the compiler
+}
+}  // namespace
 
 void gameVisit(Game game) {
   const GameProfile& profile = profileOf(game);
@@ -30,7 +64,12 @@ void gameVisit(Game game) {
     showDrawLimit(game, "holds more than", "It was not loaded and has not been changed.");
     return;
   }
-  gameMenu(game);
+  StopReserve reserve;
+  try {
+    gameMenu(game);
+  } catch (const std::bad_alloc&) {
+    stopOutOfMemory(game, reserve);
+  }
   showExitReport(replaceDataFile(game));
 }
 

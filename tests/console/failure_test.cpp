@@ -78,6 +78,10 @@ TEST_F(StopWords, EachMainFailureNamesItsSubjectTheCauseAndWhatToDo) {
        "The work copy Dummy was removed meanwhile; the history is unchanged."},
       {kAccessDenied, SubjectKind::WorkFileAtExit, "Dummy", "",
        "The work copy Dummy was changed meanwhile; the history is unchanged."},
+      {kHeapOverflow, SubjectKind::DrawsKeptAside, "Lottery.dat", "Lottery.new",
+       "Out of memory; the new draws are in Lottery.new, Lottery.dat as it was."},
+      {kHeapOverflow, SubjectKind::History, "PBALL.dat", "",
+       "Out of memory while working on PBALL.dat; close some programs, try again."},
       {999, SubjectKind::Keyboard, "", "",
        "The work on the keyboard failed; note the error number above and report it."},
   };
@@ -116,7 +120,7 @@ TEST_F(StopWords, AFileSizeLimitIsNamedAsSuchNotAsAFullDisk) {
 }
 
 TEST_F(StopWords, FitOnOneScreenLineForTheProgramsOwnNames) {
-  const std::int16_t codes[] = {2, 3, 4, 5, 100, 101, 103, 104, 105, 106, 152, 159, 160, 161, 162, 163};
+  const std::int16_t codes[] = {2, 3, 4, 5, 100, 101, 103, 104, 105, 106, 152, 159, 160, 161, 162, 163, 203};
   const SubjectKind kinds[] = {SubjectKind::File,
                                SubjectKind::History,
                                SubjectKind::WorkFile,
