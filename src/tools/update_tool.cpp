@@ -10,6 +10,7 @@
 
 #include "console/number_text.h"
 #include "files/zip_archive.h"
+#include "history/foreign_history.h"
 #include "tools/draw_calendar.h"
 #include "tools/fetch.h"
 #include "tools/import_plan.h"
@@ -122,6 +123,11 @@ std::string tooRecentReason(const ImportSource& source, Game game) {
 void updateGame(GameUpdate& update, const FetchLimits& limits, bool dryRun, bool progress, ToolStreams io) {
   if (update.source.empty()) {
     update.reason = "no results file of this form is known; name one with --from";
+    return;
+  }
+  // Before the download: written, such a history would take this form's draws.
+  if (const ForeignHistory foreign = foreignHistoryOf(update.game); foreign.form != nullptr) {
+    update.reason = foreignHistoryText(foreign, update.game);
     return;
   }
   FetchProgress shown;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game_steps.h"
+#include "loopback_server.h"
 #include "support/case_name.h"
 #include "tool_steps.h"
 
@@ -88,13 +89,18 @@ TEST_P(OtherFormsHistory, EveryCommandRefusesWithOneAndNamesBothFiles) {
                                   "check" + game,
                                   "check",
                                   "export" + game,
-                                  "stats" + game};
+                                  "stats" + game,
+                                  "update" + game + " --from http://127.0.0.1:" +
+                                      std::to_string(testing_http::LoopbackServer::closedPort()) +
+                                      "/none.csv"};
   for (const std::string& command : commands) {
     const ToolRun run = runTool(s, options + command);
     EXPECT_EQ(run.exitCode, 1) << command << "\n" << run.out << run.err;
     const std::string tool = command.substr(0, command.find(' '));
-    const std::string end = tool == "import" ? "; nothing changed" : "; it is not read";
-    EXPECT_NE(run.err.find("lottopick " + tool + ": " + c.words + end + "\n"), std::string::npos)
+    const bool writes = tool == "import" || tool == "update";
+    EXPECT_TRUE(run.err.starts_with("lottopick " + tool + ": ")) << run.err;
+    EXPECT_NE(run.err.find(c.words + (writes ? "; nothing changed\n" : "; it is not read\n")),
+              std::string::npos)
         << command << "\n"
         << run.err;
     expectUntouched();

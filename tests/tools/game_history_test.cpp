@@ -102,5 +102,43 @@ TEST(GameHistory, EveryCommandRefusesWhatTheGameRefuses) {
   EXPECT_EQ(testing::runTool(runStats, {"texas", "--json"}).code, kToolSuccess);
 }
 
+// A history that comes down to another form's history is refused before it is read, by
+// every command alike; a link to a file of its own name elsewhere is the history.
+TEST(GameHistory, EveryCommandRefusesAHistoryThatLeadsToAnotherFormsHistory) {
+  struct Case {
+    const char* name;
+    void (*make)();
+    std::string other;  // what the words name; empty when the history is read
+  };
+  const Case cases[] = {
+      {"a link to today's Texas history", [] { ::symlink("LottoTexas.dat", "Lottery.dat"); },
+       "LottoTexas.dat"},
+      {"a link to it in another folder and letter case",
+       [] { ::symlink("sub/LOTTOTEXAS.DAT", "Lottery.dat"); }, "sub/LOTTOTEXAS.DAT"},
+      {"a second name of it", [] { ::link("LottoTexas.dat", "Lottery.dat"); }, "LottoTexas.dat"},
+      {"a link to a Texas history of its own name", [] { ::symlink("sub/lottery.dat", "Lottery.dat"); }, ""},
+  };
+  const std::string draw = "1 2 3 4 5 6\r\n";
+  for (const ToolCase& tool : kTools) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(tool.name) + ": " + c.name);
+      lp::testing::TempFolder folder;
+      ::mkdir("sub", 0755);
+      for (const char* file : {"LottoTexas.dat", "sub/LOTTOTEXAS.DAT", "sub/lottery.dat"})
+        folder.write(file, draw);
+      c.make();
+      const testing::ToolOutcome run = testing::runTool(tool.run, tool.args);
+      if (c.other.empty()) {
+        EXPECT_EQ(run.code, kToolSuccess) << run.err;
+        continue;
+      }
+      EXPECT_EQ(run.code, kToolProblems);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "lottopick " + std::string(tool.name) + ": Lottery.dat leads to " + c.other +
+                             ", the history of texas 6 of 54, not 6 of 50; it is not read\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lp::tools
