@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <span>
 
@@ -681,6 +682,52 @@ class Reader {
   std::vector<PendingDate> pending_;
 };
 
+// The numbers of each row's list, past the columns of one number each.
+std::vector<std::size_t> listCounts(const Columns& columns, const PublishedFile& file) {
+  const std::size_t single = columns.numbers.size() - 1;
+  std::vector<std::size_t> counts;
+  for (const PublishedRow& row : file.rows) counts.push_back(row.numbers.size() - single);
+  return counts;
+}
+
+// Whether the list's last number stands apart from the rest: in nine rows of ten the others
+// are in order, and in a quarter of them (two at least) it is below them, as a file that sorts
+// the main numbers and puts its extra ball last gives them. Numbers in the order drawn are in
+// order that often by no chance; a list sorted whole never has its last below.
+bool lastStandsApart(const std::vector<PublishedRow>& rows, std::size_t count) {
+  std::size_t ordered = 0, below = 0;
+  for (const PublishedRow& row : rows) {
+    const auto& n = row.numbers;
+    const auto last = n.end() - 1;
+    if (n.size() != count || !std::is_sorted(n.begin(), last) || std::adjacent_find(n.begin(), last) != last)
+      continue;
+    ++ordered;
+    below += n.back() < n[count - 2] ? 1 : 0;
+  }
+  return ordered * 10 >= rows.size() * 9 && below * 4 >= rows.size() && below >= 2;
+}
+
+// A list of the main numbers: beside a column named as the extra ball, the list's count (the
+// most rows') is the main numbers'; without one, a last number that stands apart is an extra
+// ball. Either way the draw's shape is known, whatever the layout.
+void listedBalls(const Columns& columns, bool named, PublishedFile& file) {
+  const std::vector<std::size_t> counts = listCounts(columns, file);
+  if (counts.empty()) return;
+  std::map<std::size_t, int> tally;
+  for (std::size_t count : counts) ++tally[count];
+  const std::size_t common = std::max_element(tally.begin(), tally.end(), [](const auto& a, const auto& b) {
+                               return a.second < b.second;
+                             })->first;
+  const int others = static_cast<int>(columns.numbers.size()) - 1 - (named ? 1 : 0);
+  if (named) {
+    file.mainColumns = static_cast<int>(common) + others;
+    return;
+  }
+  if (others != 0 || tally.size() != 1 || common < 3 || !lastStandsApart(file.rows, common)) return;
+  file.mainColumns = static_cast<int>(common) - 1;
+  file.extraBall = ExtraBall::Extra;
+}
+
 void readHeaderTable(const Table& table, Reader& reader, PublishedFile& file) {
   const std::vector<std::string> names = headerNames(table.records.front().fields, table.blankHeader);
   Columns columns;
@@ -758,6 +805,7 @@ void readHeaderTable(const Table& table, Reader& reader, PublishedFile& file) {
       1 + std::max({columns.date, columns.sequence, columns.game, columns.dateParts[0], columns.dateParts[1],
                     columns.dateParts[2], *std::max_element(columns.numbers.begin(), columns.numbers.end())});
   for (std::size_t i = 1; i < table.records.size(); ++i) reader.headerRow(table.records[i], columns);
+  if (sharedField) listedBalls(columns, extra >= 0, file);
 }
 }  // namespace
 

@@ -54,8 +54,9 @@ struct PublishedFile {
   FileLayout layout = FileLayout::PlainNumbers;
   std::vector<PublishedRow> rows;  // the readable rows, in file order
   std::vector<BadRow> badRows;
-  // With a header: main number columns and the extra ball's column; 0 and Unknown otherwise
-  // (0 also when the numbers share a field, so their count is the row's).
+  // With a header: main numbers and the extra ball's column; 0 and Unknown otherwise. Numbers
+  // sharing a field count as the rows' lists hold them beside an extra ball's column, or when
+  // the list's last stands apart; otherwise 0, each row's count telling.
   int mainColumns = 0;
   ExtraBall extraBall = ExtraBall::Unknown;
   bool dated = false;  // every row carries its date

@@ -1,0 +1,85 @@
+// What a result file's layout says of its draws' shape, read by the real binary: a Powerball
+// file is taken into a Powerball history and refused by a Texas one, whatever its layout.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "terminal_session.h"
+#include "tool_steps.h"
+
+namespace e2e {
+namespace {
+
+const std::filesystem::path kNewYork =
+    std::filesystem::path(LOTTOPICK_SHARED_DATA) / "published" / "powerball-ny-2010-2026.csv";
+
+// Three draws of today's Powerball on Texas draw days, each also six numbers a Texas draw could be.
+const std::string kListCsv =
+    "draw_date,white_balls,red_ball\n2024-01-01,3 14 22 37 41,9\n2024-01-03,5 17 28 33 50,12\n"
+    "2024-01-06,1 8 19 40 52,25\n";
+const std::string kListJson =
+    "[{\"date\":\"2024-01-01\",\"white\":[3,14,22,37,41],\"powerball\":9},\n"
+    "{\"date\":\"2024-01-03\",\"white\":[5,17,28,33,50],\"powerball\":12},\n"
+    "{\"date\":\"2024-01-06\",\"white\":[1,8,19,40,52],\"powerball\":25}]\n";
+
+struct Layout {
+  const char* name;
+  std::string file;     // in the session folder, or a path
+  std::string refusal;  // what a Texas history says of it
+  int taken;            // draws a Powerball history takes
+  std::vector<int> latest;
+};
+
+TEST(PublishedShapes, APowerballFileGoesIntoPowerballAndNeverIntoTexas) {
+  TerminalSession session;
+  session.putFile("list.csv", kListCsv);
+  session.putFile("list.json", kListJson);
+  std::vector<Layout> layouts{
+      {"white_balls beside red_ball",
+       "list.csv",
+       "its draws have 5 numbers and a red ball, a texas draw 6 numbers",
+       3,
+       {1, 8, 19, 40, 52, 25}},
+      {"white beside powerball",
+       "list.json",
+       "its draws have 5 numbers and a red ball, a texas draw 6 numbers",
+       3,
+       {1, 8, 19, 40, 52, 25}},
+  };
+  if (std::filesystem::exists(kNewYork))
+    layouts.push_back({"New York's Winning Numbers",
+                       "'" + kNewYork.string() + "'",
+                       "its draws have 5 numbers and an extra ball, a texas draw 6 numbers",
+                       1374,
+                       {8, 10, 14, 45, 59, 5}});
+  else std::cout << "[ SKIPPED  ] New York's file: needs " << kNewYork.string() << ", which is not there\n";
+  const std::string texas = "1 2 3 4 5 6\r\n";
+  session.putFile("LottoTexas.dat", texas);
+  session.putFile("Lottery.dat", texas);
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    for (const std::string set : {"today", "classic"}) {
+      const ToolRun refused = runTool(session, "--games " + set + " import texas " + layout.file);
+      EXPECT_EQ(refused.exitCode, 1) << set << ": " << refused.out << refused.err;
+      EXPECT_NE(refused.err.find(layout.refusal), std::string::npos) << set << ": " << refused.err;
+    }
+    EXPECT_EQ(session.readFile("LottoTexas.dat"), texas);
+    EXPECT_EQ(session.readFile("Lottery.dat"), texas);
+
+    std::filesystem::remove(session.directory() / "Powerball.dat");
+    const ToolRun taken = runTool(session, "--games today import powerball " + layout.file);
+    ASSERT_EQ(taken.exitCode, 0) << taken.out << taken.err;
+    EXPECT_NE(taken.out.find("added: " + std::to_string(layout.taken) + " draws"), std::string::npos)
+        << taken.out;
+    const Draws draws = drawsOf(session.readFile("Powerball.dat").value_or(""));
+    ASSERT_EQ(draws.size(), static_cast<std::size_t>(layout.taken));
+    EXPECT_EQ(draws.back(), layout.latest);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
