@@ -393,7 +393,11 @@ struct Columns {
   std::vector<int> numbers;  // mains, then the extra ball
   std::vector<bool> shared;  // per entry of numbers: several numbers in the field
   int needed = 0;            // fields a row must have
+  bool date1904 = false;     // day numbers counted from 1904
 };
+
+// 1904-01-01, day 0 of the 1904 count, is day 1462 of the 1900 one.
+constexpr long kDays1900To1904 = 1462;
 
 // Where the date stands in a row without a header: after the labels (or a running number),
 // in one field or spread over up to four.
@@ -471,7 +475,13 @@ class Reader {
     if (columns.date >= 0) {
       const std::string& text = field(columns.date);
       DateParts parts = dateParts(text);
-      if (parts.kind == DateKind::None) parts = serialParts(text);
+      if (parts.kind == DateKind::None) {
+        parts = serialParts(text);
+        if (parts.kind == DateKind::Serial && columns.date1904) {
+          parts.serial += kDays1900To1904;
+          from1904_ = true;
+        }
+      }
       if (parts.kind == DateKind::None) return bad(line, quotedField(text) + " is not a date");
       pending = PendingDate{0, text, parts};
     } else if (columns.dateParts[0] >= 0) {
@@ -639,10 +649,12 @@ class Reader {
       const DateKind kind = pending_.front().parts.kind;
       for (const auto& [k, order] : kOrders)
         if (k == kind) file_.dateOrder = order;
-      file_.dateOrderWhy = kind == DateKind::DayFirst ? "written with dots, day first"
-                           : kind == DateKind::Serial
-                               ? "day numbers counted from 1900, as spreadsheets keep dates"
-                               : "the order is written in the dates";
+      file_.dateOrderWhy =
+          kind == DateKind::DayFirst ? "written with dots, day first"
+          : kind == DateKind::Serial
+              ? (from1904_ ? "day numbers counted from 1904, as the workbook says it keeps dates"
+                           : "day numbers counted from 1900, as spreadsheets keep dates")
+              : "the order is written in the dates";
       return kind == DateKind::DayFirst;
     }
     if (dayShown) {
@@ -680,6 +692,7 @@ class Reader {
   PublishedFile& file_;
   const DrawCalendar& calendar_;
   std::vector<PendingDate> pending_;
+  bool from1904_ = false;
 };
 
 // The numbers of each row's list, past the columns of one number each.
@@ -731,6 +744,7 @@ void listedBalls(const Columns& columns, bool named, PublishedFile& file) {
 void readHeaderTable(const Table& table, Reader& reader, PublishedFile& file) {
   const std::vector<std::string> names = headerNames(table.records.front().fields, table.blankHeader);
   Columns columns;
+  columns.date1904 = table.date1904;
   int extra = -1;
   bool sharedField = false;
   bool placesOnly = true;  // numbers named by their places alone, as a header over a draw leaves them

@@ -75,8 +75,13 @@ struct SharedStrings {
 
 struct SheetList {
   std::vector<std::pair<std::string, std::string>> sheets;  // name, relationship id
+  bool date1904 = false;                                    // the workbook's dates are day numbers from 1904
   void start(std::string_view name, const XML_Char** attributes) {
     if (name == "sheet") sheets.emplace_back(attribute(attributes, "name"), attribute(attributes, "id"));
+    if (name == "workbookPr") {
+      const std::string flag = attribute(attributes, "date1904");
+      date1904 = flag == "1" || flag == "true";
+    }
   }
   void end(std::string_view) {}
   void text(std::string_view) {}
@@ -215,6 +220,7 @@ std::vector<Sheet> workbookSheets(std::string_view bytes, std::string& refusal) 
     Sheet sheet{name, xml ? sheetTable(*xml, shared.strings) : Table{}};
     if (!xml) sheet.table.refusal = "a sheet that cannot be read";
     sheet.table.kind = "a spreadsheet's sheet " + quotedField(name);
+    sheet.table.date1904 = list.date1904;
     sheets.push_back(std::move(sheet));
   }
   return sheets;

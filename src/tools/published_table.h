@@ -23,6 +23,7 @@ struct Table {
   bool blankHeader = false;  // split on blanks: a header's "Draw Date" is one name
   int titleLines = 0;        // lines before the table (a title, a note), left out
   std::string refusal;       // not empty: the format itself could not be read
+  bool date1904 = false;     // a workbook's day numbers count from 1904, not from 1900
 };
 
 // Finds the header (or the shape of headerless rows) and reads every record into file.

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "support/workbook.h"
 #include "terminal_session.h"
 #include "tool_steps.h"
 
@@ -79,6 +81,31 @@ TEST(PublishedShapes, APowerballFileGoesIntoPowerballAndNeverIntoTexas) {
     ASSERT_EQ(draws.size(), static_cast<std::size_t>(layout.taken));
     EXPECT_EQ(draws.back(), layout.latest);
   }
+}
+
+// A workbook that counts its days from 1904: a draw of the classic Texas form and two of the
+// 6 of 54 form after it, which read from 1900 would fall four years early, inside the form.
+TEST(PublishedShapes, AWorkbookOfDaysFrom1904GivesItsOwnDates) {
+  using namespace std::chrono;
+  const auto dayNumber = [](year_month_day date) {
+    return std::to_string((sys_days(date) - sys_days(1904y / January / 1)).count());
+  };
+  const std::string book =
+      lp::testing::workbookBytes({{"Draws",
+                                   {{"Draw Date", "Ball 1", "Ball 2", "Ball 3", "Ball 4", "Ball 5", "Ball 6"},
+                                    {dayNumber(1999y / June / 2), "3", "11", "12", "14", "41", "43"},
+                                    {dayNumber(2002y / June / 5), "8", "33", "36", "37", "39", "41"},
+                                    {dayNumber(2002y / June / 8), "1", "2", "13", "24", "35", "46"}}}},
+                                 true);
+  TerminalSession session;
+  session.putFile("draws.xlsx", book);
+  const ToolRun run = runTool(session, "import texas draws.xlsx");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("read: 3 rows dated 1999-06-02 to 2002-06-08, 1 draw of the form"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("2 dated after the form ended"), std::string::npos) << run.out;
+  EXPECT_EQ(drawsOf(session.readFile("Lottery.dat").value_or("")), (Draws{{3, 11, 12, 14, 41, 43}}));
 }
 
 }  // namespace

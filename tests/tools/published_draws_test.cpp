@@ -467,6 +467,31 @@ TEST(PublishedDraws, WorkbookSheets) {
   EXPECT_NE(sheetTable("<worksheet><row>", shared).refusal, "");
 }
 
+// The same day numbers a date 1,462 days apart, as the workbook counts them from 1900 or 1904.
+TEST(PublishedDraws, AWorkbookSaysFromWhenItsDaysCount) {
+  const std::vector<lp::testing::SheetFixture> sheets{
+      {"Draws",
+       {{"Draw Date", "Ball 1", "Ball 2", "Ball 3", "Ball 4", "Ball 5", "Ball 6"},
+        {"36680", "3", "11", "12", "14", "41", "43"},
+        {"36683", "8", "33", "36", "37", "39", "41"}}}};
+  const struct {
+    bool date1904;
+    const char* rows;
+    const char* why;
+  } cases[] = {
+      {false, "2 20000603 3 11 12 14 41 43\n3 20000606 8 33 36 37 39 41\n",
+       "day numbers counted from 1900, as spreadsheets keep dates"},
+      {true, "2 20040604 3 11 12 14 41 43\n3 20040607 8 33 36 37 39 41\n",
+       "day numbers counted from 1904, as the workbook says it keeps dates"},
+  };
+  for (const auto& c : cases) {
+    const PublishedFile file = readPublished(lp::testing::workbookBytes(sheets, c.date1904), kCalendar);
+    ASSERT_EQ(file.sheets.size(), 1u);
+    EXPECT_EQ(described(file.sheets[0]), c.rows) << c.date1904;
+    EXPECT_EQ(file.sheets[0].dateOrderWhy, c.why);
+  }
+}
+
 // Every published file is read whole: a row for each line after the header, none bad.
 TEST(PublishedDraws, ThePublishedFilesReadWhole) {
   const std::filesystem::path folder = std::filesystem::path(LOTTOPICK_SHARED_DATA) / "published";
