@@ -972,6 +972,11 @@ std::string_view dateOrderText(DateOrder order) {
 
 int parseDate(std::string_view text) { return resolved(dateParts(text), false, DrawCalendar{}); }
 
+std::string overFileLimit() {
+  return "more than the " + std::to_string(kPublishedFileLimit >> 20) +
+         " MB of the largest result file this program reads";
+}
+
 std::string dateText(int date) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);

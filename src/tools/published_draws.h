@@ -12,7 +12,10 @@ namespace lp::tools {
 
 // The largest result file read: twenty times the longest known (every draw of a game since
 // 1982, some 200 KB). A larger file is no result file, and reading it would only fill memory.
+// It holds for a file read, a download and what a workbook or an archive unpacks to.
 inline constexpr std::int64_t kPublishedFileLimit = std::int64_t{4} << 20;
+// "more than the 4 MB of the largest result file this program reads"
+std::string overFileLimit();
 
 enum class FileLayout : std::uint8_t {
   HeaderColumns,  // a header line names the number columns, the date's (or month, day, year) too

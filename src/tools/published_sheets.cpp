@@ -14,8 +14,6 @@
 namespace lp::tools {
 
 namespace {
-// More than a workbook of draws unpacks to (and what an archive bomb would).
-constexpr std::int64_t kUnpackedLimit = std::int64_t{128} << 20;
 constexpr std::size_t kColumnLimit = 256;
 
 std::string_view localName(const XML_Char* name) {
@@ -195,7 +193,7 @@ Table sheetTable(std::string_view xml, const std::vector<std::string>& sharedStr
 
 std::vector<Sheet> workbookSheets(std::string_view bytes, std::string& refusal) {
   std::vector<Sheet> sheets;
-  const ArchiveRead archive = readZip(bytes, kUnpackedLimit);
+  const ArchiveRead archive = readZip(bytes, kPublishedFileLimit);
   if (!archive.ok) {
     refusal = archive.error;
     return sheets;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/workbook.h"
 #include "terminal_session.h"
 
 namespace e2e {
@@ -133,6 +134,35 @@ TEST(LargeFiles, EveryCommandReadsOrRefusesAHundredMegabytesInBoundedMemory) {
     EXPECT_EQ(run.err.find("bad_alloc"), std::string::npos);
   }
   EXPECT_LT(readAll(dir / "sparse" / "Lottery.dat").size(), 200u) << "the import wrote its three draws";
+}
+
+// A workbook of some kilobytes whose sheet unpacks past the 4 MB of a result file: refused with
+// the limit's words, in the same bounded memory, the history as it was.
+TEST(LargeFiles, AWorkbookThatUnpacksPastTheLimitIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#endif
+  std::vector<std::vector<std::string>> rows{{"Draw Date", "N1", "N2", "N3", "N4", "N5", "N6"}};
+  for (int i = 0; rows.size() < 40000; ++i)
+    rows.push_back({std::to_string(33900 + i * 3), "1", "12", "23", "34", "45", "50"});
+  const std::string book = lp::testing::workbookBytes({{"Draws", rows}});
+  ASSERT_LT(book.size(), std::size_t{1} << 20);
+  TerminalSession session;
+  const std::string history = "1 2 3 4 5 6\r\n";
+  session.putFile("Lottery.dat", history);
+  session.putFile("book.xlsx", book);
+  for (const char* json : {"", "--json"}) {
+    std::vector<std::string> args{"import", "texas", "book.xlsx"};
+    if (*json != '\0') args.emplace_back(json);
+    const LimitedRun run = runLimited(session.directory(), args);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::string& words = *json != '\0' ? run.out : run.err;
+    EXPECT_NE(words.find("the archive unpacks to more than 4 MB"), std::string::npos) << words;
+    if (*json != '\0') {
+      EXPECT_TRUE(run.out.starts_with("{\"refused\":true")) << run.out;
+    }
+  }
+  EXPECT_EQ(session.readFile("Lottery.dat"), history);
 }
 
 }  // namespace
