@@ -179,15 +179,15 @@ Table jsonTable(std::string_view bytes) {
   if (found.columns) {
     table.kind = "JSON: a data set's rows";
     table.header = true;
-    Record header{lineOf(0), {}};
+    std::vector<std::string> names;
     for (const Json& column : *found.columns)
-      header.fields.push_back(column.is_object() && column.contains("name") ? valueText(column["name"]) : "");
-    table.records.push_back(std::move(header));
+      names.push_back(column.is_object() && column.contains("name") ? valueText(column["name"]) : "");
+    table.records.push_back({lineOf(0), Fields(names)});
     for (std::size_t i = 0; i < items.size(); ++i) {
-      Record record{lineOf(i), {}};
+      std::vector<std::string> cells;
       if (items[i].is_array())
-        for (const Json& item : items[i]) record.fields.push_back(valueText(item));
-      table.records.push_back(std::move(record));
+        for (const Json& item : items[i]) cells.push_back(valueText(item));
+      table.records.push_back({lineOf(i), Fields(cells)});
     }
     return table;
   }
@@ -204,49 +204,51 @@ Table jsonTable(std::string_view bytes) {
       for (const auto& [key, value] : rows[i])
         if (places.emplace(key, keys.size()).second) keys.push_back(key);
     }
-    table.records.push_back({lineOf(0), keys});
+    table.records.push_back({lineOf(0), Fields(keys)});
     for (std::size_t i = 0; i < items.size(); ++i) {
-      Record record{lineOf(i), {}};
+      std::vector<std::string> cells;
       if (items[i].is_object()) {
-        record.fields.assign(keys.size(), std::string());
-        for (const auto& [key, value] : rows[i]) record.fields[places[key]] = value;
+        cells.assign(keys.size(), std::string());
+        for (const auto& [key, value] : rows[i]) cells[places[key]] = value;
       }
-      table.records.push_back(std::move(record));
+      table.records.push_back({lineOf(i), Fields(cells)});
+      rows[i].clear();
+      rows[i].shrink_to_fit();
     }
     return table;
   }
   if (items.front().is_array()) {
     table.kind = "JSON: an array of arrays";
     for (std::size_t i = 0; i < items.size(); ++i) {
-      Record record{lineOf(i), {}};
-      if (items[i].is_array()) arrayFields(items[i], record.fields);
-      else record.fields.push_back(valueText(items[i]));
-      table.records.push_back(std::move(record));
+      std::vector<std::string> cells;
+      if (items[i].is_array()) arrayFields(items[i], cells);
+      else cells.push_back(valueText(items[i]));
+      table.records.push_back({lineOf(i), Fields(cells)});
     }
     return table;
   }
   if (std::all_of(items.begin(), items.end(), [](const Json& item) { return item.is_number(); })) {
     // Numbers alone: one draw.
     table.kind = "JSON: an array of numbers";
-    Record record{lineOf(0), {}};
-    arrayFields(items, record.fields);
-    table.records.push_back(std::move(record));
+    std::vector<std::string> cells;
+    arrayFields(items, cells);
+    table.records.push_back({lineOf(0), Fields(cells)});
     return table;
   }
   // Texts, each a row as a line of text gives it.
   table.kind = "JSON: an array of texts";
   for (std::size_t i = 0; i < items.size(); ++i) {
-    Record record{lineOf(i), {}};
+    std::vector<std::string> cells;
     const std::string text = valueText(items[i]);
     std::size_t at = 0;
     while (at < text.size()) {
       const auto end = text.find_first_of(" ,;\t", at);
       const std::string field = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-      if (!field.empty()) record.fields.push_back(field);
+      if (!field.empty()) cells.push_back(field);
       if (end == std::string::npos) break;
       at = end + 1;
     }
-    table.records.push_back(std::move(record));
+    table.records.push_back({lineOf(i), Fields(cells)});
   }
   return table;
 }

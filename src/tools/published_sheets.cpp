@@ -119,7 +119,7 @@ std::string numberText(const std::string& text) {
 struct SheetRows {
   const std::vector<std::string>& shared;
   std::vector<Record> records;
-  Record row;
+  std::vector<std::string> cells;  // the row's, by column, until it ends
   int rowNumber = 0;
   int column = -1;
   std::string type, value;
@@ -134,7 +134,7 @@ struct SheetRows {
       // A sheet has 1048576 rows at most; a number beyond is no row's.
       const long number = std::strtol(r.c_str(), nullptr, 10);
       rowNumber = number > 0 && number <= 1048576 ? static_cast<int>(number) : rowNumber + 1;
-      row = {rowNumber, {}};
+      cells.clear();
       inRow = true;
       column = -1;
     } else if (name == "c" && inRow) {
@@ -157,13 +157,13 @@ struct SheetRows {
       } else if (type.empty() || type == "n") {
         text = numberText(value);
       }
-      if (row.fields.size() <= static_cast<std::size_t>(column))
-        row.fields.resize(static_cast<std::size_t>(column) + 1);
-      row.fields[static_cast<std::size_t>(column)] = text;
+      if (cells.size() <= static_cast<std::size_t>(column))
+        cells.resize(static_cast<std::size_t>(column) + 1);
+      cells[static_cast<std::size_t>(column)] = text;
     } else if (name == "row" && inRow) {
       inRow = false;
-      if (std::any_of(row.fields.begin(), row.fields.end(), [](const std::string& f) { return !f.empty(); }))
-        records.push_back(std::move(row));
+      if (std::any_of(cells.begin(), cells.end(), [](const std::string& f) { return !f.empty(); }))
+        records.push_back({rowNumber, Fields(cells)});
     }
   }
   void text(std::string_view text) {

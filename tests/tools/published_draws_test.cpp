@@ -463,7 +463,7 @@ TEST(PublishedDraws, WorkbookSheets) {
       shared);
   ASSERT_EQ(table.records.size(), 2u);
   EXPECT_EQ(table.records[1].line, 4);
-  EXPECT_EQ(table.records[1].fields, (std::vector<std::string>{"30114", "3", "", "11", ""}));
+  EXPECT_EQ(table.records[1].fields, (Fields{"30114", "3", "", "11", ""}));
   EXPECT_NE(sheetTable("<worksheet><row>", shared).refusal, "");
 }
 
