@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "tools/published_table.h"
 
@@ -139,16 +141,63 @@ int lineAt(std::string_view bytes, std::size_t offset) {
   return 1 + static_cast<int>(
                  std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
+
+// Where the text's index-th key (from 0, in the order the parser meets them) begins: a key
+// is a string with a colon after it. The text is known to parse.
+std::size_t keyOffset(std::string_view bytes, std::size_t index) {
+  std::size_t keys = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '"') continue;
+    const std::size_t start = i;
+    for (++i; i < bytes.size() && bytes[i] != '"'; ++i)
+      if (bytes[i] == '\\') ++i;
+    const std::size_t after = bytes.find_first_not_of(" \t\r\n", i + 1);
+    if (after == std::string_view::npos || bytes[after] != ':') continue;
+    if (keys++ == index) return start;
+  }
+  return bytes.size();
+}
+
+// "line 3, column 25" of an offset, columns counted in bytes from 1.
+std::string placeOf(std::string_view bytes, std::size_t offset) {
+  const std::size_t lineStart = offset == 0 ? 0 : bytes.rfind('\n', offset - 1);
+  const std::size_t column =
+      lineStart == std::string_view::npos || offset == 0 ? offset + 1 : offset - lineStart;
+  return "line " + std::to_string(lineAt(bytes, offset)) + ", column " + std::to_string(column);
+}
+
+// The first key given twice in one object, which a reader would otherwise settle silently
+// by keeping one of the two values.
+struct RepeatedKey {
+  std::vector<std::set<std::string>> open;  // the keys of each object being read, innermost last
+  std::size_t keys = 0;                     // met so far
+  std::optional<std::size_t> repeated;      // the repeat's place among the keys
+  std::string name;
+
+  void event(Json::parse_event_t event, const Json& parsed) {
+    if (event == Json::parse_event_t::object_start) open.emplace_back();
+    else if (event == Json::parse_event_t::object_end && !open.empty()) open.pop_back();
+    else if (event == Json::parse_event_t::key) {
+      if (!open.empty() && !open.back().insert(parsed.get<std::string>()).second && !repeated) {
+        repeated = keys;
+        name = parsed.get<std::string>();
+      }
+      ++keys;
+    }
+  }
+};
 }  // namespace
 
 Table jsonTable(std::string_view bytes) {
   Table table;
   table.kind = "JSON";
   bool tooDeep = false;
+  RepeatedKey repeats;
   Json root;
   try {
-    root = Json::parse(bytes, [&](int depth, Json::parse_event_t, Json&) {
+    root = Json::parse(bytes, [&](int depth, Json::parse_event_t event, Json& parsed) {
       if (depth > kDepthLimit) tooDeep = true;
+      repeats.event(event, parsed);
       return depth <= kDepthLimit;
     });
   } catch (const Json::parse_error& error) {
@@ -162,6 +211,11 @@ Table jsonTable(std::string_view bytes) {
   }
   if (tooDeep) {
     table.refusal = "JSON nested deeper than " + std::to_string(kDepthLimit) + " levels";
+    return table;
+  }
+  if (repeats.repeated) {
+    table.refusal = "JSON whose key " + quotedField(repeats.name) + " comes twice in one object (" +
+                    placeOf(bytes, keyOffset(bytes, *repeats.repeated)) + ")";
     return table;
   }
   const Found found = findDraws(root);

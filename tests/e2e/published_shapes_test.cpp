@@ -108,5 +108,22 @@ TEST(PublishedShapes, AWorkbookOfDaysFrom1904GivesItsOwnDates) {
   EXPECT_EQ(drawsOf(session.readFile("Lottery.dat").value_or("")), (Draws{{3, 11, 12, 14, 41, 43}}));
 }
 
+// A draw whose object gives a number twice is refused, the key and its place named, rather
+// than read with one of the two values.
+TEST(PublishedShapes, AJsonKeyGivenTwiceRefusesTheFile) {
+  TerminalSession session;
+  const std::string history = "1 2 3 4 5 6\r\n";
+  session.putFile("Lottery.dat", history);
+  session.putFile(
+      "draws.json",
+      "[{\"date\":\"1999-06-02\",\"n1\":3,\"n2\":11,\"n3\":12,\"n4\":14,\"n5\":41,\"n6\":43},\n"
+      " {\"date\":\"1999-06-05\",\"n1\":8,\"n2\":33,\"n3\":36,\"n4\":37,\"n5\":39,\"n6\":41,\"n2\":9}]\n");
+  expectRefused(
+      session, "import texas --replace draws.json",
+      "lottopick import: draws.json: JSON whose key 'n2' comes twice in one object (line 2, column 70): "
+      "not a file of draw results; nothing changed\n");
+  EXPECT_EQ(session.readFile("Lottery.dat"), history);
+}
+
 }  // namespace
 }  // namespace e2e

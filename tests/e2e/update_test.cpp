@@ -239,12 +239,9 @@ TEST(Update, AFilePastTheLimitIsRefusedAsADownloadIs) {
   TerminalSession session;
   session.putFile("CanLot.dat", kTwoDraws);
   session.putFile("large.csv", pastTheLimit());
-  const ToolRun run = runTool(session, "update canadian --from large.csv");
-  EXPECT_EQ(run.exitCode, 1) << run.out;
-  EXPECT_EQ(
-      run.err,
-      "lottopick update: canadian: large.csv: more than the 4 MB of the largest result file this program "
-      "reads; nothing changed\n");
+  expectRefused(session, "update canadian --from large.csv",
+                "lottopick update: canadian: large.csv: more than the 4 MB of the largest result file this "
+                "program reads; nothing changed\n");
   const ToolRun json = runTool(session, "update canadian --from large.csv --json");
   EXPECT_EQ(json.exitCode, 1);
   const nlohmann::json report = nlohmann::json::parse(json.out, nullptr, false);

@@ -249,6 +249,12 @@ TEST(PublishedDraws, Json) {
       {"a number too large", "[[1e99999]]", "JSON", "refused: JSON that holds a number too large to read\n"},
       {"too deep", std::string(40, '[') + std::string(40, ']'), "JSON",
        "refused: JSON nested deeper than 16 levels\n"},
+      {"a key twice in one draw",
+       "[{\"date\":\"1992-04-22\",\"n1\":2},\n {\"date\":\"1992-04-25\",\n  \"n1\":2, \"n1\":3}]", "JSON",
+       "refused: JSON whose key 'n1' comes twice in one object (line 3, column 11)\n"},
+      {"a key twice in an object inside, after a text with a colon and a quote",
+       "{\"note\":\"a \\\"b\\\": c\",\"draws\":[{\"date\":\"1992-04-22\",\"n\":{\"1\":2,\"1\":3}}]}", "JSON",
+       "refused: JSON whose key '1' comes twice in one object (line 1, column 63)\n"},
   };
   expectShapes(cases);
 }
