@@ -102,18 +102,18 @@ std::vector<int> itemLines(std::string_view bytes, std::size_t index) {
 }
 
 struct Found {
-  const Json* array = nullptr;
+  Json* array = nullptr;  // each item is let go once it is a record
   std::size_t index = 0;  // among the arrays of the text, in order
   const Json* columns = nullptr;
 };
 
 // The draws: the top array, or the first member holding an array.
-Found findDraws(const Json& root) {
+Found findDraws(Json& root) {
   if (root.is_array()) return {&root, 0, nullptr};
   Found found;
   if (!root.is_object()) return found;
   std::size_t before = 0;
-  for (const auto& [key, value] : root.items()) {
+  for (auto& [key, value] : root.items()) {
     if (value.is_array() && !found.array) {
       found.array = &value;
       found.index = before;
@@ -223,7 +223,7 @@ Table jsonTable(std::string_view bytes) {
     table.refusal = "JSON that holds no array of draws";
     return table;
   }
-  const Json& items = *found.array;
+  Json& items = *found.array;
   const std::vector<int> lines = itemLines(bytes, found.index);
   const auto lineOf = [&](std::size_t i) { return i < lines.size() ? lines[i] : 1; };
   if (items.empty()) {
@@ -242,32 +242,36 @@ Table jsonTable(std::string_view bytes) {
       if (items[i].is_array())
         for (const Json& item : items[i]) cells.push_back(valueText(item));
       table.records.push_back({lineOf(i), Fields(cells)});
+      items[i] = nullptr;
     }
     return table;
   }
   if (items.front().is_object()) {
     table.kind = "JSON: an array of objects";
     table.header = true;
-    // The keys of every object, in the order they first come.
+    // The keys of every object, in the order they first come; each object is spread out
+    // twice, for its keys and then for its record, rather than held spread out meanwhile.
     std::vector<std::string> keys;
     std::map<std::string, std::size_t> places;  // a key's place in keys
-    std::vector<std::vector<std::pair<std::string, std::string>>> rows(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (!items[i].is_object()) continue;
-      flatten(items[i], rows[i]);
-      for (const auto& [key, value] : rows[i])
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (const Json& item : items) {
+      if (!item.is_object()) continue;
+      fields.clear();
+      flatten(item, fields);
+      for (const auto& [key, value] : fields)
         if (places.emplace(key, keys.size()).second) keys.push_back(key);
     }
     table.records.push_back({lineOf(0), Fields(keys)});
     for (std::size_t i = 0; i < items.size(); ++i) {
       std::vector<std::string> cells;
       if (items[i].is_object()) {
+        fields.clear();
+        flatten(items[i], fields);
         cells.assign(keys.size(), std::string());
-        for (const auto& [key, value] : rows[i]) cells[places[key]] = value;
+        for (const auto& [key, value] : fields) cells[places[key]] = value;
       }
       table.records.push_back({lineOf(i), Fields(cells)});
-      rows[i].clear();
-      rows[i].shrink_to_fit();
+      items[i] = nullptr;
     }
     return table;
   }
@@ -278,6 +282,7 @@ Table jsonTable(std::string_view bytes) {
       if (items[i].is_array()) arrayFields(items[i], cells);
       else cells.push_back(valueText(items[i]));
       table.records.push_back({lineOf(i), Fields(cells)});
+      items[i] = nullptr;
     }
     return table;
   }
