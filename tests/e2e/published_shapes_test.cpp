@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -36,51 +35,52 @@ struct Layout {
   std::vector<int> latest;
 };
 
-TEST(PublishedShapes, APowerballFileGoesIntoPowerballAndNeverIntoTexas) {
-  TerminalSession session;
-  session.putFile("list.csv", kListCsv);
-  session.putFile("list.json", kListJson);
-  std::vector<Layout> layouts{
-      {"white_balls beside red_ball",
-       "list.csv",
-       "its draws have 5 numbers and a red ball, a texas draw 6 numbers",
-       3,
-       {1, 8, 19, 40, 52, 25}},
-      {"white beside powerball",
-       "list.json",
-       "its draws have 5 numbers and a red ball, a texas draw 6 numbers",
-       3,
-       {1, 8, 19, 40, 52, 25}},
-  };
-  if (std::filesystem::exists(kNewYork))
-    layouts.push_back({"New York's Winning Numbers",
-                       "'" + kNewYork.string() + "'",
-                       "its draws have 5 numbers and an extra ball, a texas draw 6 numbers",
-                       1374,
-                       {8, 10, 14, 45, 59, 5}});
-  else std::cout << "[ SKIPPED  ] New York's file: needs " << kNewYork.string() << ", which is not there\n";
+// Refused by the classic and today's Texas, each history as it was; taken whole into today's
+// Powerball.
+void expectPowerballOnly(const TerminalSession& session, const Layout& layout) {
+  SCOPED_TRACE(layout.name);
   const std::string texas = "1 2 3 4 5 6\r\n";
   session.putFile("LottoTexas.dat", texas);
   session.putFile("Lottery.dat", texas);
-  for (const Layout& layout : layouts) {
-    SCOPED_TRACE(layout.name);
-    for (const std::string set : {"today", "classic"}) {
-      const ToolRun refused = runTool(session, "--games " + set + " import texas " + layout.file);
-      EXPECT_EQ(refused.exitCode, 1) << set << ": " << refused.out << refused.err;
-      EXPECT_NE(refused.err.find(layout.refusal), std::string::npos) << set << ": " << refused.err;
-    }
-    EXPECT_EQ(session.readFile("LottoTexas.dat"), texas);
-    EXPECT_EQ(session.readFile("Lottery.dat"), texas);
-
-    std::filesystem::remove(session.directory() / "Powerball.dat");
-    const ToolRun taken = runTool(session, "--games today import powerball " + layout.file);
-    ASSERT_EQ(taken.exitCode, 0) << taken.out << taken.err;
-    EXPECT_NE(taken.out.find("added: " + std::to_string(layout.taken) + " draws"), std::string::npos)
-        << taken.out;
-    const Draws draws = drawsOf(session.readFile("Powerball.dat").value_or(""));
-    ASSERT_EQ(draws.size(), static_cast<std::size_t>(layout.taken));
-    EXPECT_EQ(draws.back(), layout.latest);
+  for (const std::string set : {"today", "classic"}) {
+    const ToolRun refused = runTool(session, "--games " + set + " import texas " + layout.file);
+    EXPECT_EQ(refused.exitCode, 1) << set << ": " << refused.out << refused.err;
+    EXPECT_NE(refused.err.find(layout.refusal), std::string::npos) << set << ": " << refused.err;
   }
+  EXPECT_EQ(session.readFile("LottoTexas.dat"), texas);
+  EXPECT_EQ(session.readFile("Lottery.dat"), texas);
+
+  std::filesystem::remove(session.directory() / "Powerball.dat");
+  const ToolRun taken = runTool(session, "--games today import powerball " + layout.file);
+  ASSERT_EQ(taken.exitCode, 0) << taken.out << taken.err;
+  EXPECT_NE(taken.out.find("added: " + std::to_string(layout.taken) + " draws"), std::string::npos)
+      << taken.out;
+  const Draws draws = drawsOf(session.readFile("Powerball.dat").value_or(""));
+  ASSERT_EQ(draws.size(), static_cast<std::size_t>(layout.taken));
+  EXPECT_EQ(draws.back(), layout.latest);
+}
+
+TEST(PublishedShapes, AListBesideAnExtraBallGoesIntoPowerballAndNeverIntoTexas) {
+  TerminalSession session;
+  session.putFile("list.csv", kListCsv);
+  session.putFile("list.json", kListJson);
+  const std::string refusal = "its draws have 5 numbers and a red ball, a texas draw 6 numbers";
+  expectPowerballOnly(session,
+                      {"white_balls beside red_ball", "list.csv", refusal, 3, {1, 8, 19, 40, 52, 25}});
+  expectPowerballOnly(session, {"white beside powerball", "list.json", refusal, 3, {1, 8, 19, 40, 52, 25}});
+}
+
+TEST(PublishedShapes, NewYorksPowerballFileGoesIntoPowerballAndNeverIntoTexas) {
+  if (!std::filesystem::exists(kNewYork))
+    GTEST_SKIP() << "needs " << kNewYork.string() << ", which is not there";
+  TerminalSession session;
+  Layout layout{"New York's Winning Numbers",
+                kNewYork.string(),
+                "its draws have 5 numbers and an extra ball, a texas draw 6 numbers",
+                1374,
+                {8, 10, 14, 45, 59, 5}};
+  layout.file.insert(0, 1, '\'').push_back('\'');
+  expectPowerballOnly(session, layout);
 }
 
 // A workbook that counts its days from 1904: a draw of the classic Texas form and two of the
