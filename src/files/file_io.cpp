@@ -23,7 +23,7 @@ void syncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-FileContent readWholeFile(const std::string& path) {
+FileContent readWholeFile(const std::string& path, std::int64_t limit) {
   FileContent content;
   // Without waiting: a named pipe would block the open until a writer came.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -48,6 +48,12 @@ FileContent readWholeFile(const std::string& path) {
       return content;
     }
     if (n == 0) break;
+    if (limit >= 0 && static_cast<std::int64_t>(bytes.size()) + n > limit) {
+      ::close(fd);
+      content.tooLarge = true;
+      content.reason = "larger than " + std::to_string(limit) + " bytes";
+      return content;
+    }
     bytes.append(buffer.data(), static_cast<std::size_t>(n));
   }
   ::close(fd);

@@ -21,11 +21,14 @@ std::string folderOf(const std::string& path);
 void syncFolder(const std::string& folder = ".");
 
 // The whole content of a plain file; nothing, with the system's reason, when it cannot be read.
+// With a limit the bytes are counted as they are read (a file may grow, or not say its size):
+// past it the read stops, tooLarge set, and nothing is given.
 struct FileContent {
   std::optional<std::string> bytes;
   std::string reason;
+  bool tooLarge = false;
 };
-FileContent readWholeFile(const std::string& path);
+FileContent readWholeFile(const std::string& path, std::int64_t limit = -1);
 
 // Gives the open file the mode, owner and group of from; an owner the user may not give is
 // skipped, the group alone may still be given.

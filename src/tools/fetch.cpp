@@ -1,7 +1,6 @@
 #include "tools/fetch.h"
 
 #include <curl/curl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +15,6 @@ namespace {
 
 struct Transfer {
   std::string bytes;
-  std::int64_t maxBytes = 0;
   bool tooLarge = false;
   const FetchProgress* progress = nullptr;
 };
@@ -24,7 +22,7 @@ struct Transfer {
 std::size_t takeBytes(char* data, std::size_t size, std::size_t count, void* context) {
   auto& transfer = *static_cast<Transfer*>(context);
   const std::size_t length = size * count;
-  if (static_cast<std::int64_t>(transfer.bytes.size() + length) > transfer.maxBytes) {
+  if (static_cast<std::int64_t>(transfer.bytes.size() + length) > kPublishedFileLimit) {
     transfer.tooLarge = true;
     return 0;  // ends the transfer
   }
@@ -37,8 +35,6 @@ int reportProgress(void* context, curl_off_t total, curl_off_t received, curl_of
   if (transfer.progress != nullptr && *transfer.progress) (*transfer.progress)(received, total);
   return 0;
 }
-
-std::string megabytes(std::int64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
 
 std::string curlReason(CURLcode code, const char* detail, const FetchLimits& limits) {
   switch (code) {
@@ -63,16 +59,11 @@ std::string curlReason(CURLcode code, const char* detail, const FetchLimits& lim
   return words;
 }
 
-Fetched fetchFile(const std::string& path, const FetchLimits& limits) {
+Fetched fetchFile(const std::string& path) {
   Fetched fetched;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > limits.maxBytes) {
-    fetched.error = "larger than " + megabytes(limits.maxBytes) + ", which no results file is";
-    return fetched;
-  }
-  FileContent content = readWholeFile(path);
+  FileContent content = readWholeFile(path, kPublishedFileLimit);
   if (!content.bytes) {
-    fetched.error = content.reason;
+    fetched.error = content.tooLarge ? overFileLimit() : content.reason;
     return fetched;
   }
   fetched.ok = true;
@@ -92,7 +83,7 @@ bool isWebAddress(std::string_view source) {
 }
 
 Fetched fetchSource(const std::string& source, const FetchLimits& limits, const FetchProgress& progress) {
-  if (!isWebAddress(source)) return fetchFile(source, limits);
+  if (!isWebAddress(source)) return fetchFile(source);
   static std::once_flag initialised;
   std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -103,7 +94,6 @@ Fetched fetchSource(const std::string& source, const FetchLimits& limits, const 
     return fetched;
   }
   Transfer transfer;
-  transfer.maxBytes = limits.maxBytes;
   transfer.progress = &progress;
   char detail[CURL_ERROR_SIZE] = {};
   const bool secure = source.size() > 5 && std::tolower(static_cast<unsigned char>(source[4])) == 's';
@@ -116,7 +106,7 @@ Fetched fetchSource(const std::string& source, const FetchLimits& limits, const 
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::min(limits.connectSeconds, limits.timeoutSeconds));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.timeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kPublishedFileLimit));
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -138,8 +128,7 @@ Fetched fetchSource(const std::string& source, const FetchLimits& limits, const 
   }
   curl_easy_cleanup(curl);
 
-  if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-    fetched.error = "larger than " + megabytes(limits.maxBytes) + ", which no results file is";
+  if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) fetched.error = overFileLimit();
   else if (code != CURLE_OK) fetched.error = curlReason(code, detail, limits);
   else if (status >= 400) fetched.error = "the server answered HTTP " + std::to_string(status);
   else if (status >= 300)

@@ -1,7 +1,7 @@
 #pragma once
 // A results file fetched from where a lottery publishes it: an https:// or http:// address,
-// or a plain file path (a local copy or mirror). Nothing but the one request leaves the
-// machine: no other host is asked, no data is sent.
+// or a plain file path (a local copy or mirror), within kPublishedFileLimit counted as it comes. Nothing but
+// the one request leaves the machine: no other host is asked, no data is sent.
 
 #include <cstdint>
 #include <functional>
@@ -13,10 +13,9 @@
 namespace lp::tools {
 
 struct FetchLimits {
-  long timeoutSeconds = 120;                       // the whole transfer
-  long connectSeconds = 20;                        // the connection alone (never above the whole)
-  long maxRedirects = 5;                           // a loop ends here
-  std::int64_t maxBytes = std::int64_t{64} << 20;  // far above any real results file
+  long timeoutSeconds = 120;  // the whole transfer
+  long connectSeconds = 20;   // the connection alone (never above the whole)
+  long maxRedirects = 5;      // a loop ends here
 };
 
 struct Fetched {

@@ -276,11 +276,12 @@ int Import::run() {
   for (const std::string& name : request_.files) {
     if (struct stat info{};
         ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kPublishedFileLimit)
-      return refuse(name + ": " + std::to_string(info.st_size) + " bytes, more than the " +
-                    std::to_string(kPublishedFileLimit >> 20) +
-                    " MB of the largest result file this program reads; nothing changed");
-    const FileContent content = readWholeFile(name);
-    if (!content.bytes) return refuse(name + ": " + content.reason + "; nothing changed");
+      return refuse(name + ": " + std::to_string(info.st_size) + " bytes, " + overFileLimit() +
+                    "; nothing changed");
+    const FileContent content = readWholeFile(name, kPublishedFileLimit);
+    if (!content.bytes)
+      return refuse(name + ": " + (content.tooLarge ? overFileLimit() : content.reason) +
+                    "; nothing changed");
     if (const std::string why = take(name, *content.bytes); !why.empty())
       return refuse(why + "; nothing changed");
   }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <span>
 
@@ -58,7 +59,7 @@ char delimiterOf(std::string_view line) {
   return best->second > 0 ? best->first : kBlanks;
 }
 
-std::vector<std::string> fieldsOf(std::string_view line, char delimiter) {
+Fields fieldsOf(std::string_view line, char delimiter) {
   std::vector<std::string> fields;
   if (delimiter == kBlanks) {
     std::size_t i = 0;
@@ -68,7 +69,7 @@ std::vector<std::string> fieldsOf(std::string_view line, char delimiter) {
       while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
       if (i > start) fields.emplace_back(line.substr(start, i - start));
     }
-    return fields;
+    return Fields(fields);
   }
   std::string field;
   bool quoted = false;
@@ -94,7 +95,7 @@ std::vector<std::string> fieldsOf(std::string_view line, char delimiter) {
     }
   }
   fields.emplace_back(trimmed(field));
-  return fields;
+  return Fields(fields);
 }
 
 // Whole numbers as results are published: digits only, zero padding allowed.
@@ -352,16 +353,15 @@ ColumnRole roleOf(std::string_view header) {
 }
 
 // Separated by blanks, a header's two-word name ("Draw Date") is one column.
-std::vector<std::string> headerNames(std::vector<std::string> fields, bool blanks) {
-  if (!blanks) return fields;
+std::vector<std::string> headerNames(const Fields& fields, bool blanks) {
   std::vector<std::string> names;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i + 1 < fields.size() && roleOf(fields[i]) == ColumnRole::Ignored &&
+    if (blanks && i + 1 < fields.size() && roleOf(fields[i]) == ColumnRole::Ignored &&
         normalizedName(fields[i + 1]) == "DATE") {
-      names.push_back(fields[i] + " " + fields[i + 1]);
+      names.push_back(std::string(fields[i]) + " " + std::string(fields[i + 1]));
       ++i;
     } else {
-      names.push_back(fields[i]);
+      names.emplace_back(fields[i]);
     }
   }
   return names;
@@ -392,7 +392,11 @@ struct Columns {
   std::vector<int> numbers;  // mains, then the extra ball
   std::vector<bool> shared;  // per entry of numbers: several numbers in the field
   int needed = 0;            // fields a row must have
+  bool date1904 = false;     // day numbers counted from 1904
 };
+
+// 1904-01-01, day 0 of the 1904 count, is day 1462 of the 1900 one.
+constexpr long kDays1900To1904 = 1462;
 
 // Where the date stands in a row without a header: after the labels (or a running number),
 // in one field or spread over up to four.
@@ -402,13 +406,13 @@ struct DatedShape {
   std::size_t dateFields = 0;  // 0: no date
 };
 
-bool emptyOrNumber(const std::string& field) { return field.empty() || integerOf(field).has_value(); }
+bool emptyOrNumber(std::string_view field) { return field.empty() || integerOf(field).has_value(); }
 
 // The date spread over fields: numbers alone as M/D/YYYY, words with blanks between.
-std::string joinedDate(const std::vector<std::string>& fields, std::size_t at, std::size_t count) {
+std::string joinedDate(const Fields& fields, std::size_t at, std::size_t count) {
   const bool numeric = std::all_of(fields.begin() + static_cast<std::ptrdiff_t>(at),
                                    fields.begin() + static_cast<std::ptrdiff_t>(at + count),
-                                   [](const std::string& f) { return integerOf(f).has_value(); });
+                                   [](std::string_view f) { return integerOf(f).has_value(); });
   if (numeric && (count != 3 || fields[at + 2].size() != 4)) return {};
   std::string text;
   for (std::size_t i = at; i < at + count; ++i) {
@@ -418,7 +422,7 @@ std::string joinedDate(const std::vector<std::string>& fields, std::size_t at, s
   return text;
 }
 
-std::optional<DatedShape> shapeOf(const std::vector<std::string>& fields) {
+std::optional<DatedShape> shapeOf(const Fields& fields) {
   std::size_t leading = 0;
   while (leading < fields.size() && !integerOf(fields[leading])) ++leading;
   const bool counter = !fields.empty() && integerOf(fields[0]).has_value();
@@ -435,7 +439,7 @@ std::optional<DatedShape> shapeOf(const std::vector<std::string>& fields) {
     }
   }
   if (std::all_of(fields.begin(), fields.end(), emptyOrNumber) &&
-      std::any_of(fields.begin(), fields.end(), [](const std::string& f) { return !f.empty(); }))
+      std::any_of(fields.begin(), fields.end(), [](std::string_view f) { return !f.empty(); }))
     return DatedShape{};
   return std::nullopt;
 }
@@ -454,7 +458,7 @@ class Reader {
   void bad(int line, std::string why) { file_.badRows.push_back({line, std::move(why)}); }
 
   void headerRow(const Record& record, const Columns& columns) {
-    const std::vector<std::string>& fields = record.fields;
+    const Fields& fields = record.fields;
     const int line = record.line;
     if (static_cast<int>(fields.size()) < columns.needed) {
       bad(line,
@@ -463,19 +467,24 @@ class Reader {
     }
     PublishedRow row;
     row.line = line;
-    const auto field = [&](int column) -> const std::string& {
-      return fields[static_cast<std::size_t>(column)];
-    };
+    const auto field = [&](int column) { return fields[static_cast<std::size_t>(column)]; };
     std::optional<PendingDate> pending;
     if (columns.date >= 0) {
-      const std::string& text = field(columns.date);
+      const std::string_view text = field(columns.date);
       DateParts parts = dateParts(text);
-      if (parts.kind == DateKind::None) parts = serialParts(text);
+      if (parts.kind == DateKind::None) {
+        parts = serialParts(text);
+        if (parts.kind == DateKind::Serial && columns.date1904) {
+          parts.serial += kDays1900To1904;
+          from1904_ = true;
+        }
+      }
       if (parts.kind == DateKind::None) return bad(line, quotedField(text) + " is not a date");
-      pending = PendingDate{0, text, parts};
+      pending = PendingDate{0, std::string(text), parts};
     } else if (columns.dateParts[0] >= 0) {
-      const std::string text =
-          field(columns.dateParts[0]) + "/" + field(columns.dateParts[1]) + "/" + field(columns.dateParts[2]);
+      const std::string text = std::string(field(columns.dateParts[0])) + "/" +
+                               std::string(field(columns.dateParts[1])) + "/" +
+                               std::string(field(columns.dateParts[2]));
       const auto month = integerOf(field(columns.dateParts[0])), day = integerOf(field(columns.dateParts[1])),
                  year = integerOf(field(columns.dateParts[2]));
       const std::size_t yearDigits = field(columns.dateParts[2]).size();
@@ -484,14 +493,14 @@ class Reader {
       pending = PendingDate{0, text, {DateKind::YearFirst, *month, *day, *year, yearDigits == 2, 0}};
     }
     if (columns.sequence >= 0) {
-      const std::string& text = field(columns.sequence);
+      const std::string_view text = field(columns.sequence);
       const auto sequence = integerOf(text);
       if (!sequence) return bad(line, quotedField(text) + " is not a sequence number");
       row.sequence = *sequence;
     }
     if (columns.game >= 0) row.label = field(columns.game);
     for (std::size_t i = 0; i < columns.numbers.size(); ++i) {
-      const std::string& text = field(columns.numbers[i]);
+      const std::string_view text = field(columns.numbers[i]);
       if (columns.shared[i]) {
         if (!splitNumbers(text, row.numbers))
           return bad(line, (text.empty() ? std::string("an empty field") : quotedField(text)) +
@@ -508,7 +517,7 @@ class Reader {
   }
 
   void datedRow(const Record& record, DatedShape shape) {
-    const std::vector<std::string>& fields = record.fields;
+    const Fields& fields = record.fields;
     PublishedRow row;
     row.line = record.line;
     std::size_t at = shape.counter ? 1 : 0;
@@ -521,7 +530,8 @@ class Reader {
       if (at + shape.dateFields > fields.size()) return bad(record.line, "no date");
       // Shown as the file gives it, the fields joined by commas.
       std::string text;
-      for (std::size_t i = at; i < at + shape.dateFields; ++i) text += (i > at ? "," : "") + fields[i];
+      for (std::size_t i = at; i < at + shape.dateFields; ++i)
+        text.append(i > at ? "," : "").append(fields[i]);
       const DateParts parts = dateParts(joinedDate(fields, at, shape.dateFields));
       if (parts.kind == DateKind::None) return bad(record.line, quotedField(text) + " is not a date");
       pending = PendingDate{0, text, parts};
@@ -638,10 +648,12 @@ class Reader {
       const DateKind kind = pending_.front().parts.kind;
       for (const auto& [k, order] : kOrders)
         if (k == kind) file_.dateOrder = order;
-      file_.dateOrderWhy = kind == DateKind::DayFirst ? "written with dots, day first"
-                           : kind == DateKind::Serial
-                               ? "day numbers counted from 1900, as spreadsheets keep dates"
-                               : "the order is written in the dates";
+      file_.dateOrderWhy =
+          kind == DateKind::DayFirst ? "written with dots, day first"
+          : kind == DateKind::Serial
+              ? (from1904_ ? "day numbers counted from 1904, as the workbook says it keeps dates"
+                           : "day numbers counted from 1900, as spreadsheets keep dates")
+              : "the order is written in the dates";
       return kind == DateKind::DayFirst;
     }
     if (dayShown) {
@@ -679,11 +691,60 @@ class Reader {
   PublishedFile& file_;
   const DrawCalendar& calendar_;
   std::vector<PendingDate> pending_;
+  bool from1904_ = false;
 };
 
-void readHeaderTable(const Table& table, Reader& reader, PublishedFile& file) {
-  const std::vector<std::string> names = headerNames(table.records.front().fields, table.blankHeader);
+// The numbers of each row's list, past the columns of one number each.
+std::vector<std::size_t> listCounts(const Columns& columns, const PublishedFile& file) {
+  const std::size_t single = columns.numbers.size() - 1;
+  std::vector<std::size_t> counts;
+  for (const PublishedRow& row : file.rows) counts.push_back(row.numbers.size() - single);
+  return counts;
+}
+
+// Whether the list's last number stands apart from the rest: in nine rows of ten the others
+// are in order, and in a quarter of them (two at least) it is below them, as a file that sorts
+// the main numbers and puts its extra ball last gives them. Numbers in the order drawn are in
+// order that often by no chance; a list sorted whole never has its last below.
+bool lastStandsApart(const std::vector<PublishedRow>& rows, std::size_t count) {
+  std::size_t ordered = 0, below = 0;
+  for (const PublishedRow& row : rows) {
+    const auto& n = row.numbers;
+    const auto last = n.end() - 1;
+    if (n.size() != count || !std::is_sorted(n.begin(), last) || std::adjacent_find(n.begin(), last) != last)
+      continue;
+    ++ordered;
+    below += n.back() < n[count - 2] ? 1 : 0;
+  }
+  return ordered * 10 >= rows.size() * 9 && below * 4 >= rows.size() && below >= 2;
+}
+
+// A list of the main numbers: beside a column named as the extra ball, the list's count (the
+// most rows') is the main numbers'; without one, a last number that stands apart is an extra
+// ball. Either way the draw's shape is known, whatever the layout.
+void listedBalls(const Columns& columns, bool named, PublishedFile& file) {
+  const std::vector<std::size_t> counts = listCounts(columns, file);
+  if (counts.empty()) return;
+  std::map<std::size_t, int> tally;
+  for (std::size_t count : counts) ++tally[count];
+  const std::size_t common = std::max_element(tally.begin(), tally.end(), [](const auto& a, const auto& b) {
+                               return a.second < b.second;
+                             })->first;
+  const int others = static_cast<int>(columns.numbers.size()) - 1 - (named ? 1 : 0);
+  if (named) {
+    file.mainColumns = static_cast<int>(common) + others;
+    return;
+  }
+  if (others != 0 || tally.size() != 1 || common < 3 || !lastStandsApart(file.rows, common)) return;
+  file.mainColumns = static_cast<int>(common) - 1;
+  file.extraBall = ExtraBall::Extra;
+}
+
+void readHeaderTable(const Table& table, std::span<const Record> records, Reader& reader,
+                     PublishedFile& file) {
+  const std::vector<std::string> names = headerNames(records.front().fields, table.blankHeader);
   Columns columns;
+  columns.date1904 = table.date1904;
   int extra = -1;
   bool sharedField = false;
   bool placesOnly = true;  // numbers named by their places alone, as a header over a draw leaves them
@@ -735,7 +796,7 @@ void readHeaderTable(const Table& table, Reader& reader, PublishedFile& file) {
     }
   }
   if (columns.numbers.empty()) {
-    file.refusal = table.kind + " whose header (line " + std::to_string(table.records.front().line) +
+    file.refusal = table.kind + " whose header (line " + std::to_string(records.front().line) +
                    ") names no number columns";
     return;
   }
@@ -757,13 +818,14 @@ void readHeaderTable(const Table& table, Reader& reader, PublishedFile& file) {
   columns.needed =
       1 + std::max({columns.date, columns.sequence, columns.game, columns.dateParts[0], columns.dateParts[1],
                     columns.dateParts[2], *std::max_element(columns.numbers.begin(), columns.numbers.end())});
-  for (std::size_t i = 1; i < table.records.size(); ++i) reader.headerRow(table.records[i], columns);
+  for (const Record& record : records.subspan(1)) reader.headerRow(record, columns);
+  if (sharedField) listedBalls(columns, extra >= 0, file);
 }
 }  // namespace
 
 std::string quotedField(std::string_view field) { return quotedText(field); }
 
-bool beginsTable(const std::vector<std::string>& fields, bool blanks, bool first) {
+bool beginsTable(const Fields& fields, bool blanks, bool first) {
   if (shapeOf(fields)) return true;
   if (!looksLikeHeader(fields)) return false;
   // The first line is a header when it names a number column; below a title, a header needs
@@ -779,9 +841,9 @@ bool beginsTable(const std::vector<std::string>& fields, bool blanks, bool first
   return first ? mains > 0 || (list && (date || !blanks)) : mains >= 3 || (list && date);
 }
 
-bool looksLikeHeader(const std::vector<std::string>& fields) {
+bool looksLikeHeader(const Fields& fields) {
   return !shapeOf(fields) &&
-         std::any_of(fields.begin(), fields.end(), [](const std::string& f) { return isLabel(f); });
+         std::any_of(fields.begin(), fields.end(), [](std::string_view f) { return isLabel(f); });
 }
 
 void readTable(const Table& table, const DrawCalendar& calendar, PublishedFile& file) {
@@ -796,37 +858,38 @@ void readTable(const Table& table, const DrawCalendar& calendar, PublishedFile& 
     return;
   }
   // A title or a note above the table is left out.
+  std::span<const Record> records(table.records);
+  int titleLines = table.titleLines;
   if (!table.header) {
-    const std::size_t limit = std::min(table.records.size(), kTitleLinesLimit);
+    const std::size_t limit = std::min(records.size(), kTitleLinesLimit);
     for (std::size_t start = 1;
-         start < limit && !beginsTable(table.records.front().fields, table.blankHeader, true); ++start) {
-      if (!beginsTable(table.records[start].fields, table.blankHeader, false)) continue;
-      Table rest = table;
-      rest.records.erase(rest.records.begin(), rest.records.begin() + static_cast<std::ptrdiff_t>(start));
-      rest.titleLines += static_cast<int>(start);
-      return readTable(rest, calendar, file);
+         start < limit && !beginsTable(records.front().fields, table.blankHeader, true); ++start) {
+      if (!beginsTable(records[start].fields, table.blankHeader, false)) continue;
+      records = records.subspan(start);
+      titleLines += static_cast<int>(start);
+      break;
     }
   }
   Reader reader(file, calendar);
-  const std::vector<std::string>& first = table.records.front().fields;
-  const std::string below = table.titleLines == 0
-                                ? std::string()
-                                : " below " + std::to_string(table.titleLines) +
-                                      (table.titleLines == 1 ? " line of title" : " lines of title");
+  file.rows.reserve(records.size());
+  const Fields& first = records.front().fields;
+  const std::string below = titleLines == 0 ? std::string()
+                                            : " below " + std::to_string(titleLines) +
+                                                  (titleLines == 1 ? " line of title" : " lines of title");
   if (table.header || looksLikeHeader(first)) {
     file.layout = FileLayout::HeaderColumns;
     file.shape = table.kind + (table.kind.starts_with("JSON") ? "" : " with a header") + below;
-    readHeaderTable(table, reader, file);
+    readHeaderTable(table, records, reader, file);
   } else if (const std::optional<DatedShape> shape = shapeOf(first)) {
     file.layout = shape->dateFields > 0 ? FileLayout::DatedRows : FileLayout::PlainNumbers;
     file.dated = shape->dateFields > 0;
     file.shape = table.kind + (table.kind.starts_with("JSON") ? ", " : " of ") +
                  (file.dated ? "dated rows without a header" : "numbers without dates") + below;
-    for (const Record& record : table.records) reader.datedRow(record, *shape);
+    for (const Record& record : records) reader.datedRow(record, *shape);
   } else {
     file.shape =
         table.kind + " of " + std::to_string(first.size()) + (first.size() == 1 ? " column" : " columns");
-    file.refusal = file.shape + " whose line " + std::to_string(table.records.front().line) +
+    file.refusal = file.shape + " whose line " + std::to_string(records.front().line) +
                    " is neither a header nor a row of draw results";
     return;
   }
@@ -909,6 +972,11 @@ std::string_view dateOrderText(DateOrder order) {
 }
 
 int parseDate(std::string_view text) { return resolved(dateParts(text), false, DrawCalendar{}); }
+
+std::string overFileLimit() {
+  return "more than the " + std::to_string(kPublishedFileLimit >> 20) +
+         " MB of the largest result file this program reads";
+}
 
 std::string dateText(int date) {
   char text[16];

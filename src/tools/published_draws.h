@@ -12,7 +12,10 @@ namespace lp::tools {
 
 // The largest result file read: twenty times the longest known (every draw of a game since
 // 1982, some 200 KB). A larger file is no result file, and reading it would only fill memory.
+// It holds for a file read, a download and what a workbook or an archive unpacks to.
 inline constexpr std::int64_t kPublishedFileLimit = std::int64_t{4} << 20;
+// "more than the 4 MB of the largest result file this program reads"
+std::string overFileLimit();
 
 enum class FileLayout : std::uint8_t {
   HeaderColumns,  // a header line names the number columns, the date's (or month, day, year) too
@@ -54,8 +57,9 @@ struct PublishedFile {
   FileLayout layout = FileLayout::PlainNumbers;
   std::vector<PublishedRow> rows;  // the readable rows, in file order
   std::vector<BadRow> badRows;
-  // With a header: main number columns and the extra ball's column; 0 and Unknown otherwise
-  // (0 also when the numbers share a field, so their count is the row's).
+  // With a header: main numbers and the extra ball's column; 0 and Unknown otherwise. Numbers
+  // sharing a field count as the rows' lists hold them beside an extra ball's column, or when
+  // the list's last stands apart; otherwise 0, each row's count telling.
   int mainColumns = 0;
   ExtraBall extraBall = ExtraBall::Unknown;
   bool dated = false;  // every row carries its date

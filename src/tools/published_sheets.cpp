@@ -14,8 +14,6 @@
 namespace lp::tools {
 
 namespace {
-// More than a workbook of draws unpacks to (and what an archive bomb would).
-constexpr std::int64_t kUnpackedLimit = std::int64_t{128} << 20;
 constexpr std::size_t kColumnLimit = 256;
 
 std::string_view localName(const XML_Char* name) {
@@ -75,8 +73,13 @@ struct SharedStrings {
 
 struct SheetList {
   std::vector<std::pair<std::string, std::string>> sheets;  // name, relationship id
+  bool date1904 = false;                                    // the workbook's dates are day numbers from 1904
   void start(std::string_view name, const XML_Char** attributes) {
     if (name == "sheet") sheets.emplace_back(attribute(attributes, "name"), attribute(attributes, "id"));
+    if (name == "workbookPr") {
+      const std::string flag = attribute(attributes, "date1904");
+      date1904 = flag == "1" || flag == "true";
+    }
   }
   void end(std::string_view) {}
   void text(std::string_view) {}
@@ -116,7 +119,7 @@ std::string numberText(const std::string& text) {
 struct SheetRows {
   const std::vector<std::string>& shared;
   std::vector<Record> records;
-  Record row;
+  std::vector<std::string> cells;  // the row's, by column, until it ends
   int rowNumber = 0;
   int column = -1;
   std::string type, value;
@@ -131,7 +134,7 @@ struct SheetRows {
       // A sheet has 1048576 rows at most; a number beyond is no row's.
       const long number = std::strtol(r.c_str(), nullptr, 10);
       rowNumber = number > 0 && number <= 1048576 ? static_cast<int>(number) : rowNumber + 1;
-      row = {rowNumber, {}};
+      cells.clear();
       inRow = true;
       column = -1;
     } else if (name == "c" && inRow) {
@@ -154,13 +157,13 @@ struct SheetRows {
       } else if (type.empty() || type == "n") {
         text = numberText(value);
       }
-      if (row.fields.size() <= static_cast<std::size_t>(column))
-        row.fields.resize(static_cast<std::size_t>(column) + 1);
-      row.fields[static_cast<std::size_t>(column)] = text;
+      if (cells.size() <= static_cast<std::size_t>(column))
+        cells.resize(static_cast<std::size_t>(column) + 1);
+      cells[static_cast<std::size_t>(column)] = text;
     } else if (name == "row" && inRow) {
       inRow = false;
-      if (std::any_of(row.fields.begin(), row.fields.end(), [](const std::string& f) { return !f.empty(); }))
-        records.push_back(std::move(row));
+      if (std::any_of(cells.begin(), cells.end(), [](const std::string& f) { return !f.empty(); }))
+        records.push_back({rowNumber, Fields(cells)});
     }
   }
   void text(std::string_view text) {
@@ -190,7 +193,7 @@ Table sheetTable(std::string_view xml, const std::vector<std::string>& sharedStr
 
 std::vector<Sheet> workbookSheets(std::string_view bytes, std::string& refusal) {
   std::vector<Sheet> sheets;
-  const ArchiveRead archive = readZip(bytes, kUnpackedLimit);
+  const ArchiveRead archive = readZip(bytes, kPublishedFileLimit);
   if (!archive.ok) {
     refusal = archive.error;
     return sheets;
@@ -215,6 +218,7 @@ std::vector<Sheet> workbookSheets(std::string_view bytes, std::string& refusal) 
     Sheet sheet{name, xml ? sheetTable(*xml, shared.strings) : Table{}};
     if (!xml) sheet.table.refusal = "a sheet that cannot be read";
     sheet.table.kind = "a spreadsheet's sheet " + quotedField(name);
+    sheet.table.date1904 = list.date1904;
     sheets.push_back(std::move(sheet));
   }
   return sheets;

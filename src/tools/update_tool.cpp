@@ -64,7 +64,7 @@ bool looksLikeWebPage(const Fetched& fetched) {
 
 // The results file in what was fetched: the body itself, or the one CSV or text file of a ZIP
 // archive.
-bool unpack(const Fetched& fetched, const FetchLimits& limits, ImportSource& source, std::string& reason) {
+bool unpack(const Fetched& fetched, ImportSource& source, std::string& reason) {
   if (looksLikeWebPage(fetched)) {
     reason = "the server sent a web page, not a results file (has the lottery moved its file?)";
     return false;
@@ -73,7 +73,7 @@ bool unpack(const Fetched& fetched, const FetchLimits& limits, ImportSource& sou
     source.bytes = fetched.bytes;
     return true;
   }
-  ArchiveRead archive = readZip(fetched.bytes, limits.maxBytes);
+  ArchiveRead archive = readZip(fetched.bytes, kPublishedFileLimit);
   if (!archive.ok) {
     reason = archive.error;
     return false;
@@ -145,7 +145,7 @@ void updateGame(GameUpdate& update, const FetchLimits& limits, bool dryRun, bool
     return;
   }
   ImportSource source{update.source, {}};
-  if (!unpack(fetched, limits, source, update.reason)) return;
+  if (!unpack(fetched, source, update.reason)) return;
 
   std::ostringstream out, err;
   const int status = importSources(update.game, dryRun, std::span(&source, 1), ToolStreams{out, err});

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "session_steps.h"
+#include "support/workbook.h"
 #include "terminal_session.h"
 
 namespace e2e {
@@ -133,6 +135,64 @@ TEST(LargeFiles, EveryCommandReadsOrRefusesAHundredMegabytesInBoundedMemory) {
     EXPECT_EQ(run.err.find("bad_alloc"), std::string::npos);
   }
   EXPECT_LT(readAll(dir / "sparse" / "Lottery.dat").size(), 200u) << "the import wrote its three draws";
+}
+
+// A result file at the limit whose rows carry two hundred empty cells past the numbers: read
+// in memory near what its draws take, not a string for every cell.
+TEST(LargeFiles, AResultFileAtTheLimitIsReadInMemoryNearItsDraws) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's own memory is no measure of the program's";
+#endif
+  TerminalSession session;
+  const std::string header = "Draw Date,N1,N2,N3,N4,N5,N6\n";
+  const std::string row = "2000-07-19,1,2,3,4,5,6" + std::string(200, ',') + "\n";
+  const int rows = static_cast<int>(((std::size_t{4} << 20) - header.size()) / row.size());
+  session.putFile("wide.csv", header);
+  {
+    std::ofstream out(session.directory() / "wide.csv", std::ios::binary | std::ios::app);
+    for (int i = 0; i < rows; ++i) out << row;
+  }
+  const std::string command =
+      "cd '" + session.directory().string() + "' && '" LOTTOPICK_MEMORY_PROBE "' peak '" +
+      LOTTOPICK_BINARY "' --games today import texas --dry-run wide.csv > tool.out 2> tool.err";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << session.readFile("tool.err").value_or("");
+  EXPECT_NE(session.readFile("tool.out").value_or("").find(std::to_string(rows - 1) + " repeating a draw"),
+            std::string::npos)
+      << session.readFile("tool.out").value_or("");
+  const long peakKb = std::stol(session.readFile("peak").value_or("-1"));
+  EXPECT_GT(peakKb, 0);
+  EXPECT_LT(peakKb, steps::kMemoryBoundKb);
+}
+
+// A workbook of some kilobytes whose sheet unpacks past the 4 MB of a result file: refused with
+// the limit's words, in the same bounded memory, the history as it was.
+TEST(LargeFiles, AWorkbookThatUnpacksPastTheLimitIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#endif
+  std::vector<std::vector<std::string>> rows{{"Draw Date", "N1", "N2", "N3", "N4", "N5", "N6"}};
+  for (int i = 0; rows.size() < 40000; ++i)
+    rows.push_back({std::to_string(33900 + i * 3), "1", "12", "23", "34", "45", "50"});
+  const std::string book = lp::testing::workbookBytes({{"Draws", rows}});
+  ASSERT_LT(book.size(), std::size_t{1} << 20);
+  TerminalSession session;
+  const std::string history = "1 2 3 4 5 6\r\n";
+  session.putFile("Lottery.dat", history);
+  session.putFile("book.xlsx", book);
+  for (const char* json : {"", "--json"}) {
+    std::vector<std::string> args{"import", "texas", "book.xlsx"};
+    if (*json != '\0') args.emplace_back(json);
+    const LimitedRun run = runLimited(session.directory(), args);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::string& words = *json != '\0' ? run.out : run.err;
+    EXPECT_NE(words.find("the archive unpacks to more than 4 MB"), std::string::npos) << words;
+    if (*json != '\0') {
+      EXPECT_TRUE(run.out.starts_with("{\"refused\":true")) << run.out;
+    }
+  }
+  EXPECT_EQ(session.readFile("Lottery.dat"), history);
 }
 
 }  // namespace

@@ -56,6 +56,15 @@ inline std::function<void()> fileSizeLimit(rlim_t bytes) {
   };
 }
 
+// Runs the tool and expects it refused: exit status 1, nothing on standard output and exactly
+// these words on standard error.
+inline void expectRefused(const TerminalSession& session, const std::string& args, const std::string& err) {
+  const ToolRun run = runTool(session, args);
+  EXPECT_EQ(run.exitCode, 1) << args;
+  EXPECT_EQ(run.out, "") << args;
+  EXPECT_EQ(run.err, err) << args;
+}
+
 // The numbers of each line of a history.
 using Draws = std::vector<std::vector<int>>;
 inline Draws drawsOf(const std::string& text) {

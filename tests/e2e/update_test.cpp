@@ -55,6 +55,18 @@ std::string zipOf(const std::vector<std::pair<std::string, std::string>>& files)
   return text.str();
 }
 
+// The documented limit of a results file, as fetched and as unpacked.
+constexpr std::size_t kFileLimit = std::size_t{4} << 20;
+
+// The five draws, then the last one again until the text is a byte past the limit.
+std::string pastTheLimit() {
+  std::string text(kFiveDraws);
+  const std::string_view last = "\"649\",5,0,\"1982-07-10\",5,14,21,31,34,47,45\n";
+  while (text.size() <= kFileLimit) text += last;
+  text.resize(kFileLimit + 1);
+  return text;
+}
+
 std::string fileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -141,6 +153,9 @@ TEST_P(UpdateFault, IsARefusalNamingTheSourceAndLeavesTheHistory) {
   const std::string archive = zipOf({{"649.csv", std::string(kFiveDraws)}});
   server.serve("/cut.zip", 200, archive.substr(0, archive.size() / 2), "application/zip");
   server.serve("/changed.csv", 200, "when,what\nyesterday,a lot\n");
+  const std::string large = pastTheLimit();
+  server.serve("/large.csv", 200, large);
+  server.serve("/large.zip", 200, zipOf({{"649.csv", large}}), "application/zip");
   server.serveEndless("/endless");
   server.redirect("/loop-a", "/loop-b");
   server.redirect("/loop-b", "/loop-a");
@@ -171,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"WebPageCalledCsv", "/page-as-csv", "the server sent a web page", ""},
         FaultCase{"CutArchive", "/cut.zip", "a damaged or cut-short ZIP archive", ""},
         FaultCase{"LayoutChanged", "/changed.csv", "not a file of draw results", ""},
+        FaultCase{"PastTheLimit", "/large.csv", "more than the 4 MB of the largest result file", ""},
+        FaultCase{"UnpacksPastTheLimit", "/large.zip", "the archive unpacks to more than 4 MB", ""},
         FaultCase{"EndlessBody", "/endless", "no complete answer within 1 seconds", "--timeout 1"},
         FaultCase{"RedirectLoop", "/loop-a", "redirects (a redirect loop?)", ""}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
@@ -229,6 +246,24 @@ TEST(Update, TodaysSetTakesTheDrawsOfTodaysFormOnly) {
   EXPECT_EQ(drawsOf(session.readFile("Powerball.dat").value_or("")),
             (std::vector<std::vector<int>>{{11, 12, 13, 14, 65, 3}, {1, 22, 33, 44, 69, 26}}));
   EXPECT_EQ(session.readFile("PBALL.dat"), "2 25 35 41 42 15\r\n");
+}
+
+// A file named with --from is held to the same limit as a download, the JSON report still written.
+TEST(Update, AFilePastTheLimitIsRefusedAsADownloadIs) {
+  TerminalSession session;
+  session.putFile("CanLot.dat", kTwoDraws);
+  session.putFile("large.csv", pastTheLimit());
+  expectRefused(session, "update canadian --from large.csv",
+                "lottopick update: canadian: large.csv: more than the 4 MB of the largest result file this "
+                "program reads; nothing changed\n");
+  const ToolRun json = runTool(session, "update canadian --from large.csv --json");
+  EXPECT_EQ(json.exitCode, 1);
+  const nlohmann::json report = nlohmann::json::parse(json.out, nullptr, false);
+  ASSERT_TRUE(report.is_array()) << json.out;
+  ASSERT_EQ(report.size(), 1U);
+  EXPECT_EQ(report[0]["updated"], false);
+  EXPECT_EQ(report[0]["reason"], "more than the 4 MB of the largest result file this program reads");
+  EXPECT_EQ(session.readFile("CanLot.dat"), std::string(kTwoDraws));
 }
 
 TEST(Update, ShowsItsProgressOnATerminal) {

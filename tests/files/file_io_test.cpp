@@ -35,6 +35,25 @@ TEST_F(FileFolder, AWholeFileIsReadOnlyWhenItIsAPlainFile) {
   EXPECT_EQ(readWholeFile("pipe").reason, "not a plain file") << "and the open did not wait for a writer";
 }
 
+// The limit counts the bytes read, so a file at it is whole and one a byte past it is not
+// given at all; a buffer's worth past it as well.
+TEST_F(FileFolder, AWholeFileIsReadWithinALimit) {
+  const std::string text(200000, 'x');
+  folder.write("big", text);
+  const struct {
+    std::int64_t limit;
+    bool whole;
+  } cases[] = {{200000, true}, {199999, false}, {70000, false}, {0, false}, {-1, true}};
+  for (const auto& c : cases) {
+    const FileContent content = readWholeFile("big", c.limit);
+    EXPECT_EQ(content.bytes.has_value(), c.whole) << c.limit;
+    EXPECT_EQ(content.tooLarge, !c.whole) << c.limit;
+    if (c.whole) {
+      EXPECT_EQ(content.bytes, text) << c.limit;
+    }
+  }
+}
+
 TEST_F(FileFolder, ANewFileNeverReplacesOneAndTakesTheModeOfTheFileNamed) {
   const mode_t mask = ::umask(022);
   folder.write("private", "secret");

@@ -54,7 +54,7 @@ std::string sheetXml(const std::vector<std::vector<std::string>>& rows, std::vec
   return xml + "</sheetData></worksheet>";
 }
 
-std::string workbookBytes(const std::vector<SheetFixture>& sheets) {
+std::string workbookBytes(const std::vector<SheetFixture>& sheets, bool date1904) {
   std::vector<std::pair<std::string, std::string>> parts;
   std::vector<std::string> shared;
   std::string list, relations;
@@ -67,12 +67,12 @@ std::string workbookBytes(const std::vector<SheetFixture>& sheets) {
                  n + ".xml\"/>";
     parts.emplace_back("xl/worksheets/sheet" + n + ".xml", sheetXml(sheets[i].rows, shared));
   }
-  parts.emplace_back(
-      "xl/workbook.xml",
-      "<?xml version=\"1.0\"?>\n<workbook "
-      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" +
-          list + "</sheets></workbook>");
+  parts.emplace_back("xl/workbook.xml",
+                     "<?xml version=\"1.0\"?>\n<workbook "
+                     "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
+                         std::string(date1904 ? "<workbookPr date1904=\"1\"/>" : "") + "<sheets>" + list +
+                         "</sheets></workbook>");
   parts.emplace_back("xl/_rels/workbook.xml.rels",
                      "<?xml version=\"1.0\"?>\n<Relationships "
                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +

@@ -111,6 +111,59 @@ TEST(PublishedDraws, EachLayoutFamily) {
   }
 }
 
+// A list of the main numbers in one field: the draw's shape is told by a column named as the
+// extra ball beside it, or by a last number that stands apart from the sorted rest.
+TEST(PublishedDraws, AListOfNumbersAndItsExtraBall) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int mainColumns;
+    ExtraBall extra;
+  };
+  const std::string newYork = "\"Draw Date\",\"Winning Numbers\",\"Multiplier\"\n";
+  const Case cases[] = {
+      {"a CSV list beside a red ball",
+       "draw_date,white_balls,red_ball\n1997-11-01,37 28 33 22 25,20\n1997-10-29,6 11 13 26 32,37\n", 5,
+       ExtraBall::RedBall},
+      {"a JSON list beside the powerball",
+       "[{\"date\":\"1997-11-01\",\"white\":[37,28,33,22,25],\"powerball\":20}]", 5, ExtraBall::RedBall},
+      {"a list and a number of its own beside a bonus", "date,numbers,n6,bonus\n2000-01-05,1 2 3 4 5,6,7\n",
+       6, ExtraBall::Bonus},
+      {"one row's short list: the count of the most rows",
+       "date,white_balls,red_ball\n2000-01-05,1 2 3 4 5,6\n2000-01-08,1 2 3 4,6\n2000-01-12,7 8 9 10 11,1\n",
+       5, ExtraBall::RedBall},
+      {"the last apart from the sorted rest",
+       newYork + "\"07/11/2026\",\"08 10 14 45 59 05\",\"2\"\n\"07/08/2026\",\"12 29 37 43 55 18\",\"4\"\n"
+                 "\"07/06/2026\",\"17 44 63 66 67 04\",\"2\"\n",
+       5, ExtraBall::Extra},
+      {"one row out of order among ten",
+       newYork + "\"2018-01-06\",\"12 61 30 29 33 26\",\"3\"\n" +
+           [] {
+             std::string rows;
+             for (int i = 1; i <= 9; ++i)
+               rows += "\"2017-01-1" + std::to_string(i) + "\",\"10 20 30 40 50 0" + std::to_string(i) +
+                       "\",\"2\"\n";
+             return rows;
+           }(),
+       5, ExtraBall::Extra},
+      {"sorted whole",
+       newYork + "\"07/11/2026\",\"05 08 10 14 45 59\",\"2\"\n\"07/08/2026\",\"12 18 29 37 43 55\",\"4\"\n",
+       0, ExtraBall::Unknown},
+      {"in the order drawn",
+       newYork + "\"07/11/2026\",\"45 08 10 59 14 05\",\"2\"\n\"07/08/2026\",\"29 12 37 55 43 18\",\"4\"\n",
+       0, ExtraBall::Unknown},
+      {"the last below in one row only",
+       newYork + "\"07/11/2026\",\"08 10 14 45 59 05\",\"2\"\n\"07/08/2026\",\"12 18 29 37 43 55\",\"4\"\n",
+       0, ExtraBall::Unknown},
+  };
+  for (const Case& c : cases) {
+    const PublishedFile file = readPublished(c.bytes, kCalendar);
+    EXPECT_EQ(file.refusal, "") << c.name;
+    EXPECT_EQ(file.mainColumns, c.mainColumns) << c.name;
+    EXPECT_EQ(file.extraBall, c.extra) << c.name;
+  }
+}
+
 TEST(PublishedDraws, Dates) {
   const std::pair<const char*, int> cases[] = {
       {"1982-06-12", 19820612},
@@ -196,6 +249,12 @@ TEST(PublishedDraws, Json) {
       {"a number too large", "[[1e99999]]", "JSON", "refused: JSON that holds a number too large to read\n"},
       {"too deep", std::string(40, '[') + std::string(40, ']'), "JSON",
        "refused: JSON nested deeper than 16 levels\n"},
+      {"a key twice in one draw",
+       "[{\"date\":\"1992-04-22\",\"n1\":2},\n {\"date\":\"1992-04-25\",\n  \"n1\":2, \"n1\":3}]", "JSON",
+       "refused: JSON whose key 'n1' comes twice in one object (line 3, column 11)\n"},
+      {"a key twice in an object inside, after a text with a colon and a quote",
+       "{\"note\":\"a \\\"b\\\": c\",\"draws\":[{\"date\":\"1992-04-22\",\"n\":{\"1\":2,\"1\":3}}]}", "JSON",
+       "refused: JSON whose key '1' comes twice in one object (line 1, column 63)\n"},
   };
   expectShapes(cases);
 }
@@ -298,11 +357,11 @@ TEST(PublishedDraws, HeadersAndColumns) {
        "\"Draw Date\",\"Winning Numbers\",\"Multiplier\",\"double_play_winning_numbers\"\n"
        "\"07/11/2026\",\"08 10 14 45 59 05\",\"2\",\"05 07 17 26 28 05\"\n\"02/03/2010\",\"17 22 36 37 52 "
        "24\",\"2\",\n",
-       0, ExtraBall::Unknown, "2 20260711 8 10 14 45 59 5\n3 20100203 17 22 36 37 52 24\n"},
+       5, ExtraBall::Extra, "2 20260711 8 10 14 45 59 5\n3 20100203 17 22 36 37 52 24\n"},
       {"white_balls joined by -, | and quoted commas, Powerball apart",
        "date,white_balls,Powerball\n1997-11-01,37-28-33-22-25,20\n1997-11-05,1|2|3|4|5,6\n"
        "1997-11-08,\"1, 2, 3, 4, 5\",6\n1997-11-12,1 2 x,6\n",
-       0, ExtraBall::RedBall,
+       5, ExtraBall::RedBall,
        "2 19971101 37 28 33 22 25 20\n3 19971105 1 2 3 4 5 6\n4 19971108 1 2 3 4 5 6\n"
        "5: '1 2 x' is not a list of numbers\n"},
       {"numbers named by their places", "Draw Date,1,2,3,4,5,6,Bonus\n" + row, 6, ExtraBall::Bonus,
@@ -410,8 +469,33 @@ TEST(PublishedDraws, WorkbookSheets) {
       shared);
   ASSERT_EQ(table.records.size(), 2u);
   EXPECT_EQ(table.records[1].line, 4);
-  EXPECT_EQ(table.records[1].fields, (std::vector<std::string>{"30114", "3", "", "11", ""}));
+  EXPECT_EQ(table.records[1].fields, (Fields{"30114", "3", "", "11", ""}));
   EXPECT_NE(sheetTable("<worksheet><row>", shared).refusal, "");
+}
+
+// The same day numbers a date 1,462 days apart, as the workbook counts them from 1900 or 1904.
+TEST(PublishedDraws, AWorkbookSaysFromWhenItsDaysCount) {
+  const std::vector<lp::testing::SheetFixture> sheets{
+      {"Draws",
+       {{"Draw Date", "Ball 1", "Ball 2", "Ball 3", "Ball 4", "Ball 5", "Ball 6"},
+        {"36680", "3", "11", "12", "14", "41", "43"},
+        {"36683", "8", "33", "36", "37", "39", "41"}}}};
+  const struct {
+    bool date1904;
+    const char* rows;
+    const char* why;
+  } cases[] = {
+      {false, "2 20000603 3 11 12 14 41 43\n3 20000606 8 33 36 37 39 41\n",
+       "day numbers counted from 1900, as spreadsheets keep dates"},
+      {true, "2 20040604 3 11 12 14 41 43\n3 20040607 8 33 36 37 39 41\n",
+       "day numbers counted from 1904, as the workbook says it keeps dates"},
+  };
+  for (const auto& c : cases) {
+    const PublishedFile file = readPublished(lp::testing::workbookBytes(sheets, c.date1904), kCalendar);
+    ASSERT_EQ(file.sheets.size(), 1u);
+    EXPECT_EQ(described(file.sheets[0]), c.rows) << c.date1904;
+    EXPECT_EQ(file.sheets[0].dateOrderWhy, c.why);
+  }
 }
 
 // Every published file is read whole: a row for each line after the header, none bad.

@@ -1,0 +1,129 @@
+// What a result file's layout says of its draws' shape, read by the real binary: a Powerball
+// file is taken into a Powerball history and refused by a Texas one, whatever its layout.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/workbook.h"
+#include "terminal_session.h"
+#include "tool_steps.h"
+
+namespace e2e {
+namespace {
+
+const std::filesystem::path kNewYork =
+    std::filesystem::path(LOTTOPICK_SHARED_DATA) / "published" / "powerball-ny-2010-2026.csv";
+
+// Three draws of today's Powerball on Texas draw days, each also six numbers a Texas draw could be.
+const std::string kListCsv =
+    "draw_date,white_balls,red_ball\n2024-01-01,3 14 22 37 41,9\n2024-01-03,5 17 28 33 50,12\n"
+    "2024-01-06,1 8 19 40 52,25\n";
+const std::string kListJson =
+    "[{\"date\":\"2024-01-01\",\"white\":[3,14,22,37,41],\"powerball\":9},\n"
+    "{\"date\":\"2024-01-03\",\"white\":[5,17,28,33,50],\"powerball\":12},\n"
+    "{\"date\":\"2024-01-06\",\"white\":[1,8,19,40,52],\"powerball\":25}]\n";
+
+struct Layout {
+  const char* name;
+  std::string file;     // in the session folder, or a path
+  std::string refusal;  // what a Texas history says of it
+  int taken;            // draws a Powerball history takes
+  std::vector<int> latest;
+};
+
+// Refused by the classic and today's Texas, each history as it was; taken whole into today's
+// Powerball.
+void expectPowerballOnly(const TerminalSession& session, const Layout& layout) {
+  SCOPED_TRACE(layout.name);
+  const std::string texas = "1 2 3 4 5 6\r\n";
+  session.putFile("LottoTexas.dat", texas);
+  session.putFile("Lottery.dat", texas);
+  for (const std::string set : {"today", "classic"}) {
+    const ToolRun refused = runTool(session, "--games " + set + " import texas " + layout.file);
+    EXPECT_EQ(refused.exitCode, 1) << set << ": " << refused.out << refused.err;
+    EXPECT_NE(refused.err.find(layout.refusal), std::string::npos) << set << ": " << refused.err;
+  }
+  EXPECT_EQ(session.readFile("LottoTexas.dat"), texas);
+  EXPECT_EQ(session.readFile("Lottery.dat"), texas);
+
+  std::filesystem::remove(session.directory() / "Powerball.dat");
+  const ToolRun taken = runTool(session, "--games today import powerball " + layout.file);
+  ASSERT_EQ(taken.exitCode, 0) << taken.out << taken.err;
+  EXPECT_NE(taken.out.find("added: " + std::to_string(layout.taken) + " draws"), std::string::npos)
+      << taken.out;
+  const Draws draws = drawsOf(session.readFile("Powerball.dat").value_or(""));
+  ASSERT_EQ(draws.size(), static_cast<std::size_t>(layout.taken));
+  EXPECT_EQ(draws.back(), layout.latest);
+}
+
+TEST(PublishedShapes, AListBesideAnExtraBallGoesIntoPowerballAndNeverIntoTexas) {
+  TerminalSession session;
+  session.putFile("list.csv", kListCsv);
+  session.putFile("list.json", kListJson);
+  const std::string refusal = "its draws have 5 numbers and a red ball, a texas draw 6 numbers";
+  expectPowerballOnly(session,
+                      {"white_balls beside red_ball", "list.csv", refusal, 3, {1, 8, 19, 40, 52, 25}});
+  expectPowerballOnly(session, {"white beside powerball", "list.json", refusal, 3, {1, 8, 19, 40, 52, 25}});
+}
+
+TEST(PublishedShapes, NewYorksPowerballFileGoesIntoPowerballAndNeverIntoTexas) {
+  if (!std::filesystem::exists(kNewYork))
+    GTEST_SKIP() << "needs " << kNewYork.string() << ", which is not there";
+  TerminalSession session;
+  Layout layout{"New York's Winning Numbers",
+                kNewYork.string(),
+                "its draws have 5 numbers and an extra ball, a texas draw 6 numbers",
+                1374,
+                {8, 10, 14, 45, 59, 5}};
+  layout.file.insert(0, 1, '\'').push_back('\'');
+  expectPowerballOnly(session, layout);
+}
+
+// A workbook that counts its days from 1904: a draw of the classic Texas form and two of the
+// 6 of 54 form after it, which read from 1900 would fall four years early, inside the form.
+TEST(PublishedShapes, AWorkbookOfDaysFrom1904GivesItsOwnDates) {
+  using namespace std::chrono;
+  const auto dayNumber = [](year_month_day date) {
+    return std::to_string((sys_days(date) - sys_days(1904y / January / 1)).count());
+  };
+  const std::string book =
+      lp::testing::workbookBytes({{"Draws",
+                                   {{"Draw Date", "Ball 1", "Ball 2", "Ball 3", "Ball 4", "Ball 5", "Ball 6"},
+                                    {dayNumber(1999y / June / 2), "3", "11", "12", "14", "41", "43"},
+                                    {dayNumber(2002y / June / 5), "8", "33", "36", "37", "39", "41"},
+                                    {dayNumber(2002y / June / 8), "1", "2", "13", "24", "35", "46"}}}},
+                                 true);
+  TerminalSession session;
+  session.putFile("draws.xlsx", book);
+  const ToolRun run = runTool(session, "import texas draws.xlsx");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("read: 3 rows dated 1999-06-02 to 2002-06-08, 1 draw of the form"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("2 dated after the form ended"), std::string::npos) << run.out;
+  EXPECT_EQ(drawsOf(session.readFile("Lottery.dat").value_or("")), (Draws{{3, 11, 12, 14, 41, 43}}));
+}
+
+// A draw whose object gives a number twice is refused, the key and its place named, rather
+// than read with one of the two values.
+TEST(PublishedShapes, AJsonKeyGivenTwiceRefusesTheFile) {
+  TerminalSession session;
+  const std::string history = "1 2 3 4 5 6\r\n";
+  session.putFile("Lottery.dat", history);
+  session.putFile(
+      "draws.json",
+      "[{\"date\":\"1999-06-02\",\"n1\":3,\"n2\":11,\"n3\":12,\"n4\":14,\"n5\":41,\"n6\":43},\n"
+      " {\"date\":\"1999-06-05\",\"n1\":8,\"n2\":33,\"n3\":36,\"n4\":37,\"n5\":39,\"n6\":41,\"n2\":9}]\n");
+  expectRefused(
+      session, "import texas --replace draws.json",
+      "lottopick import: draws.json: JSON whose key 'n2' comes twice in one object (line 2, column 70): "
+      "not a file of draw results; nothing changed\n");
+  EXPECT_EQ(session.readFile("Lottery.dat"), history);
+}
+
+}  // namespace
+}  // namespace e2e
