@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -135,7 +136,7 @@ DrawNumbers sortedMains(DrawNumbers draw, int mainCount) {
 double logChanceInside(const GameProfile& form, const GameProfile& other) {
   const int balls = form.mainCount + (form.extra == ExtraKind::Bonus ? 1 : 0);
   const int top = std::min(form.mainMax, other.mainMax);
-  if (top < balls) return -INFINITY;
+  if (top < balls) return -std::numeric_limits<double>::infinity();
   double chance = 0;
   for (int i = 0; i < balls; ++i) chance += std::log(static_cast<double>(top - i) / (form.mainMax - i));
   if (form.extra == ExtraKind::OwnDrum)
@@ -286,6 +287,7 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
                           std::string(gameName(game)) + " (its " + std::string(profile.words.shape) +
                           " form draws on " + formDrawDaysText(profile) +
                           "), as a file of another game or one with shifted dates would";
+      selection.offDrawDays = true;
       return selection;
     }
   }

@@ -54,7 +54,8 @@ struct Selection {
   std::array<int, kFormCount> otherForms{};
   std::vector<PlacedBadRow> badRows;
   std::vector<std::pair<std::string, int>> otherGames;  // rows naming another game: its name, how many
-  std::string refusal;  // not empty: the files cannot be taken for this game, and why
+  std::string refusal;       // not empty: the files cannot be taken for this game, and why
+  bool offDrawDays = false;  // refused: most dated rows of a file fall off the game's draw days
   // The form's draw days from the first row dated in its runs to the last that no row gives,
   // and the rows of its runs dated on other days.
   std::vector<int> lackedDays;

@@ -129,7 +129,8 @@ std::string sheetNames(const PublishedFile& workbook) {
 }
 
 // A workbook: the first sheet whose rows give draws of this game takes the file's place.
-bool takeSheet(NamedFile& file, Game game) {
+// Otherwise a sheet whose dates are off the draw days says why none did.
+bool takeSheet(NamedFile& file, Game game, std::string& refusal) {
   for (PublishedFile& sheet : file.content.sheets) {
     if (!sheet.refusal.empty()) continue;
     const Selection trial = selectDraws({{file.name, sheet}}, game, false);
@@ -138,6 +139,7 @@ bool takeSheet(NamedFile& file, Game game) {
       file.content = std::move(chosen);
       return true;
     }
+    if (refusal.empty() && trial.offDrawDays) refusal = trial.refusal;
   }
   return false;
 }
@@ -301,9 +303,12 @@ int Import::run() {
     NamedFile& file = files.back();
     if (!file.content.refusal.empty())
       return name + ": " + file.content.refusal + ": not a file of draw results";
-    if (!file.content.sheets.empty() && !takeSheet(file, game))
-      return name + ": " + file.content.shape + " whose sheets (" + sheetNames(file.content) + ") hold no " +
-             std::string(gameName(game)) + " draws";
+    std::string sheetRefusal;
+    if (!file.content.sheets.empty() && !takeSheet(file, game, sheetRefusal))
+      return !sheetRefusal.empty()
+                 ? sheetRefusal
+                 : name + ": " + file.content.shape + " whose sheets (" + sheetNames(file.content) +
+                       ") hold no " + std::string(gameName(game)) + " draws";
     return {};
   };
   for (const std::string& name : request_.files) {

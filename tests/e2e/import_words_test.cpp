@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/workbook.h"
 #include "terminal_session.h"
 #include "tool_steps.h"
 
@@ -188,6 +189,19 @@ TEST(ImportWords, AFileMostOfWhoseDatesAreOffTheDrawDaysIsRefused) {
   EXPECT_EQ(update.exitCode, 1);
   EXPECT_TRUE(contains(update.err, "3 of its 3 dated rows fall on days that are not draw days"))
       << update.err;
+  EXPECT_EQ(session.readFile("CanLot.dat"), history);
+
+  // A workbook whose day numbers are one day late: the sheet's dates, not its absence, are named.
+  session.putFile("shifted.xlsx",
+                  lp::testing::workbookBytes({{"Draws",
+                                               {{"Draw Date", "N1", "N2", "N3", "N4", "N5", "N6", "Bonus"},
+                                                {"45298", "1", "2", "3", "4", "5", "6", "7"},
+                                                {"45302", "8", "9", "10", "11", "12", "13", "14"},
+                                                {"45305", "15", "16", "17", "18", "19", "20", "21"}}}}));
+  const ToolRun book = runTool(session, "import canadian shifted.xlsx");
+  EXPECT_EQ(book.exitCode, 1);
+  EXPECT_TRUE(contains(book.err, "shifted.xlsx: 3 of its 3 dated rows fall on days that are not draw days"))
+      << book.err;
   EXPECT_EQ(session.readFile("CanLot.dat"), history);
 
   const std::filesystem::path mega = kPublished / "megamillions-ny-2002-2025.csv";
