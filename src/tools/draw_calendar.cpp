@@ -1,5 +1,8 @@
 #include "tools/draw_calendar.h"
 
+#include <array>
+#include <chrono>
+
 namespace lp::tools {
 
 namespace {
@@ -14,8 +17,82 @@ const PerGame<DrawCalendar> kCalendars{
                   0,
                   {{19920422, kWednesday | kSaturday}, {20210823, kMonday | kWednesday | kSaturday}}},
 };
+
+constexpr std::array<std::string_view, 7> kWeekdays{"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                    "Friday", "Saturday", "Sunday"};
+
+std::chrono::sys_days dayOf(int date) {
+  using namespace std::chrono;
+  return sys_days{year(date / 10000) / month(static_cast<unsigned>(date / 100 % 100)) /
+                  day(static_cast<unsigned>(date % 100))};
+}
+
+int dateOf(std::chrono::sys_days day) {
+  const std::chrono::year_month_day ymd{day};
+  return static_cast<int>(ymd.year()) * 10000 + static_cast<int>(static_cast<unsigned>(ymd.month())) * 100 +
+         static_cast<int>(static_cast<unsigned>(ymd.day()));
+}
+
+// 0 for Monday ... 6 for Sunday, as DrawDays counts them.
+unsigned weekdayOf(int date) { return std::chrono::weekday{dayOf(date)}.iso_encoding() - 1; }
+
+std::uint8_t weekdaysOn(Game game, int date) {
+  std::uint8_t weekdays = 0;
+  for (const DrawDays& days : kCalendars[game].days)
+    if (date >= days.from) weekdays = days.weekdays;
+  return weekdays;
+}
+
+// "Mondays, Wednesdays and Saturdays".
+std::string weekdaysText(std::uint8_t weekdays) {
+  std::vector<std::string> names;
+  for (std::size_t day = 0; day < kWeekdays.size(); ++day)
+    if ((weekdays >> day & 1) != 0) names.push_back(std::string(kWeekdays[day]) + "s");
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text;
+}
+
+// Whether any of the form's runs holds a day from first to last (last 0: no end).
+bool formDrawnWithin(const GameProfile& form, int first, int last) {
+  for (const DateRun& run : form.runs) {
+    if (run.first == 0) continue;
+    if ((last == 0 || run.first <= last) && (run.last == 0 || run.last >= first)) return true;
+  }
+  return false;
+}
 }  // namespace
 
 const DrawCalendar& drawCalendarOf(Game game) { return kCalendars[game]; }
+
+bool onGameDrawDay(Game game, int date) { return (weekdaysOn(game, date) >> weekdayOf(date) & 1) != 0; }
+
+bool isFormDrawDay(const GameProfile& form, int date) {
+  return drawnOn(form, date) && onGameDrawDay(form.game, date);
+}
+
+std::vector<int> formDrawDaysBetween(const GameProfile& form, int first, int last) {
+  std::vector<int> dates;
+  if (first == 0 || last < first) return dates;
+  for (auto day = dayOf(first), end = dayOf(last); day <= end; day += std::chrono::days{1})
+    if (const int date = dateOf(day); isFormDrawDay(form, date)) dates.push_back(date);
+  return dates;
+}
+
+std::string formDrawDaysText(const GameProfile& form) {
+  const std::vector<DrawDays>& days = kCalendars[form.game].days;
+  std::string text;
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    // The days' last date is the day before the next change.
+    const int until = i + 1 < days.size() ? dateOf(dayOf(days[i + 1].from) - std::chrono::days{1}) : 0;
+    if (!formDrawnWithin(form, days[i].from, until)) continue;
+    if (!text.empty()) text += ", and from " + dateText(days[i].from) + " ";
+    text += weekdaysText(days[i].weekdays);
+  }
+  return text;
+}
+
+std::string_view weekdayName(int date) { return kWeekdays[weekdayOf(date)]; }
 
 }  // namespace lp::tools

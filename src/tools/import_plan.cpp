@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <set>
 
 #include "history/draw_files.h"
+#include "tools/draw_calendar.h"
 #include "tools/tool_support.h"
 
 namespace lp::tools {
@@ -89,12 +93,11 @@ struct FormFault {
   const GameProfile* other = nullptr;  // the game's form on the draw's date, where the set names it
 };
 
-// Why a draw is not of the game's form, if it is not.
-FormFault formFault(const PublishedRow& row, Game game) {
-  const GameProfile& profile = profileOf(game);
+// Why a draw is not of the form, if it is not.
+FormFault formFault(const PublishedRow& row, const GameProfile& profile) {
   if (row.sequence > 0) return {LeftOut::ExtraDraw};
   if (row.date != 0 && !drawnOn(profile, row.date)) {
-    const GameProfile* other = formOnDate(game, row.date);
+    const GameProfile* other = formOnDate(profile.game, row.date);
     if (other != nullptr && leftOutByForm(activeGameSet())) return {LeftOut::Count, other};
     return {row.date < profile.runs[0].first ? LeftOut::BeforeForm : LeftOut::AfterForm};
   }
@@ -127,11 +130,80 @@ DrawNumbers sortedMains(DrawNumbers draw, int mainCount) {
       std::swap(draw[static_cast<std::size_t>(j - 1)], draw[static_cast<std::size_t>(j)]);
   return draw;
 }
+
+// The log of the chance that one draw of form lies inside other's ranges, from the forms'
+// shapes alone: so many main numbers out of the lower top, then the extra ball.
+double logChanceInside(const GameProfile& form, const GameProfile& other) {
+  const int balls = form.mainCount + (form.extra == ExtraKind::Bonus ? 1 : 0);
+  const int top = std::min(form.mainMax, other.mainMax);
+  if (top < balls) return -std::numeric_limits<double>::infinity();
+  double chance = 0;
+  for (int i = 0; i < balls; ++i) chance += std::log(static_cast<double>(top - i) / (form.mainMax - i));
+  if (form.extra == ExtraKind::OwnDrum)
+    chance += std::log(static_cast<double>(std::min(form.extraMax, other.extraMax)) / form.extraMax);
+  return chance;
+}
+
+bool fitsForm(const DrawNumbers& draw, const GameProfile& form) {
+  for (int i = 0; i < form.recordWidth; ++i) {
+    const bool ownDrum = i + 1 == form.extraColumn && form.extra == ExtraKind::OwnDrum;
+    if (draw[static_cast<std::size_t>(i)] > (ownDrum ? form.extraMax : form.mainMax)) return false;
+  }
+  return true;
+}
+
+// Below this chance, draws of the form in play would not all fit a narrower form by luck.
+const double kDecisiveLog = std::log(1e-6);
+
+// Why undated draws that all fit a narrower form of the game are not taken as the form in
+// play: the narrowest such form, when the chance that the form in play's draws would all fit
+// it is decisively small; empty otherwise.
+std::string narrowerFormRefusal(const std::vector<Candidate>& candidates, const GameProfile& inPlay) {
+  const GameProfile* fit = nullptr;
+  double fitLog = 0;
+  for (const GameProfile& other : allForms()) {
+    if (other.game != inPlay.game || &other == &inPlay || !sameShape(other, inPlay)) continue;
+    const double logChance = logChanceInside(inPlay, other);
+    if (logChance >= 0 || (fit != nullptr && logChance >= fitLog)) continue;
+    if (std::all_of(candidates.begin(), candidates.end(),
+                    [&](const Candidate& c) { return fitsForm(c.draw, other); })) {
+      fit = &other;
+      fitLog = logChance;
+    }
+  }
+  const double total = fitLog * static_cast<double>(candidates.size());
+  if (fit == nullptr || total >= kDecisiveLog) return {};
+  const auto power = static_cast<long long>(std::floor(-total / std::log(10.0)));
+  const std::string count = std::to_string(candidates.size());
+  return "the " + count + " undated draws all fit the " + std::string(fit->words.shape) + " form of " +
+         std::string(gameName(inPlay.game)) + ", as " + count + " draws of the " +
+         std::string(inPlay.words.shape) + " form would with a chance below 1 in 10^" +
+         std::to_string(power) + "; say which form they are with --form " + formKey(*fit) + " or --form " +
+         formKey(inPlay);
+}
 }  // namespace
+
+std::string formKey(const GameProfile& form) {
+  std::string key = std::to_string(form.mainCount) + "of" + std::to_string(form.mainMax);
+  if (form.extra == ExtraKind::Bonus) key += "+bonus";
+  if (form.extra == ExtraKind::OwnDrum) key += "+1of" + std::to_string(form.extraMax);
+  return key;
+}
+
+const GameProfile* formOfKey(Game game, std::string_view key) {
+  for (const GameProfile& form : allForms())
+    if (form.game == game && formKey(form) == key) return &form;
+  return nullptr;
+}
+
+bool sameShape(const GameProfile& a, const GameProfile& b) {
+  return a.mainCount == b.mainCount && a.extra == b.extra;
+}
 
 std::string_view leftOutText(LeftOut reason) { return kLeftOutTexts[static_cast<std::size_t>(reason)]; }
 
-Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newestFirst) {
+Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newestFirst,
+                      const GameProfile* undatedForm) {
   Selection selection;
   const GameProfile& profile = profileOf(game);
   const auto width = static_cast<std::size_t>(profile.recordWidth);
@@ -151,9 +223,13 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
     selection.refusal = "some files give dates and some do not, so their draws cannot be put in order";
     return selection;
   }
+  // Undated rows are of the form named, or of the form in play.
+  const GameProfile& rowForm = !dated && undatedForm != nullptr ? *undatedForm : profile;
   std::vector<Candidate> candidates;
   std::map<std::string, std::size_t> otherGameIndex;  // a name's place in selection.otherGames
+  std::set<int> rowDates;                             // of the rows dated in the form's runs
   for (std::size_t f = 0; f < files.size(); ++f) {
+    int datedRows = 0, offDays = 0;
     for (const PublishedRow& row : files[f].content.rows) {
       ++selection.rowsRead;
       if (!row.label.empty() && !labelNames(row.label, game)) {
@@ -162,13 +238,22 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
         ++selection.otherGames[place->second].second;
         continue;
       }
+      if (row.date != 0) {
+        ++datedRows;
+        if (!onGameDrawDay(game, row.date)) ++offDays;
+        if (drawnOn(profile, row.date)) {
+          rowDates.insert(row.date);
+          if (!onGameDrawDay(game, row.date))
+            selection.offDayRows.push_back({files[f].name, row.line, row.date});
+        }
+      }
       if (row.numbers.size() != width) {
         badRow(f, row.line,
                std::to_string(row.numbers.size()) + " numbers where a " + std::string(gameName(game)) +
                    " draw has " + std::to_string(width));
         continue;
       }
-      if (const FormFault fault = formFault(row, game); fault.other != nullptr) {
+      if (const FormFault fault = formFault(row, rowForm); fault.other != nullptr) {
         ++selection.otherForms[formIndex(*fault.other)];
         continue;
       } else if (fault.reason != LeftOut::Count) {
@@ -176,11 +261,15 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
         if (fault.reason == LeftOut::OutOfRange && !dated) {
           selection.refusal = files[f].name + ":" + std::to_string(row.line) + ": " + drawTextOf(row) +
                               " leaves the " + std::string(gameName(game)) + " form (" +
-                              std::string(profileOf(game).words.formText) +
+                              std::string(rowForm.words.formText) +
                               "): rows without dates cannot be told apart by form, so none are taken";
           return selection;
         }
         ++selection.leftOut[static_cast<std::size_t>(fault.reason)];
+        continue;
+      } else if (&rowForm != &profile) {
+        // Undated draws named as another form are counted as dated ones of it are.
+        ++selection.otherForms[formIndex(rowForm)];
         continue;
       }
       Candidate candidate;
@@ -191,7 +280,23 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
       candidate.line = row.line;
       candidates.push_back(candidate);
     }
+    // Shifted dates or another game's file: most rows off the days the game is drawn on.
+    if (offDays * 2 > datedRows) {
+      selection.refusal = files[f].name + ": " + std::to_string(offDays) + " of its " +
+                          std::to_string(datedRows) + " dated rows fall on days that are not draw days of " +
+                          std::string(gameName(game)) + " (its " + std::string(profile.words.shape) +
+                          " form draws on " + formDrawDaysText(profile) +
+                          "), as a file of another game or one with shifted dates would";
+      selection.offDrawDays = true;
+      return selection;
+    }
   }
+  if (!dated && undatedForm == nullptr && !candidates.empty())
+    if (selection.refusal = narrowerFormRefusal(candidates, profile); !selection.refusal.empty())
+      return selection;
+  if (!rowDates.empty())
+    for (const int date : formDrawDaysBetween(profile, *rowDates.begin(), *rowDates.rbegin()))
+      if (!rowDates.contains(date)) selection.lackedDays.push_back(date);
   if (dated) {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.date < b.date; });
@@ -269,6 +374,7 @@ Combined combineDraws(const HistoryDraws& old, const Selection& selection, Game 
                           selection.draws.begin() + static_cast<std::ptrdiff_t>(match.next),
                           selection.draws.end());
     combined.added = selection.draws.size() - match.next;
+    combined.before = match.next;
   } else if (replace) {
     combined.rebuilt = true;
     combined.draws = selection.draws;

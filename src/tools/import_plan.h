@@ -37,6 +37,13 @@ struct PlacedBadRow {
   BadRow row;
 };
 
+// A row dated on a day its form is not drawn on.
+struct OffDayRow {
+  std::string file;
+  int line = 0;
+  int date = 0;
+};
+
 struct Selection {
   std::vector<DrawNumbers> draws;  // oldest first, as the history stores them
   std::vector<int> dates;          // per draw; 0 when the files give none
@@ -47,12 +54,27 @@ struct Selection {
   std::array<int, kFormCount> otherForms{};
   std::vector<PlacedBadRow> badRows;
   std::vector<std::pair<std::string, int>> otherGames;  // rows naming another game: its name, how many
-  std::string refusal;  // not empty: the files cannot be taken for this game, and why
+  std::string refusal;       // not empty: the files cannot be taken for this game, and why
+  bool offDrawDays = false;  // refused: most dated rows of a file fall off the game's draw days
+  // The form's draw days from the first row dated in its runs to the last that no row gives,
+  // and the rows of its runs dated on other days.
+  std::vector<int> lackedDays;
+  std::vector<OffDayRow> offDayRows;
 };
 
 // The draws of the game's form, ordered by date (undated: in file order, reversed when the
-// files list the newest first).
-Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newestFirst);
+// files list the newest first). Undated rows are taken as undatedForm when given (a form of
+// the game of the same shape), else as the form in play unless they are decisively another's.
+Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newestFirst,
+                      const GameProfile* undatedForm = nullptr);
+
+// "6of54", "5of69+1of26", "6of49+bonus": what --form calls a form.
+std::string formKey(const GameProfile& form);
+// The game's form of that key, if any.
+const GameProfile* formOfKey(Game game, std::string_view key);
+// Whether draws of the one form are written as records of the other: the same count of
+// main numbers and the same kind of extra ball.
+bool sameShape(const GameProfile& a, const GameProfile& b);
 
 // The same draw: the same main numbers in any order, and the same extra ball.
 bool sameDraw(const DrawNumbers& a, const DrawNumbers& b, Game game);
@@ -76,6 +98,7 @@ struct Combined {
   bool rebuilt = false;     // the files' draws took the old ones' place
   std::vector<DrawNumbers> draws;
   std::size_t added = 0;
+  std::size_t before = 0;  // found: the files' draws up to the history's latest, it too
 };
 // A history that the program does not read in full (a bad token, a short record) is only rebuilt.
 Combined combineDraws(const HistoryDraws& old, const Selection& selection, Game game, bool replace);

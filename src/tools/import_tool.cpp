@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "files/channel.h"
@@ -84,6 +85,25 @@ std::string leftOutLine(const Selection& selection, std::size_t skippedBad) {
   return text;
 }
 
+// How the files' open dates were read, where the order could be either.
+std::string dateOrderLines(const std::vector<NamedFile>& files) {
+  std::string text;
+  for (const NamedFile& file : files) {
+    const DateOrder order = file.content.dateOrder;
+    if (order != DateOrder::DayFirst && order != DateOrder::MonthFirst) continue;
+    text += file.name + ": dates read " + std::string(dateOrderText(order));
+    if (!file.content.dateOrderWhy.empty()) text += " (" + file.content.dateOrderWhy + ")";
+    text += "\n";
+  }
+  return text;
+}
+
+std::vector<DateNote> offDayNotes(const Selection& selection) {
+  std::vector<DateNote> notes;
+  for (const OffDayRow& row : selection.offDayRows) notes.push_back({row.file, row.line, row.date});
+  return notes;
+}
+
 // The old history's bytes under a name of their own, beside it.
 // The copy takes the history's mode, owner and group: a private history stays private.
 std::string keepOldHistory(const std::string& path, std::string_view bytes, int& err) {
@@ -110,7 +130,8 @@ std::string sheetNames(const PublishedFile& workbook) {
 }
 
 // A workbook: the first sheet whose rows give draws of this game takes the file's place.
-bool takeSheet(NamedFile& file, Game game) {
+// Otherwise a sheet whose dates are off the draw days says why none did.
+bool takeSheet(NamedFile& file, Game game, std::string& refusal) {
   for (PublishedFile& sheet : file.content.sheets) {
     if (!sheet.refusal.empty()) continue;
     const Selection trial = selectDraws({{file.name, sheet}}, game, false);
@@ -119,6 +140,7 @@ bool takeSheet(NamedFile& file, Game game) {
       file.content = std::move(chosen);
       return true;
     }
+    if (refusal.empty() && trial.offDrawDays) refusal = trial.refusal;
   }
   return false;
 }
@@ -142,7 +164,8 @@ struct Request {
   Game game;
   std::vector<std::string> files;
   bool newestFirst, replace, skipBad, dryRun, json;
-  std::span<const ImportSource> given;  // files already read, in place of files
+  std::span<const ImportSource> given;       // files already read, in place of files
+  const GameProfile* undatedForm = nullptr;  // --form: what undated rows are
 };
 
 // What the JSON report says beside the rows read.
@@ -163,16 +186,32 @@ void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, con
   }
   json.field("draws_of_the_form", selection.draws.size());
   // What each file was read as, for a script that checks before it imports.
-  if (request.dryRun) {
-    json.key("files");
+  json.key("files");
+  json.beginArray();
+  for (const NamedFile& file : files) {
+    json.beginObject();
+    json.field("file", file.name);
+    json.field("shape", file.content.shape);
+    if (!file.content.sheetName.empty()) json.field("sheet", file.content.sheetName);
+    json.field("date_order", dateOrderText(file.content.dateOrder));
+    if (!file.content.dateOrderWhy.empty()) json.field("date_order_why", file.content.dateOrderWhy);
+    json.endObject();
+  }
+  json.endArray();
+  if (!selection.lackedDays.empty()) {
+    json.key("no_draw_on");
     json.beginArray();
-    for (const NamedFile& file : files) {
+    for (const int date : selection.lackedDays) json.text(dateText(date));
+    json.endArray();
+  }
+  if (!selection.offDayRows.empty()) {
+    json.key("off_draw_day_rows");
+    json.beginArray();
+    for (const OffDayRow& row : selection.offDayRows) {
       json.beginObject();
-      json.field("file", file.name);
-      json.field("shape", file.content.shape);
-      if (!file.content.sheetName.empty()) json.field("sheet", file.content.sheetName);
-      json.field("date_order", dateOrderText(file.content.dateOrder));
-      if (!file.content.dateOrderWhy.empty()) json.field("date_order_why", file.content.dateOrderWhy);
+      json.field("file", row.file);
+      json.field("line", row.line);
+      json.field("date", dateText(row.date));
       json.endObject();
     }
     json.endArray();
@@ -182,7 +221,7 @@ void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, con
   for (std::size_t reason = 0; reason < kLeftOutReasons; ++reason)
     json.field(kLeftOutKeys[reason], selection.leftOut[reason]);
   json.field("bad_rows", selection.badRows.size());
-  if (leftOutByForm(activeGameSet())) {
+  if (leftOutByForm(activeGameSet()) || request.undatedForm != nullptr) {
     json.key("other_forms");
     json.beginObject();
     for (std::size_t form = 0; form < kFormCount; ++form)
@@ -268,9 +307,12 @@ int Import::run() {
     NamedFile& file = files.back();
     if (!file.content.refusal.empty())
       return name + ": " + file.content.refusal + ": not a file of draw results";
-    if (!file.content.sheets.empty() && !takeSheet(file, game))
-      return name + ": " + file.content.shape + " whose sheets (" + sheetNames(file.content) + ") hold no " +
-             std::string(gameName(game)) + " draws";
+    std::string sheetRefusal;
+    if (!file.content.sheets.empty() && !takeSheet(file, game, sheetRefusal))
+      return !sheetRefusal.empty()
+                 ? sheetRefusal
+                 : name + ": " + file.content.shape + " whose sheets (" + sheetNames(file.content) +
+                       ") hold no " + std::string(gameName(game)) + " draws";
     return {};
   };
   for (const std::string& name : request_.files) {
@@ -288,7 +330,7 @@ int Import::run() {
   for (const ImportSource& source : request_.given)
     if (const std::string why = take(source.name, source.bytes); !why.empty())
       return refuse(why + "; nothing changed");
-  const Selection selection = selectDraws(files, game, request_.newestFirst);
+  const Selection selection = selectDraws(files, game, request_.newestFirst, request_.undatedForm);
   if (!selection.refusal.empty()) return refuse(selection.refusal + "; nothing changed");
   for (const PlacedBadRow& bad : selection.badRows)
     io_.err << problemText(bad.file, bad.row.line, 0, bad.row.why) << "\n";
@@ -301,7 +343,9 @@ int Import::run() {
                   selection.badRows);
   }
   if (!request_.json)
-    io_.out << readLine(files, selection) << leftOutLine(selection, selection.badRows.size());
+    io_.out << readLine(files, selection) << dateOrderLines(files)
+            << leftOutLine(selection, selection.badRows.size())
+            << drawDayNotes(selection.lackedDays, offDayNotes(selection), files.size() == 1, "");
   if (selection.draws.empty() && !selection.otherGames.empty() && selection.rowsRead == otherRows(selection))
     return refuse("every row names another game (" + shownName(selection.otherGames.front().first) +
                   (selection.otherGames.size() > 1 ? ", ..." : "") + "), none " +
@@ -353,12 +397,25 @@ int Import::run() {
                   "' says why); nothing changed (--replace rebuilds it from the files)");
 
   const Combined combined = combineDraws(old, selection, game, request_.replace);
-  if (combined.refused)
-    return refuse(
-        path + ": its draw " + std::to_string(combined.missing) + " (" +
-        drawText(old.draws[combined.missing - 1], game) +
-        ") is not among the files' draws, so the new draws cannot be told; nothing changed (--replace "
-        "rebuilds the history from the files, keeping the old one)");
+  const bool undated = !selection.dates.empty() && selection.dates.front() == 0;
+  // Undated files read the wrong way round show the history's draws in the other order.
+  const bool mayBeReversed = undated && !request_.newestFirst;
+  const std::string orderHint =
+      mayBeReversed ? "; if the files list the newest draw first, --newest-first reads them so" : "";
+  if (combined.refused) {
+    const std::size_t latest = old.draws.size();
+    const auto drawWords = [&](std::size_t number) {
+      return "its draw " + std::to_string(number) + " (" + drawText(old.draws[number - 1], game) + ")";
+    };
+    const std::string why = combined.missing == latest
+                                ? drawWords(latest) + " is not among the files' draws"
+                                : drawWords(combined.missing) + " does not come before its draw " +
+                                      std::to_string(combined.missing + 1) +
+                                      " in the files, as it does in the history";
+    return refuse(path + ": " + why + ", so the new draws cannot be told; nothing changed (" +
+                  (mayBeReversed ? "--newest-first reads files that list the newest draw first; " : "") +
+                  "--replace rebuilds the history from the files, keeping the old one)");
+  }
   const std::vector<DrawNumbers>& draws = combined.draws;
   const std::size_t added = combined.added;
   const bool rebuilt = combined.rebuilt;
@@ -393,6 +450,11 @@ int Import::run() {
   if (rebuilt) io_.out << (request_.dryRun ? "would rebuild: " : "rebuilt: ") << path << " from the files";
   else
     io_.out << verb << ": " << (added == 0 ? std::string("nothing new") : countText(added, "draw", "draws"));
+  // Nothing after the history's latest draw, yet more draws before it than the history holds.
+  if (!rebuilt && added == 0 && combined.before > old.draws.size())
+    io_.out << " after the history's latest draw, the files' last (the files give "
+            << countText(combined.before, "draw", "draws") << " up to it, the history "
+            << countText(old.draws.size(), "draw", "draws") << orderHint << ")";
   if (!kept.empty()) io_.out << ", the old history kept as " << kept;
   if (request_.dryRun) io_.out << " (dry run: nothing written)";
   io_.out << "\n" << path << ": " << countText(draws.size(), "draw", "draws");
@@ -411,15 +473,51 @@ int Import::reported(bool changed, const std::string& path) {
 }
 }  // namespace
 
+std::string drawDayNotes(const std::vector<int>& lackedDays, const std::vector<DateNote>& offDays,
+                         bool oneFile, std::string_view prefix) {
+  constexpr std::size_t kShown = 10;
+  const std::string files = std::string(prefix) + (oneFile ? "the file has" : "the files have");
+  std::string text;
+  for (std::size_t i = 0; i < lackedDays.size() && i < kShown; ++i)
+    text += files + " no draw on " + dateText(lackedDays[i]) + ", a " +
+            std::string(weekdayName(lackedDays[i])) + " of the form's draw days\n";
+  if (lackedDays.size() > kShown)
+    text += files + " no draw on " + std::to_string(lackedDays.size() - kShown) +
+            " more of the form's draw days (--json lists them all)\n";
+  for (std::size_t i = 0; i < offDays.size() && i < kShown; ++i)
+    text += std::string(prefix) +
+            problemText(offDays[i].file, offDays[i].line, 0,
+                        "dated " + dateText(offDays[i].date) + ", a " +
+                            std::string(weekdayName(offDays[i].date)) + ", not a draw day of the form") +
+            "\n";
+  if (offDays.size() > kShown)
+    text += std::string(prefix) + countText(offDays.size() - kShown, "more row", "more rows") +
+            " dated on days that are not draw days of the form (--json lists them all)\n";
+  return text;
+}
+
 int runImport(const CommandCall& call, ToolStreams io) {
-  const Request request{call.game(),
-                        call.rest,
-                        call.has("--newest-first"),
-                        call.has("--replace"),
-                        call.has("--skip-bad"),
-                        call.has("--dry-run"),
-                        call.has("--json"),
-                        {}};
+  Request request{call.game(),
+                  call.rest,
+                  call.has("--newest-first"),
+                  call.has("--replace"),
+                  call.has("--skip-bad"),
+                  call.has("--dry-run"),
+                  call.has("--json"),
+                  {}};
+  if (const std::optional<std::string> key = call.value("--form")) {
+    const GameProfile& inPlay = profileOf(request.game);
+    request.undatedForm = formOfKey(request.game, *key);
+    if (request.undatedForm == nullptr || !sameShape(*request.undatedForm, inPlay)) {
+      std::string keys;
+      for (const GameProfile& form : allForms())
+        if (form.game == request.game && sameShape(form, inPlay))
+          keys += (keys.empty() ? "" : ", ") + formKey(form);
+      return usageError(io, call.command,
+                        "--form '" + *key + "' is no form of " + std::string(gameName(request.game)) +
+                            " drawn as its history's (" + keys + ")");
+    }
+  }
   return Import(request, io).run();
 }
 

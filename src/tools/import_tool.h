@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/subcommands.h"
 
@@ -19,5 +20,16 @@ struct ImportSource {
 // The import of sources into GAME's history as `lottopick import GAME FILE... --json` does it
 // for files: the same JSON report and the same exit status.
 int importSources(Game game, bool dryRun, std::span<const ImportSource> sources, ToolStreams io);
+
+// A row dated on a day that is not one of its form's draw days.
+struct DateNote {
+  std::string file;
+  int line = 0;
+  int date = 0;
+};
+// The report's lines on the form's draw days the files give no draw on and on the rows dated
+// on other days: the first ten of each, then how many more; each line after prefix.
+std::string drawDayNotes(const std::vector<int>& lackedDays, const std::vector<DateNote>& offDays,
+                         bool oneFile, std::string_view prefix);
 
 }  // namespace lp::tools

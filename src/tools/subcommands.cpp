@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <sstream>
+#include <string>
 
 #include "tools/check_tool.h"
 #include "tools/export_tool.h"
+#include "tools/import_plan.h"
 #include "tools/import_tool.h"
 #include "tools/odds_tool.h"
 #include "tools/stats_tool.h"
@@ -18,8 +21,36 @@ constexpr std::array<OptionRow, 1> kCheckOptions{{
     {.name = "--json", .help = "the same as a JSON array: per file its name, draws and problems"},
 }};
 
-constexpr std::array<OptionRow, 5> kImportOptions{{
+// --form's values, from the forms table, a line per game and no line past the help's width.
+std::string formValuesHelp() {
+  constexpr std::size_t kWidth = 58;
+  std::ostringstream text;
+  text << "plain lines without dates are draws of this form:";
+  for (const Game game : kMenuOrder) {
+    std::size_t width = gameName(game).size() + 1;
+    text << "\n" << gameName(game) << ":";
+    bool first = true;
+    for (const GameProfile& form : allForms()) {
+      if (form.game != game) continue;
+      const std::string key = formKey(form);
+      if (!first) text << ",";
+      if (width + key.size() + 2 > kWidth) {
+        text << "\n ";
+        width = 1;
+      }
+      text << " " << key;
+      width += key.size() + 2;
+      first = false;
+    }
+  }
+  return text.str();
+}
+
+const std::string kFormValuesHelp = formValuesHelp();
+
+const std::array<OptionRow, 6> kImportOptions{{
     {.name = "--newest-first", .help = "plain lines without dates list the newest draw first"},
+    {.name = "--form", .value = "FORM", .help = kFormValuesHelp},
     {.name = "--replace",
      .value = "",
      .help = "when the history's latest draws are not in the files,\n"
@@ -104,9 +135,14 @@ constexpr Subcommand kSubcommands[] = {
               "canadian: 6 of 49 and a bonus, main draws only); with --games today, texas:\n"
               "6 of 54, 2000-07-19 to 2003-05-03 and from 2006-04-26; powerball: 5 of 69 and\n"
               "a Powerball of 1 to 26 from 2015-10-07, and every other dated draw is counted\n"
-              "by its form. Undated lines are taken as the form of the set in play. The\n"
-              "history's latest draws are looked for in the files, and the draws after them\n"
-              "are appended; an empty history takes them all.\n",
+              "by its form. Undated lines are taken as the form of the set in play, but\n"
+              "lines that all fit a narrower form of the game, beyond a chance of one in a\n"
+              "million, are refused until --form names their form. The form's draw days\n"
+              "between the first and last dated rows that the files give no draw on are\n"
+              "named, and so are rows dated on other days; a file most of whose dated rows\n"
+              "fall on other days is refused. The history's latest draws are looked for in\n"
+              "the files, and the draws after them are appended; an empty history takes\n"
+              "them all.\n",
      .closing = "Exit status: 0 when it worked (also when nothing was new), 1 when it refused,\n"
                 "3 when the history was changed but this report could not be written, 64 for\n"
                 "a bad command line.\n",

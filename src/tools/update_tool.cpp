@@ -31,7 +31,29 @@ struct GameUpdate {
   std::string history;
   std::vector<int> latest;
   std::string reason;  // when not ok
+  // What the import said of the file's dates: the order, the draw days it gives no draw on,
+  // the rows dated on other days.
+  std::string dateOrder;
+  std::vector<int> lackedDays;
+  std::vector<DateNote> offDays;
 };
+
+// The import's words on the file's dates, for the update's own report.
+void takeDateNotes(const nlohmann::json& report, GameUpdate& update) {
+  if (report.contains("files") && report["files"].is_array())
+    for (const nlohmann::json& file : report["files"]) {
+      const std::string order = file.value("date_order", std::string());
+      if (order == dateOrderText(DateOrder::DayFirst) || order == dateOrderText(DateOrder::MonthFirst))
+        update.dateOrder = order + " (" + file.value("date_order_why", std::string()) + ")";
+    }
+  if (report.contains("no_draw_on"))
+    for (const nlohmann::json& date : report["no_draw_on"])
+      update.lackedDays.push_back(parseDate(date.get<std::string>()));
+  if (report.contains("off_draw_day_rows"))
+    for (const nlohmann::json& row : report["off_draw_day_rows"])
+      update.offDays.push_back(
+          {update.source, row.value("line", 0), parseDate(row.value("date", std::string()))});
+}
 
 // The source as given, every byte that is not printable ASCII as \\xHH.
 std::string sourceText(std::string_view source) {
@@ -167,6 +189,7 @@ void updateGame(GameUpdate& update, const FetchLimits& limits, bool dryRun, bool
   update.draws = report.value("history_draws", 0LL);
   update.history = report.value("history", std::string());
   if (report.contains("latest")) update.latest = report["latest"].get<std::vector<int>>();
+  takeDateNotes(report, update);
 }
 
 std::string latestText(const std::vector<int>& latest) {
@@ -193,6 +216,8 @@ void writeText(const GameUpdate& update, bool dryRun, ToolStreams io) {
          << (update.draws == 1 ? " draw" : " draws");
   if (!update.latest.empty()) io.out << ", the latest " << latestText(update.latest);
   io.out << "\n";
+  if (!update.dateOrder.empty()) io.out << name << ": dates read " << update.dateOrder << "\n";
+  io.out << drawDayNotes(update.lackedDays, update.offDays, true, name + ": ");
 }
 
 void writeJson(const std::vector<GameUpdate>& updates, bool dryRun, ToolStreams io) {
@@ -207,6 +232,15 @@ void writeJson(const std::vector<GameUpdate>& updates, bool dryRun, ToolStreams 
       one["added"] = update.added;
       one["history_draws"] = update.draws;
       one["latest"] = update.latest.empty() ? nlohmann::json(nullptr) : nlohmann::json(update.latest);
+      if (!update.lackedDays.empty()) {
+        one["no_draw_on"] = nlohmann::json::array();
+        for (const int date : update.lackedDays) one["no_draw_on"].push_back(dateText(date));
+      }
+      if (!update.offDays.empty()) {
+        one["off_draw_day_rows"] = nlohmann::json::array();
+        for (const DateNote& row : update.offDays)
+          one["off_draw_day_rows"].push_back({{"line", row.line}, {"date", dateText(row.date)}});
+      }
     } else {
       one["reason"] = update.reason;
     }

@@ -242,7 +242,10 @@ TEST(Update, TodaysSetTakesTheDrawsOfTodaysFormOnly) {
   const ToolRun run =
       runTool(session, "--games today update powerball --from " + server.base() + "/rows.csv");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "powerball: added 2 draws; Powerball.dat holds 2 draws, the latest 1 22 33 44 69 26\n");
+  EXPECT_EQ(run.out,
+            "powerball: added 2 draws; Powerball.dat holds 2 draws, the latest 1 22 33 44 69 26\n"
+            "powerball: dates read month first (no field above 12; read month first, every date falls on a "
+            "draw day)\n");
   EXPECT_EQ(drawsOf(session.readFile("Powerball.dat").value_or("")),
             (std::vector<std::vector<int>>{{11, 12, 13, 14, 65, 3}, {1, 22, 33, 44, 69, 26}}));
   EXPECT_EQ(session.readFile("PBALL.dat"), "2 25 35 41 42 15\r\n");

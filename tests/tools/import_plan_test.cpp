@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "tools/draw_calendar.h"
+
 namespace lp::tools {
 namespace {
 
@@ -299,6 +301,171 @@ TEST(ImportPlan, TodaysSetTakesItsFormByDateAndCountsTheOthersByTheirs) {
   const Selection out = selectDraws({named("results", cases[1].bytes)}, Game::PowerBall, false);
   EXPECT_EQ(out.leftOut[static_cast<std::size_t>(LeftOut::OutOfRange)], 1);
   setGameSet(GameSet::Classic);
+}
+
+TEST(DrawCalendar, TheFormsDrawDaysFollowTheLotterysChanges) {
+  struct Case {
+    const char* name;
+    GameSet set;
+    Game game;
+    int first, last;
+    std::vector<int> days;
+  };
+  const Case cases[] = {
+      {"powerball adds Mondays from 2021-08-23",
+       GameSet::Today,
+       Game::PowerBall,
+       20210818,
+       20210828,
+       {20210818, 20210821, 20210823, 20210825, 20210828}},
+      {"the canadian adds Wednesdays from 1985-09-11",
+       GameSet::Classic,
+       Game::Canadian,
+       19850831,
+       19850914,
+       {19850831, 19850907, 19850911, 19850914}},
+      {"today's texas: no day while 5 of 44 was drawn",
+       GameSet::Today,
+       Game::Texas,
+       20060419,
+       20060429,
+       {20060426, 20060429}},
+      {"the classic powerball ends on 1997-11-01",
+       GameSet::Classic,
+       Game::PowerBall,
+       19971025,
+       19971108,
+       {19971025, 19971029, 19971101}},
+      {"none before the game's first draw", GameSet::Classic, Game::Canadian, 19820601, 19820612, {19820612}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(formDrawDaysBetween(profileOf(c.set, c.game), c.first, c.last), c.days) << c.name;
+  EXPECT_EQ(formDrawDaysText(profileOf(GameSet::Today, Game::PowerBall)),
+            "Wednesdays and Saturdays, and from 2021-08-23 Mondays, Wednesdays and Saturdays");
+  EXPECT_EQ(formDrawDaysText(profileOf(GameSet::Classic, Game::PowerBall)), "Wednesdays and Saturdays");
+  EXPECT_EQ(formDrawDaysText(profileOf(GameSet::Classic, Game::Canadian)),
+            "Saturdays, and from 1985-09-11 Wednesdays and Saturdays");
+  EXPECT_EQ(weekdayName(20170610), "Saturday");
+}
+
+// Canadian draws of January 2024: Wednesday the 3rd to Saturday the 13th.
+TEST(ImportPlan, NamesTheDrawDaysNoFileGivesAndTheRowsOnOtherDays) {
+  const Selection selection =
+      selectDraws({named("a", "2024-01-03,1,2,3,4,5,6,7\n2024-01-11,8,9,10,11,12,13,14\n"),
+                   named("b", "2024-01-06,1,2,3,4,5,6,8\n2024-01-13,1,2,3,4,5,6,9\n")},
+                  Game::Canadian, false);
+  EXPECT_EQ(selection.refusal, "");
+  EXPECT_EQ(selection.draws.size(), 4u) << "a row on another day is named, not left out";
+  EXPECT_EQ(selection.lackedDays, (std::vector<int>{20240110}));
+  ASSERT_EQ(selection.offDayRows.size(), 1u);
+  EXPECT_EQ(selection.offDayRows[0].file, "a");
+  EXPECT_EQ(selection.offDayRows[0].line, 2);
+  EXPECT_EQ(selection.offDayRows[0].date, 20240111);
+
+  // Today's Powerball: the days of the earlier forms in the file are not the form's.
+  setGameSet(GameSet::Today);
+  const Selection today =
+      selectDraws({named("p", "2015-09-30,1,2,3,4,5,6\n2015-10-10,1,2,3,4,5,6\n2015-10-14,1,2,3,4,5,6\n")},
+                  Game::PowerBall, false);
+  setGameSet(GameSet::Classic);
+  EXPECT_EQ(today.lackedDays, std::vector<int>{});
+}
+
+TEST(ImportPlan, RefusesAFileMostOfWhoseDatedRowsAreOffTheDrawDays) {
+  // Saturdays 2024-01-06 and 01-13; the Sundays after them.
+  constexpr const char* kSaturday = "2024-01-06,1,2,3,4,5,6,7\n";
+  constexpr const char* kSaturday2 = "2024-01-13,1,2,3,4,5,6,8\n";
+  constexpr const char* kSunday = "2024-01-07,1,2,3,4,5,6,9\n";
+  constexpr const char* kSunday2 = "2024-01-14,1,2,3,4,5,6,10\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"half off: taken", std::string(kSaturday) + kSunday + kSaturday2 + kSunday2, false},
+      {"one more than half off: refused", std::string(kSaturday) + kSunday + kSunday2, true},
+      {"all shifted a day: refused", std::string(kSunday) + kSunday2, true},
+      {"rows of another game do not count", std::string("Lotto Max,2024-01-07,1,2,3,4,5,6,7\n") + kSaturday,
+       false},
+  };
+  for (const Case& c : cases) {
+    const Selection selection = selectDraws({named("f", c.bytes)}, Game::Canadian, false);
+    EXPECT_EQ(!selection.refusal.empty(), c.refused) << c.name << ": " << selection.refusal;
+  }
+  EXPECT_EQ(
+      selectDraws({named("f", std::string(kSaturday) + kSunday + kSunday2)}, Game::Canadian, false).refusal,
+      "f: 2 of its 3 dated rows fall on days that are not draw days of canadian (its 6 of 49 + a bonus "
+      "form draws on Saturdays, and from 1985-09-11 Wednesdays and Saturdays), as a file of another game "
+      "or one with shifted dates would");
+}
+
+// Plain lines of count draws, the numbers no higher than top.
+std::string plainDraws(int count, int top, int width) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    for (int n = 0; n < width; ++n)
+      text += std::to_string((i + n * 7) % (top - width) + n + 1) + (n + 1 < width ? " " : "\n");
+  }
+  return text;
+}
+
+TEST(ImportPlan, UndatedDrawsThatAllFitANarrowerFormBeyondChanceAreRefused) {
+  setGameSet(GameSet::Today);
+  struct Case {
+    const char* name;
+    Game game;
+    std::string bytes;
+    std::string refusal;
+  };
+  // 6 of 54 draws all inside 1 to 50: a chance of 10^-0.2109 each, 28 draws 10^-5.9, 29 10^-6.1.
+  // 5 of 69 inside 1 to 45 with a Powerball of 1 to 26: 10^-0.964 each, 7 draws 10^-6.7.
+  const Case cases[] = {
+      {"28 draws of 1 to 50: not decisive", Game::Texas, plainDraws(28, 50, 6), ""},
+      {"29 draws of 1 to 50", Game::Texas, plainDraws(29, 50, 6),
+       "the 29 undated draws all fit the 6 of 50 form of texas, as 29 draws of the 6 of 54 form would with "
+       "a chance below 1 in 10^6; say which form they are with --form 6of50 or --form 6of54"},
+      {"one number above 50", Game::Texas, plainDraws(60, 50, 6) + "1 2 3 4 5 51\n", ""},
+      {"the narrowest form the draws fit", Game::PowerBall, plainDraws(7, 26, 6),
+       "the 7 undated draws all fit the 5 of 45 + 1 of 45 form of powerball, as 7 draws of the 5 of 69 + 1 "
+       "of 26 "
+       "form would with a chance below 1 in 10^6; say which form they are with --form 5of45+1of45 or --form "
+       "5of69+1of26"},
+      {"6 draws of 1 to 45: not decisive", Game::PowerBall, plainDraws(6, 26, 6), ""},
+  };
+  for (const Case& c : cases) {
+    const Selection selection = selectDraws({named("p", c.bytes)}, c.game, false);
+    EXPECT_EQ(selection.refusal, c.refusal) << c.name;
+  }
+  // Named, the draws are taken as that form: the form in play's, or counted by their form.
+  const std::string fitting = plainDraws(801, 50, 6);
+  const Selection asToday =
+      selectDraws({named("p", fitting)}, Game::Texas, false, formOfKey(Game::Texas, "6of54"));
+  EXPECT_EQ(asToday.refusal, "");
+  EXPECT_EQ(asToday.draws.size(), 801u);
+  const GameProfile* older = formOfKey(Game::Texas, "6of50");
+  ASSERT_NE(older, nullptr);
+  const Selection asOlder = selectDraws({named("p", fitting)}, Game::Texas, false, older);
+  EXPECT_EQ(asOlder.refusal, "");
+  EXPECT_EQ(asOlder.draws.size(), 0u);
+  EXPECT_EQ(asOlder.otherForms[formIndex(*older)], 801);
+  // A number the named form does not reach is where another form begins, as without a name.
+  EXPECT_NE(selectDraws({named("p", "1 2 3 4 5 54\n")}, Game::Texas, false, older).refusal, "");
+  setGameSet(GameSet::Classic);
+}
+
+TEST(ImportPlan, EachFormHasAKeyOfItsOwnWithinItsGame) {
+  for (const GameProfile& form : allForms()) {
+    EXPECT_EQ(formOfKey(form.game, formKey(form)), &form) << formKey(form);
+    for (const Game other : kAllGames)
+      if (other != form.game) {
+        EXPECT_EQ(formOfKey(other, formKey(form)), nullptr) << formKey(form);
+      }
+  }
+  EXPECT_EQ(formKey(profileOf(GameSet::Today, Game::PowerBall)), "5of69+1of26");
+  EXPECT_EQ(formKey(profileOf(GameSet::Classic, Game::Canadian)), "6of49+bonus");
+  EXPECT_TRUE(sameShape(profileOf(GameSet::Classic, Game::Texas), profileOf(GameSet::Today, Game::Texas)));
+  EXPECT_FALSE(sameShape(*formOfKey(Game::Texas, "5of44+1of44"), profileOf(GameSet::Today, Game::Texas)));
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ TEST_F(ImportTool, AppendsExactlyWhatTheHistoryLacks) {
   EXPECT_EQ(first.code, kToolSuccess) << first.err;
   EXPECT_EQ(first.out,
             "read: 4 rows dated 1992-11-14 to 2000-07-19, 3 draws of the form (1992-11-14 to 1992-11-21)\n"
+            "results.csv: dates read month first (a second field above 12 (line 1: '11,14,1992'))\n"
             "left out: 1 dated after the form ended\n"
             "added: 2 draws\n"
             "lottery.DAT: 3 draws, the latest 11 21 24 28 31 46\n");
@@ -160,6 +161,9 @@ TEST_F(ImportTool, TheReportAsJson) {
   EXPECT_EQ(
       run.out,
       "{\"rows\":4,\"first_date\":\"1992-11-14\",\"last_date\":\"2000-07-19\",\"draws_of_the_form\":3,"
+      "\"files\":[{\"file\":\"results.csv\",\"shape\":\"a CSV file of dated rows without a header\","
+      "\"date_order\":\"month first\",\"date_order_why\":\"a second field above 12 (line 1: "
+      "'11,14,1992')\"}],"
       "\"left_out\":{\"extra_draws\":0,\"before_form\":0,\"after_form\":1,\"out_of_range\":0,"
       "\"repeated_number\":0,\"repeated_draw\":0,\"bad_rows\":0},\"added\":2,\"rebuilt\":false,"
       "\"dry_run\":false,\"history\":\"Lottery.dat\",\"history_draws\":3,\"latest\":[11,21,24,28,31,46]}\n");
@@ -175,6 +179,7 @@ TEST_F(ImportTool, TodaysSetNamesTheFormOfEachDrawLeftOut) {
   EXPECT_EQ(text.code, kToolSuccess) << text.err;
   EXPECT_EQ(text.out,
             "read: 4 rows dated 1992-11-14 to 2000-07-19, 1 draw of the form (2000-07-19 to 2000-07-19)\n"
+            "results.csv: dates read month first (a second field above 12 (line 1: '11,14,1992'))\n"
             "left out: 3 draws of the 6 of 50 form\n"
             "would add: 1 draw (dry run: nothing written)\n"
             "LottoTexas.dat: 1 draw, the latest 1 2 3 4 5 54\n");
