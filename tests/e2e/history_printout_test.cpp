@@ -116,9 +116,9 @@ TEST_F(PrintoutTest, AFolderThatCannotBeListedIsSaidToBeSoNotThatTheHistoryIsAbs
   s.putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
   if (geteuid() == 0) {
     const auto nobody = findNobody();
-    if (!nobody || !mayRunProgram(*nobody))
-      GTEST_SKIP() << "run as root, and user nobody cannot run the program";
-    s.setChildSetup([user = *nobody] { becomeUser(user); });
+    if (!nobody) GTEST_SKIP() << "run as root, and there is no user nobody to run the program as";
+    if (const std::string why = runAsUser(s, *nobody); !why.empty())
+      GTEST_SKIP() << "run as root, and " << why;
   }
   // The printer file made first, while the folder may still be written.
   s.putFile("printer.out", "");
