@@ -329,9 +329,20 @@ std::string randomnessText(Game game, const RandomnessReport& report, const Repo
   std::string out =
       std::string(profile.title) + ": " + draws(report.draws) + ", tested for evenly drawn numbers\n\n";
   if (!report.main.figures) return out + "The history holds no draw to test.\n";
+  const std::string extraName(extraBallName(game));
+  const bool extraTested = report.extra && !report.extra->tooShort;
+  const bool extraShort = report.extra && report.extra->tooShort;
+  if (report.main.tooShort) {
+    std::string why =
+        "The history is too short to test: the test holds only where each number is expected to come up " +
+        std::to_string(kLeastExpectedCount) + " times or more, and that takes " +
+        std::to_string(report.main.drawsNeeded) + " draws or more";
+    if (extraShort) why += " (the " + extraName + ": " + std::to_string(report.extra->drawsNeeded) + ")";
+    return out + wrapped(why + ".", style.width);
+  }
   std::vector<std::pair<std::string, const ChiSquareTest*>> rows{
       {"main numbers 1 to " + std::to_string(report.main.top), &report.main}};
-  if (report.extra)
+  if (extraTested)
     rows.push_back(
         {std::string(extraBallName(game)) + " 1 to " + std::to_string(report.extra->top), &*report.extra});
   std::size_t nameWidth = 0;
@@ -350,13 +361,15 @@ std::string randomnessText(Game game, const RandomnessReport& report, const Repo
   out += "\n";
   std::string meaning = "Numbers drawn fairly come up as unevenly as these, or more, in " +
                         percentText(report.main.figures->pValue) + " of histories of " + draws(report.draws);
-  if (report.extra)
-    meaning +=
-        " (the " + std::string(extraBallName(game)) + ": " + percentText(report.extra->figures->pValue) + ")";
+  if (extraTested) meaning += " (the " + extraName + ": " + percentText(report.extra->figures->pValue) + ")";
   meaning += least < 0.01
                  ? ", so seldom that these draws may not have been fair, or the history holds mistakes."
                  : ", so this history gives no sign that any number is favoured.";
   out += wrapped(meaning, style.width);
+  if (extraShort)
+    out += wrapped("The " + extraName + " is not tested: the history is too short, as that takes " +
+                       std::to_string(report.extra->drawsNeeded) + " draws or more.",
+                   style.width);
   out += wrapped(
       "Every combination has the same chance in every draw, whatever came before, so no number is "
       "\"due\".",

@@ -42,7 +42,8 @@ constexpr std::array<OptionRow, 3> kStatsOptions{{
              "times (n - 1) / (n - k) for drawing k of n without\n"
              "replacement, against the chi-square law of n - 1 degrees\n"
              "of freedom, with its p-value; the bonus or red ball apart,\n"
-             "over its own range"},
+             "over its own range; a history too short for the test\n"
+             "(each number expected fewer than 5 times) is said to be so"},
     {.name = "--json", .help = "one JSON object instead, for scripts"},
 }};
 

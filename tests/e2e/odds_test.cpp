@@ -111,5 +111,53 @@ TEST(StatsTest, TheRealHistoriesTestedInWordsAndJsonAgree) {
   EXPECT_NE(text.out.find("no number is \"due\"."), std::string::npos) << text.out;
 }
 
+// Canadian draws of seven numbers in a row, going round the 49.
+std::string roundTheDrum(int draws) {
+  std::string text;
+  for (int i = 0; i < draws; ++i) {
+    for (int j = 0; j < 7; ++j) text += std::to_string((i * 7 + j) % 49 + 1) + (j < 6 ? " " : "\r\n");
+  }
+  return text;
+}
+
+// Below an expected count of 5 a number the chi-square law gives no p-value worth printing:
+// 41 draws for the Canadian main numbers (41 * 6 / 49 >= 5), 245 for its bonus.
+TEST(StatsTest, AHistoryTooShortToTestIsSaidToBeSoWithNoPValue) {
+  TerminalSession session;
+  session.putFile("CanLot.dat", roundTheDrum(41));
+  struct Case {
+    const char* last;
+    bool mainTested;
+  };
+  for (const Case c : {Case{"1", false}, Case{"2", false}, Case{"40", false}, Case{"41", true}}) {
+    SCOPED_TRACE(c.last);
+    const std::string line = std::string("stats canadian --test --last ") + c.last;
+    const ToolRun text = runTool(session, line);
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out.find("p-value") != std::string::npos, c.mainTested) << text.out;
+    EXPECT_EQ(text.out.find("no sign") != std::string::npos, c.mainTested) << text.out;
+    EXPECT_NE(
+        text.out.find(c.mainTested ? "The bonus is not tested: the history is too short, as that takes 245"
+                                   : "The history is too short to test"),
+        std::string::npos)
+        << text.out;
+    EXPECT_EQ(text.out.find("bonus 1 to 49"), std::string::npos) << text.out;
+
+    const ToolRun json = runTool(session, line + " --json");
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const auto parsed = lp::testing::parseJson(json.out);
+    ASSERT_TRUE(parsed) << json.out;
+    const auto& main = (*parsed)["test"]["main"];
+    const auto& bonus = (*parsed)["test"]["extra"];
+    EXPECT_EQ(main["too_short"].flag(), !c.mainTested);
+    EXPECT_EQ(main["p_value"].isNull(), !c.mainTested);
+    EXPECT_EQ(main["statistic"].isNull(), !c.mainTested);
+    EXPECT_EQ(main["draws_needed"].integer(), 41);
+    EXPECT_TRUE(bonus["too_short"].flag());
+    EXPECT_TRUE(bonus["p_value"].isNull());
+    EXPECT_EQ(bonus["draws_needed"].integer(), 245);
+  }
+}
+
 }  // namespace
 }  // namespace e2e
