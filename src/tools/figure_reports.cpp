@@ -133,6 +133,7 @@ std::size_t tierNameWidth(const FormOdds& form, std::size_t least) {
   return least;
 }
 
+constexpr std::string_view kRoundedOdds = "~ rounded to two places; the other odds are exact.\n";
 constexpr std::string_view kUnknownPrizes = "The prizes of this form are no longer known, so none is shown.";
 constexpr std::string_view kSameChance =
     "No way of picking numbers changes these odds: every combination has the same chance in every draw.";
@@ -242,10 +243,8 @@ std::string oddsText(const FormOdds& form, const ReportStyle& style) {
   const std::size_t nameWidth = tierNameWidth(form, 9);
   std::size_t oddsWidth = 0;
   std::vector<std::string> odds;
-  for (const PrizeTier& tier : chart.tiers)
-    odds.push_back(groupedDecimal(1 / tierChance(form.shape, tier), 2));
-  const double any = anyPrizeChance(form.shape, chart);
-  odds.push_back(groupedDecimal(1 / any, 2));
+  for (const PrizeTier& tier : chart.tiers) odds.push_back(oneInFigure(tierOdds(form.shape, tier)));
+  odds.push_back(oneInFigure(anyPrizeOdds(form.shape, chart)));
   for (const std::string& o : odds) oddsWidth = std::max(oddsWidth, o.size());
   std::size_t prizeWidth = 5;
   for (const PrizeTier& tier : chart.tiers)
@@ -265,8 +264,10 @@ std::string oddsText(const FormOdds& form, const ReportStyle& style) {
     }
     out += line + "\n";
   }
-  out +=
-      widest(nameWidth, "any prize") + "  1 in " + right(odds.back(), static_cast<int>(oddsWidth)) + "\n\n";
+  out += widest(nameWidth, "any prize") + "  1 in " + right(odds.back(), static_cast<int>(oddsWidth)) + "\n";
+  if (std::any_of(odds.begin(), odds.end(), [](const std::string& o) { return o.starts_with('~'); }))
+    out += kRoundedOdds;
+  out += "\n";
   if (!chart.priced()) return out + wrapped(kUnknownPrizes, style.width) + wrapped(kSameChance, style.width);
   const std::string unvalued = unvaluedKinds(chart);
   std::string value = "Expected value of the fixed prizes: " +

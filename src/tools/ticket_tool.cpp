@@ -240,6 +240,9 @@ int checkTickets(const TicketRequest& request, std::span<const DrawNumbers> draw
   }
   const auto plays =
       static_cast<std::int64_t>(draws.size()) * static_cast<std::int64_t>(request.tickets.size());
+  // Worked again from all the plays, so that the total carries no rounding of the sum.
+  for (std::size_t i = 0; i < total.size(); ++i)
+    total[i].expected = tierOdds(form.shape, form.chart->tiers[i]).expectedIn(plays);
   const std::optional<MoneyTally> money = moneyTally(*form.chart, total, plays);
   if (request.json && request.fromFile) {
     io.out << '\n';

@@ -21,7 +21,7 @@ TEST(Odds, EveryTierBestFirstWithTheAnyPrizeOdds) {
   EXPECT_NE(run.out.find("\n6          1 in 13,983,816.00\n5 + bonus  1 in  2,330,636.00\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("\nany prize  1 in          6.62\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nany prize  1 in         ~6.62\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("No way of picking numbers changes these odds"), std::string::npos);
   for (const auto& line : {"odds", "odds keno", "odds texas texas", "odds texas --csv"}) {
     const ToolRun bad = runTool(session, line);
@@ -35,6 +35,30 @@ TEST(Odds, EveryTierBestFirstWithTheAnyPrizeOdds) {
   EXPECT_EQ((*parsed)["tiers"].array().size(), 9u);
   EXPECT_TRUE((*parsed)["price"].isNull());
   EXPECT_TRUE((*parsed)["fixed_ev"].isNull());
+}
+
+// Of the classic Powerball's 54,979,155 outcomes 200 give four and the red ball: 1 in 274,895.775
+// exactly, which JSON writes in full and the text rounds to two places, saying so.
+TEST(Odds, JsonGivesTheExactFigureAndTheTextMarksWhatItRounds) {
+  TerminalSession session;
+  const ToolRun json = runTool(session, "--games classic odds powerball --json");
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  ASSERT_TRUE(lp::testing::parseJson(json.out)) << json.out;
+  for (const char* figure :
+       {"\"one_in\":54979155,", "\"one_in\":1249526.25,", "\"one_in\":274895.775,", "\"one_in\":6247.63125,"})
+    EXPECT_NE(json.out.find(figure), std::string::npos) << figure << "\n" << json.out;
+  const ToolRun today = runTool(session, "--games today odds powerball --json");
+  EXPECT_NE(today.out.find("\"one_in\":11688053.52,"), std::string::npos) << today.out;
+
+  const ToolRun text = runTool(session, "--games classic odds powerball");
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  for (const char* line :
+       {"\n5 + red ball   1 in 54,979,155.00\n", "\n5              1 in  1,249,526.25\n",
+        "\n4 + red ball   1 in   ~274,895.78\n", "\n4              1 in     ~6,247.63\n",
+        "\nany prize      1 in        ~34.93\n~ rounded to two places; the other odds are exact.\n"})
+    EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;
+  const ToolRun help = runTool(session, "odds --help");
+  EXPECT_EQ(help.out.find("exact odds"), std::string::npos) << help.out;
 }
 
 TEST(Odds, TodaysFormsCarryTheirPricesAndTheClassicOnesNone) {
