@@ -157,8 +157,9 @@ constexpr Subcommand kSubcommands[] = {
      .closing = "Exit status: 0 when the tickets were checked (with --latest: when a ticket\n"
                 "won a prize tier), 1 when none won (with --latest) or the history holds a\n"
                 "token that is not a number, 2 when the history or FILE is missing or cannot\n"
-                "be read, 64 for a bad command line, a ticket that could not be played or a\n"
-                "bad line of FILE (reported as FILE:LINE: why; then nothing is checked).\n",
+                "be read (with --latest also when the history holds no draw), 64 for a bad\n"
+                "command line, a ticket that could not be played or a bad line of FILE\n"
+                "(reported as FILE:LINE: why; then nothing is checked).\n",
      .work = runTicket},
     {.name = "update",
      .summary = "fetch the lotteries' results files and add the draws a history lacks",

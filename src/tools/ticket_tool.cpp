@@ -158,8 +158,9 @@ void writeLatestJson(std::ostream& out, const FormOdds& form, const TicketReques
 int checkLatest(const FormOdds& form, const TicketRequest& request, std::span<const DrawNumbers> draws,
                 ToolStreams io) {
   if (draws.empty()) {
-    io.err << "lottopick ticket: the history holds no draw\n";
-    return kToolProblems;
+    // No draw to check is no loss: 1 would tell a cron job that every ticket lost.
+    io.err << "lottopick ticket: the history holds no draw, so there is no latest draw to check\n";
+    return kToolUnreadable;
   }
   const int drawNumber = static_cast<int>(draws.size());
   bool anyWon = false;

@@ -113,6 +113,25 @@ TEST(TicketLatest, TheExitStatusSaysWhetherATicketWon) {
   EXPECT_EQ(missing.exitCode, 2);
 }
 
+// No draw is no latest draw: not the "no prize" of 1, which a cron job would read as a loss.
+TEST(TicketLatest, AHistoryWithoutADrawHasNoLatestDrawToCheck) {
+  TerminalSession session;
+  for (const char* history : {"", "\r\n", "1 2 3\r\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(history));
+    session.putFile("Lottery.dat", history);
+    for (const char* line :
+         {"ticket texas 1 2 3 4 5 6 --latest", "ticket texas 1 2 3 4 5 6 --latest --json"}) {
+      const ToolRun run = runTool(session, line);
+      EXPECT_EQ(run.exitCode, 2) << line;
+      EXPECT_EQ(run.out, "") << line;
+      EXPECT_EQ(run.err,
+                "lottopick ticket: the history holds no draw, so there is no latest draw to check\n");
+    }
+  }
+  const ToolRun all = runTool(session, "ticket texas 1 2 3 4 5 6");
+  EXPECT_EQ(all.exitCode, 0) << "every draw of none checked: " << all.err;
+}
+
 TEST(StatsTest, TheRealHistoriesTestedInWordsAndJsonAgree) {
   const std::filesystem::path shared = LOTTOPICK_SHARED_DATA;
   if (!std::filesystem::exists(shared / "texas-real.dat"))
