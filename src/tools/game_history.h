@@ -20,7 +20,9 @@ struct GameHistory {
 };
 
 // How reading a game's history ended.
-enum class HistoryStatus : std::uint8_t { Read, Missing, Unreadable };
+// Unlisted: not there as the game spells it, in a folder that may not be listed to look for
+// it in another letter case, so the program cannot tell whether it is there.
+enum class HistoryStatus : std::uint8_t { Read, Missing, Unreadable, Unlisted };
 
 struct HistoryLookup {
   HistoryStatus status = HistoryStatus::Missing;

@@ -38,23 +38,6 @@ class ImportGuard : public ::testing::TestWithParam<GuardCase> {
   TerminalSession s;
 };
 
-// The tool run as that user, its output in the session folder as runTool leaves it.
-ToolRun runToolAs(const TerminalSession& s, const OtherUser& user, const std::string& program,
-                  const std::string& args) {
-  const std::string command = "cd '" + s.directory().string() + "' && '" + program + "' " + args +
-                              " < /dev/null > tool.out 2> tool.err";
-  const pid_t child = fork();
-  if (child == 0) {
-    becomeUser(user);
-    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.readFile("tool.out").value_or(""),
-          s.readFile("tool.err").value_or("")};
-}
-
 std::vector<std::string> namesIn(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "terminal_session.h"
+#include "tool_steps.h"
 
 namespace e2e {
 
@@ -92,6 +93,23 @@ inline std::string runAsUser(TerminalSession& s, const OtherUser& user) {
   s.setProgram(*program);
   s.setChildSetup([user] { becomeUser(user); });
   return "";
+}
+
+// The tool run as that user from the session's folder, its output there as runTool leaves it.
+inline ToolRun runToolAs(const TerminalSession& s, const OtherUser& user, const std::string& program,
+                         const std::string& args) {
+  const std::string command = "cd '" + s.directory().string() + "' && '" + program + "' " + args +
+                              " < /dev/null > tool.out 2> tool.err";
+  const pid_t child = fork();
+  if (child == 0) {
+    becomeUser(user);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.readFile("tool.out").value_or(""),
+          s.readFile("tool.err").value_or("")};
 }
 
 }  // namespace e2e
