@@ -44,4 +44,13 @@ bool folderListable() {
   return true;
 }
 
+std::optional<std::string> firstSpelledHere(std::span<const std::string_view> names) {
+  for (const std::string_view name : names) {
+    const std::string spelled(name);
+    struct stat info {};
+    if (lstat(spelled.c_str(), &info) == 0) return spelled;
+  }
+  return std::nullopt;
+}
+
 }  // namespace lp

@@ -2,6 +2,8 @@
 // Names in the current folder, matched as the program matches them: without regard to
 // letter case.
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,5 +17,8 @@ std::string resolveName(std::string_view name);
 std::vector<std::string> namesMatching(std::string_view name);
 // Whether the current directory may be listed; when not, a name is only found as spelled.
 bool folderListable();
+// The first of the names that is in the current directory exactly as spelled, or none; for a
+// folder that may not be listed, where that is the only way to find a name.
+std::optional<std::string> firstSpelledHere(std::span<const std::string_view> names);
 
 }  // namespace lp

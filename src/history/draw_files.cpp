@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -70,12 +71,24 @@ void showDrawLimit(Game game, std::string_view holds, std::string_view outcome) 
   waitForAnyKey();
 }
 
+std::vector<std::string_view> historySpellings(const GameProfile& profile, std::string_view first) {
+  std::vector<std::string_view> names{first};
+  for (const std::string_view name : {profile.loadName, profile.replaceName, profile.printName})
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  return names;
+}
+
+std::string historyName(const GameProfile& profile, std::string_view preferred) {
+  if (folderListable()) return std::string(preferred);
+  return firstSpelledHere(historySpellings(profile, preferred)).value_or(std::string(preferred));
+}
+
 bool loadDraws(Game game) {
   const GameProfile& profile = profileOf(game);
   drawCount = 0;
   workValueCount = 0;
   // The history is opened first: when it is missing, the work file is not touched.
-  openForReading(dataFile, profile.loadName);
+  openForReading(dataFile, historyName(profile, profile.loadName));
   visitFiles = VisitFiles{identityOf(dataFile.fd), {}, 0, 0};
   openForWriting(workFile, kWorkFileName);
   visitFiles.work = identityOf(workFile.fd);
@@ -174,7 +187,7 @@ ExitReport replaceDataFile(Game game) {
   if (!holdsWhatWasWritten(work, written)) failWith(kAccessDenied, SubjectKind::WorkFileAtExit, work);
 
   // Found again by name: a history renamed meanwhile in letter case only is still the one.
-  const std::string history = resolveName(profile.loadName);
+  const std::string history = resolveName(historyName(profile, profile.loadName));
   ExitReport report{ExitOutcome::Replaced, drawCount - visitFiles.loadedDraws, history};
   const FileIdentity historyNow = identityAt(history);
   check(replacementRefusal(history), history, work, profile.loadName);

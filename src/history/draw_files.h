@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/channel.h"
 #include "files/file_replace.h"
@@ -37,6 +38,14 @@ void showDrawLimit(Game game, std::string_view holds, std::string_view outcome);
 // Reads the game's history into the table and writes the work copy. False, with both
 // channels closed and no work file left, when the history has more draws than kDrawLimit.
 bool loadDraws(Game game);
+
+// The game's own spellings of its history's name, `first` first and each once: the name it
+// loads, the one EXIT gives it and the one the printout opens.
+std::vector<std::string_view> historySpellings(const GameProfile& profile, std::string_view first);
+// The name to open the game's history by: `preferred`, matched later without regard to case;
+// but where the folder may not be listed, so that no name can be matched so, the first of
+// the game's own spellings that is there as spelled.
+std::string historyName(const GameProfile& profile, std::string_view preferred);
 // What a visit loaded, so that EXIT can tell whether the files are still the ones it had.
 struct VisitFiles {
   FileIdentity history;           // the history as it was opened

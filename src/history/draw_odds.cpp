@@ -11,20 +11,47 @@ double choose(int n, int k) {
   return value;
 }
 
-double matchChance(const DrawShape& shape, int main, std::optional<bool> extra) {
+std::int64_t countChoices(int n, int k) {
+  if (k < 0 || k > n) return 0;
+  if (k > n - k) k = n - k;
+  std::int64_t value = 1;
+  for (int i = 1; i <= k; ++i) value = value * (n - k + i) / i;
+  return value;
+}
+
+namespace {
+// The extra ball's choices once the main numbers are drawn.
+std::int64_t extraChoices(const DrawShape& shape) {
+  switch (shape.extra) {
+    case ExtraBall::None: break;
+    case ExtraBall::Bonus: return shape.mainMax - shape.mainCount;
+    case ExtraBall::OwnDrum: return shape.extraMax;
+  }
+  return 1;
+}
+}  // namespace
+
+std::int64_t drawOutcomes(const DrawShape& shape) {
+  return countChoices(shape.mainMax, shape.mainCount) * extraChoices(shape);
+}
+
+Chance matchOdds(const DrawShape& shape, int main, std::optional<bool> extra) {
   const int k = shape.mainCount;
   const int n = shape.mainMax;
-  const double all = choose(n, k);
-  const double ways = choose(k, main) * choose(n - k, k - main);
-  if (!extra || shape.extra == ExtraBall::None) return extra.value_or(false) ? 0 : ways / all;
-  if (shape.extra == ExtraBall::Bonus) {
+  const std::int64_t mains = countChoices(k, main) * countChoices(n - k, k - main);
+  const std::int64_t choices = extraChoices(shape);
+  std::int64_t extras = choices;  // the extra ball either way
+  if (shape.extra == ExtraBall::None) extras = extra.value_or(false) ? 0 : 1;
+  else if (extra && shape.extra == ExtraBall::Bonus)
     // The bonus is one of the n - k numbers not drawn as main numbers: among the ticket's
     // k - main unmatched numbers, or among the rest.
-    const double split = *extra ? choose(n - k - 1, k - main - 1) : choose(n - k - 1, k - main);
-    return choose(k, main) * split / all;
-  }
-  const double r = shape.extraMax;
-  return ways / all * (*extra ? 1 / r : (r - 1) / r);
+    extras = *extra ? k - main : n - k - (k - main);
+  else if (extra) extras = *extra ? 1 : choices - 1;
+  return {mains * extras, drawOutcomes(shape)};
+}
+
+double matchChance(const DrawShape& shape, int main, std::optional<bool> extra) {
+  return matchOdds(shape, main, extra).value();
 }
 
 std::string drawWords(const DrawShape& shape, std::string_view extraWord) {

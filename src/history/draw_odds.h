@@ -3,6 +3,7 @@
 // ticket of k numbers against k numbers drawn from 1 to n, and an extra ball drawn either
 // from the numbers left in the same drum (a bonus) or from a drum of its own.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +14,27 @@ namespace lp {
 
 // C(n, k); 0 where k is below 0 or above n.
 double choose(int n, int k);
+std::int64_t countChoices(int n, int k);  // the same, counted exactly
+
+// A chance counted exactly: `ways` of the draw's `outcomes`, every outcome as likely. Both
+// stay far below 2^53, so each figure below is the double nearest the exact ratio.
+struct Chance {
+  std::int64_t ways = 0;
+  std::int64_t outcomes = 1;
+  double value() const { return static_cast<double>(ways) / static_cast<double>(outcomes); }
+  double oneIn() const { return static_cast<double>(outcomes) / static_cast<double>(ways); }
+  // How often it is expected to come up in that many draws.
+  double expectedIn(std::int64_t draws) const {
+    return static_cast<double>(draws * ways) / static_cast<double>(outcomes);
+  }
+};
+
+// Every way a draw can come out: its main numbers, then the extra ball among those it can be.
+std::int64_t drawOutcomes(const DrawShape& shape);
 
 // The chance that a ticket matches exactly `main` of a draw's main numbers and, where
 // `extra` says so, the extra ball (true) or not (false); none: either.
+Chance matchOdds(const DrawShape& shape, int main, std::optional<bool> extra);
 double matchChance(const DrawShape& shape, int main, std::optional<bool> extra);
 
 // "6 of 50", "6 of 49 and a bonus drawn from the 43 left", "5 of 45 and a red ball of 1 to 45

@@ -109,7 +109,7 @@ void printHistoryMenu() {
   } while (!chosenGame(readKey(), game));
   if (refuseCaseTwins(profileOf(game).printName) || refuseForeignHistory(game)) return;
   // Between visits the data-file channel is free.
-  openForReading(dataFile, profileOf(game).printName);
+  openForReading(dataFile, historyName(profileOf(game), profileOf(game).printName));
   beginPrintout();
   printHistory(dataFile, game);
   endPrintout();

@@ -90,21 +90,39 @@ const PrizeTier* tierWon(const PrizeChart& chart, int main, bool extraMatched) {
   return found == chart.tiers.end() ? nullptr : &*found;
 }
 
-double tierChance(const DrawShape& shape, const PrizeTier& tier) {
-  return matchChance(shape, tier.main, tier.extra);
+Chance tierOdds(const DrawShape& shape, const PrizeTier& tier) {
+  return matchOdds(shape, tier.main, tier.extra);
 }
+
+Chance anyPrizeOdds(const DrawShape& shape, const PrizeChart& chart) {
+  // The tiers never overlap, and all count the same outcomes.
+  Chance any{0, drawOutcomes(shape)};
+  for (const PrizeTier& tier : chart.tiers) any.ways += tierOdds(shape, tier).ways;
+  return any;
+}
+
+double tierChance(const DrawShape& shape, const PrizeTier& tier) { return tierOdds(shape, tier).value(); }
 
 double anyPrizeChance(const DrawShape& shape, const PrizeChart& chart) {
-  double chance = 0;
-  for (const PrizeTier& tier : chart.tiers) chance += tierChance(shape, tier);
-  return chance;
+  return anyPrizeOdds(shape, chart).value();
 }
 
-double fixedValueCents(const DrawShape& shape, const PrizeChart& chart) {
-  double value = 0;
+namespace {
+// The fixed prizes over every outcome of a draw, in cents: a whole number.
+std::int64_t fixedPrizeCents(const DrawShape& shape, const PrizeChart& chart) {
+  std::int64_t cents = 0;
   for (const PrizeTier& tier : chart.tiers)
-    if (tier.kind == PrizeKind::Fixed) value += tierChance(shape, tier) * static_cast<double>(tier.cents);
-  return value;
+    if (tier.kind == PrizeKind::Fixed) cents += tierOdds(shape, tier).ways * tier.cents;
+  return cents;
+}
+}  // namespace
+
+double fixedValueCents(const DrawShape& shape, const PrizeChart& chart) {
+  return static_cast<double>(fixedPrizeCents(shape, chart)) / static_cast<double>(drawOutcomes(shape));
+}
+
+double fixedValue(const DrawShape& shape, const PrizeChart& chart) {
+  return static_cast<double>(fixedPrizeCents(shape, chart)) / static_cast<double>(drawOutcomes(shape) * 100);
 }
 
 std::string moneyText(const PrizeChart& chart, std::int64_t cents) {
@@ -128,6 +146,17 @@ std::string groupedDecimal(double value, int decimals) {
 
 std::string oneInText(double chance) {
   return chance > 0 ? "1 in " + groupedDecimal(1 / chance, 2) : "never";
+}
+
+std::string oneInFigure(const Chance& chance) {
+  if (chance.ways <= 0) return "never";
+  // outcomes / ways in hundredths, rounded half up, in whole numbers.
+  const std::int64_t hundredths = chance.outcomes * 100;
+  const std::int64_t rounded = (2 * hundredths + chance.ways) / (2 * chance.ways);
+  const std::int64_t part = rounded % 100;
+  std::string text(hundredths % chance.ways == 0 ? "" : "~");
+  text.append(grouped(std::to_string(rounded / 100))).append(part < 10 ? ".0" : ".");
+  return text.append(std::to_string(part));
 }
 
 std::string_view prizeKindWords(PrizeKind kind) { return kKindWords[static_cast<std::size_t>(kind)]; }

@@ -53,9 +53,13 @@ const PrizeTier* tierWon(const PrizeChart& chart, int main, bool extraMatched);
 
 // The chance of winning the tier in one play, of winning any tier, and what the fixed prizes
 // are worth a play on average, in cents (jackpots, pool shares and Free Plays left out).
+Chance tierOdds(const DrawShape& shape, const PrizeTier& tier);
+Chance anyPrizeOdds(const DrawShape& shape, const PrizeChart& chart);
 double tierChance(const DrawShape& shape, const PrizeTier& tier);
 double anyPrizeChance(const DrawShape& shape, const PrizeChart& chart);
 double fixedValueCents(const DrawShape& shape, const PrizeChart& chart);
+// The same in the currency's units, worked from the exact counts in one division.
+double fixedValue(const DrawShape& shape, const PrizeChart& chart);
 
 // "$1,000,000", "CA$5", "$0.32", "-$1,092": whole amounts without cents.
 std::string moneyText(const PrizeChart& chart, std::int64_t cents);
@@ -64,6 +68,10 @@ std::string moneyText(const PrizeChart& chart, std::int64_t cents);
 std::string groupedDecimal(double value, int decimals);
 // "1 in 24.87" for a chance of 1/24.87; "never" for a chance of 0.
 std::string oneInText(double chance);
+// The N of "1 in N" to two places from the exact counts, its thousands grouped:
+// "13,983,816.00", "1,249,526.25"; rounded half up and marked "~" where two places do not
+// hold it exactly: "~274,895.78" for 274,895.775, "~55,491.33" for 166,474/3.
+std::string oneInFigure(const Chance& chance);
 
 // "jackpot", "fixed", "pool share", "Free Play".
 std::string_view prizeKindWords(PrizeKind kind);

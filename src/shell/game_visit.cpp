@@ -49,7 +49,7 @@ void gameVisit(Game game) {
   if (refuseCaseTwins(profile.loadName) || refuseForeignHistory(game)) return;
   // Held from the load to the end of EXIT, and let go by the system however the program ends.
   HistoryLocks locks;
-  const LockAttempt attempt = locks.tryLock(resolveName(profile.loadName));
+  const LockAttempt attempt = locks.tryLock(resolveName(historyName(profile, profile.loadName)));
   if (!attempt.taken) {
     if (attempt.error == 0) {
       showFolderInUse(attempt.holderPid, attempt.path);

@@ -239,12 +239,20 @@ int runCheck(const CommandCall& call, ToolStreams io) {
   if (!named) games.assign(kMenuOrder.begin(), kMenuOrder.end());
 
   int code = kToolSuccess;
-  int found = 0;  // histories there, read or not
+  int found = 0;     // histories there, read or not
+  int unlisted = 0;  // not there as spelled, in a folder that may not be listed
   const bool json = call.has("--json");
   JsonWriter writer(io.out);
   if (json) writer.beginArray();
   for (Game game : games) {
     const HistoryLookup lookup = readGameHistory(game);
+    if (lookup.status == HistoryStatus::Unlisted) {
+      // It may be there in another letter case: said so, but no fault of a history read.
+      io.err << "lottopick check: " << lookup.history.path << ": " << lookup.reason << "\n";
+      ++unlisted;
+      if (named) code = kToolUnreadable;
+      continue;
+    }
     if (lookup.status == HistoryStatus::Missing) {
       if (!named) continue;
       io.err << "lottopick check: " << profileOf(game).loadName << ": no such history in this folder\n";
@@ -281,6 +289,7 @@ int runCheck(const CommandCall& call, ToolStreams io) {
     writer.endArray();
     io.out << "\n";
   }
+  if (!named && found == 0 && unlisted > 0) return kToolUnreadable;
   if (!named && found == 0) {
     io.err << "lottopick check: no history in this folder (";
     for (const Game game : kMenuOrder)

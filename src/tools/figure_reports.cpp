@@ -133,6 +133,7 @@ std::size_t tierNameWidth(const FormOdds& form, std::size_t least) {
   return least;
 }
 
+constexpr std::string_view kRoundedOdds = "~ rounded to two places; the other odds are exact.\n";
 constexpr std::string_view kUnknownPrizes = "The prizes of this form are no longer known, so none is shown.";
 constexpr std::string_view kSameChance =
     "No way of picking numbers changes these odds: every combination has the same chance in every draw.";
@@ -242,10 +243,8 @@ std::string oddsText(const FormOdds& form, const ReportStyle& style) {
   const std::size_t nameWidth = tierNameWidth(form, 9);
   std::size_t oddsWidth = 0;
   std::vector<std::string> odds;
-  for (const PrizeTier& tier : chart.tiers)
-    odds.push_back(groupedDecimal(1 / tierChance(form.shape, tier), 2));
-  const double any = anyPrizeChance(form.shape, chart);
-  odds.push_back(groupedDecimal(1 / any, 2));
+  for (const PrizeTier& tier : chart.tiers) odds.push_back(oneInFigure(tierOdds(form.shape, tier)));
+  odds.push_back(oneInFigure(anyPrizeOdds(form.shape, chart)));
   for (const std::string& o : odds) oddsWidth = std::max(oddsWidth, o.size());
   std::size_t prizeWidth = 5;
   for (const PrizeTier& tier : chart.tiers)
@@ -265,8 +264,10 @@ std::string oddsText(const FormOdds& form, const ReportStyle& style) {
     }
     out += line + "\n";
   }
-  out +=
-      widest(nameWidth, "any prize") + "  1 in " + right(odds.back(), static_cast<int>(oddsWidth)) + "\n\n";
+  out += widest(nameWidth, "any prize") + "  1 in " + right(odds.back(), static_cast<int>(oddsWidth)) + "\n";
+  if (std::any_of(odds.begin(), odds.end(), [](const std::string& o) { return o.starts_with('~'); }))
+    out += kRoundedOdds;
+  out += "\n";
   if (!chart.priced()) return out + wrapped(kUnknownPrizes, style.width) + wrapped(kSameChance, style.width);
   const std::string unvalued = unvaluedKinds(chart);
   std::string value = "Expected value of the fixed prizes: " +
@@ -329,9 +330,20 @@ std::string randomnessText(Game game, const RandomnessReport& report, const Repo
   std::string out =
       std::string(profile.title) + ": " + draws(report.draws) + ", tested for evenly drawn numbers\n\n";
   if (!report.main.figures) return out + "The history holds no draw to test.\n";
+  const std::string extraName(extraBallName(game));
+  const bool extraTested = report.extra && !report.extra->tooShort;
+  const bool extraShort = report.extra && report.extra->tooShort;
+  if (report.main.tooShort) {
+    std::string why =
+        "The history is too short to test: the test holds only where each number is expected to come up " +
+        std::to_string(kLeastExpectedCount) + " times or more, and that takes " +
+        std::to_string(report.main.drawsNeeded) + " draws or more";
+    if (extraShort) why += " (the " + extraName + ": " + std::to_string(report.extra->drawsNeeded) + ")";
+    return out + wrapped(why + ".", style.width);
+  }
   std::vector<std::pair<std::string, const ChiSquareTest*>> rows{
       {"main numbers 1 to " + std::to_string(report.main.top), &report.main}};
-  if (report.extra)
+  if (extraTested)
     rows.push_back(
         {std::string(extraBallName(game)) + " 1 to " + std::to_string(report.extra->top), &*report.extra});
   std::size_t nameWidth = 0;
@@ -350,13 +362,15 @@ std::string randomnessText(Game game, const RandomnessReport& report, const Repo
   out += "\n";
   std::string meaning = "Numbers drawn fairly come up as unevenly as these, or more, in " +
                         percentText(report.main.figures->pValue) + " of histories of " + draws(report.draws);
-  if (report.extra)
-    meaning +=
-        " (the " + std::string(extraBallName(game)) + ": " + percentText(report.extra->figures->pValue) + ")";
+  if (extraTested) meaning += " (the " + extraName + ": " + percentText(report.extra->figures->pValue) + ")";
   meaning += least < 0.01
                  ? ", so seldom that these draws may not have been fair, or the history holds mistakes."
                  : ", so this history gives no sign that any number is favoured.";
   out += wrapped(meaning, style.width);
+  if (extraShort)
+    out += wrapped("The " + extraName + " is not tested: the history is too short, as that takes " +
+                       std::to_string(report.extra->drawsNeeded) + " draws or more.",
+                   style.width);
   out += wrapped(
       "Every combination has the same chance in every draw, whatever came before, so no number is "
       "\"due\".",

@@ -11,6 +11,7 @@
 
 #include "files/folder_names.h"
 #include "history/foreign_history.h"
+#include "history/draw_files.h"
 
 namespace lp::tools {
 
@@ -47,14 +48,25 @@ std::string_view kindOf(mode_t mode) {
 
 HistoryLookup readGameHistory(Game game) {
   HistoryLookup lookup;
-  lookup.history.path = resolveName(profileOf(game).loadName);
+  const GameProfile& profile = profileOf(game);
+  lookup.history.path = resolveName(historyName(profile, profile.loadName));
   if (const ForeignHistory foreign = foreignHistoryOf(game); foreign.form != nullptr) {
     lookup.status = HistoryStatus::Refused;
     lookup.reason = foreignHistoryText(foreign, game);
     return lookup;
   }
   struct stat info {};
-  if (::stat(lookup.history.path.c_str(), &info) != 0 && errno == ENOENT) return lookup;
+  if (::stat(lookup.history.path.c_str(), &info) != 0 && errno == ENOENT) {
+    if (!folderListable()) {
+      lookup.status = HistoryStatus::Unlisted;
+      std::string spellings;
+      for (const std::string_view name : historySpellings(profile, profile.loadName))
+        spellings.append(spellings.empty() ? "" : " or ").append(name);
+      lookup.reason = "not in this folder as " + spellings +
+                      ", and this folder may not be listed to look for it in another letter case";
+    }
+    return lookup;
+  }
   lookup.status = HistoryStatus::Unreadable;
   // Without waiting: a named pipe would block the open until a writer came.
   const int fd = ::open(lookup.history.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -91,7 +103,7 @@ ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io) {
     found.code = kToolUnreadable;
     return found;
   }
-  if (lookup.status == HistoryStatus::Unreadable) {
+  if (lookup.status == HistoryStatus::Unreadable || lookup.status == HistoryStatus::Unlisted) {
     io.err << "lottopick " << tool << ": " << lookup.history.path << ": " << lookup.reason << "\n";
     found.code = kToolUnreadable;
     return found;

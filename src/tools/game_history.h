@@ -19,9 +19,11 @@ struct GameHistory {
   HistoryDraws records;
 };
 
-// How reading a game's history ended. Refused: it comes down to another form's history
-// (foreignHistoryOf), and was not opened.
-enum class HistoryStatus : std::uint8_t { Read, Missing, Unreadable, Refused };
+// How reading a game's history ended.
+// Refused: it comes down to another form's history (foreignHistoryOf), and was not opened.
+// Unlisted: not there as the game spells it, in a folder that may not be listed to look for
+// it in another letter case, so the program cannot tell whether it is there.
+enum class HistoryStatus : std::uint8_t { Read, Missing, Unreadable, Refused, Unlisted };
 
 struct HistoryLookup {
   HistoryStatus status = HistoryStatus::Missing;

@@ -360,7 +360,7 @@ int Import::run() {
   // Held until the history is replaced, so that a game visit never works on it meanwhile.
   HistoryLocks locks;
   if (!request_.dryRun) {
-    const LockAttempt attempt = locks.tryLock(resolveName(profile.loadName));
+    const LockAttempt attempt = locks.tryLock(resolveName(historyName(profile, profile.loadName)));
     if (!attempt.taken && attempt.error != 0) {
       const LockFailure failure = lockFailureOf(attempt);
       return refuse(plainWords(failure.code, {failure.kind, attempt.path, {}}) + " Nothing changed.");
@@ -381,12 +381,13 @@ int Import::run() {
   }
 
   // Under the visit's rules: only a plain file the user may write is replaced.
-  const std::string entry = resolveName(profile.loadName);
+  const std::string entry = resolveName(historyName(profile, profile.loadName));
   if (const std::string refusal = historyRefusal(entry); !refusal.empty()) return refuse(refusal);
   // Taken before the history is read: a change by another program from here on is seen.
   const FileIdentity before = identityAt(entry);
   const HistoryLookup lookup = readGameHistory(game);
-  if (lookup.status == HistoryStatus::Unreadable || lookup.status == HistoryStatus::Refused)
+  if (lookup.status == HistoryStatus::Unreadable || lookup.status == HistoryStatus::Refused ||
+      lookup.status == HistoryStatus::Unlisted)
     return refuse(lookup.history.path + ": " + lookup.reason + "; nothing changed");
   const bool exists = lookup.status == HistoryStatus::Read;
   const std::string path = exists ? lookup.history.path : std::string(profile.loadName);

@@ -23,7 +23,7 @@ void writeOddsJson(std::ostream& out, Game game, const FormOdds& form) {
     json.beginObject();
     writeTierKey(json, form, tier);
     json.key("one_in");
-    json.decimal(1 / tierChance(form.shape, tier));
+    json.decimal(tierOdds(form.shape, tier).oneIn());
     writePrize(json, chart, &tier);
     json.endObject();
   }
@@ -31,9 +31,9 @@ void writeOddsJson(std::ostream& out, Game game, const FormOdds& form) {
   json.endArray();
   json.breakLine();
   json.key("any_prize_one_in");
-  json.decimal(1 / anyPrizeChance(form.shape, chart));
+  json.decimal(anyPrizeOdds(form.shape, chart).oneIn());
   json.key("fixed_ev");
-  chart.priced() ? json.decimal(fixedValueCents(form.shape, chart) / 100) : json.null();
+  chart.priced() ? json.decimal(fixedValue(form.shape, chart)) : json.null();
   json.endObject();
   out << '\n';
 }

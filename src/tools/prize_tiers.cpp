@@ -25,7 +25,7 @@ std::vector<TierTally> tierTallies(const FormOdds& form, const TicketSummary& su
       const auto& [without, with] = summary.matches[static_cast<std::size_t>(tier.main)];
       tally.count = tier.extra ? (*tier.extra ? with : without) : without + with;
     }
-    tally.expected = summary.draws * tierChance(form.shape, tier);
+    tally.expected = tierOdds(form.shape, tier).expectedIn(summary.draws);
     tallies.push_back(tally);
   }
   return tallies;

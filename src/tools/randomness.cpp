@@ -17,7 +17,11 @@ std::vector<int> countsOf(std::span<const NumberFigures> numbers) {
 ChiSquareTest evenCountsTest(std::span<const int> counts, int draws, int perDraw) {
   const int n = static_cast<int>(counts.size());
   ChiSquareTest test{n, n - 1, std::nullopt};
-  if (draws <= 0 || n < 2 || perDraw < 1 || perDraw >= n) return test;
+  if (n < 2 || perDraw < 1 || perDraw >= n) return test;
+  // draws * perDraw / n >= 5, in whole numbers.
+  test.drawsNeeded = (kLeastExpectedCount * n + perDraw - 1) / perDraw;
+  test.tooShort = draws < test.drawsNeeded;
+  if (draws <= 0) return test;
   const double expected = static_cast<double>(draws) * perDraw / n;
   double pearson = 0;
   for (const int count : counts) pearson += (count - expected) * (count - expected) / expected;

@@ -17,10 +17,16 @@ struct ChiSquareFigures {
   double pValue = 1;  // the chance of a statistic at least this large if every number is as likely
 };
 
+// The chi-square law stands for Pearson's sum only where each count is expected to be 5 or
+// more; below that a p-value would mislead.
+inline constexpr int kLeastExpectedCount = 5;
+
 struct ChiSquareTest {
   int top = 0;  // the numbers tested run from 1 to top
   int df = 0;
   std::optional<ChiSquareFigures> figures;  // none without draws
+  int drawsNeeded = 0;                      // the fewest draws that give each number an expected count of 5
+  bool tooShort = false;                    // fewer draws than that: the figures are no test
 };
 
 // counts[i]: the draws number i + 1 came up in, over `draws` draws of `perDraw` different

@@ -83,15 +83,19 @@ void writeStatsJson(std::ostream& out, Game game, const DrawStats& stats) {
   out << '\n';
 }
 
+// A history too short to test gives no figures, as none of them would mean anything.
 void writeTestFigures(JsonWriter& json, const ChiSquareTest& test) {
+  const ChiSquareFigures* figures = test.figures && !test.tooShort ? &*test.figures : nullptr;
   json.beginObject();
   json.key("statistic");
-  test.figures ? json.decimal(test.figures->statistic) : json.null();
+  figures ? json.decimal(figures->statistic) : json.null();
   json.key("pearson");
-  test.figures ? json.decimal(test.figures->pearson) : json.null();
+  figures ? json.decimal(figures->pearson) : json.null();
   json.field("df", test.df);
   json.key("p_value");
-  test.figures ? json.decimal(test.figures->pValue) : json.null();
+  figures ? json.decimal(figures->pValue) : json.null();
+  json.field("too_short", test.tooShort);
+  json.field("draws_needed", test.drawsNeeded);
   json.endObject();
 }
 

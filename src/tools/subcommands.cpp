@@ -73,7 +73,8 @@ constexpr std::array<OptionRow, 3> kStatsOptions{{
              "times (n - 1) / (n - k) for drawing k of n without\n"
              "replacement, against the chi-square law of n - 1 degrees\n"
              "of freedom, with its p-value; the bonus or red ball apart,\n"
-             "over its own range"},
+             "over its own range; a history too short for the test\n"
+             "(each number expected fewer than 5 times) is said to be so"},
     {.name = "--json", .help = "one JSON object instead, for scripts"},
 }};
 
@@ -192,8 +193,9 @@ constexpr Subcommand kSubcommands[] = {
      .closing = "Exit status: 0 when the tickets were checked (with --latest: when a ticket\n"
                 "won a prize tier), 1 when none won (with --latest) or the history holds a\n"
                 "token that is not a number, 2 when the history or FILE is missing or cannot\n"
-                "be read, 64 for a bad command line, a ticket that could not be played or a\n"
-                "bad line of FILE (reported as FILE:LINE: why; then nothing is checked).\n",
+                "be read (with --latest also when the history holds no draw), 64 for a bad\n"
+                "command line, a ticket that could not be played or a bad line of FILE\n"
+                "(reported as FILE:LINE: why; then nothing is checked).\n",
      .work = runTicket},
     {.name = "update",
      .summary = "fetch the lotteries' results files and add the draws a history lacks",
@@ -215,15 +217,16 @@ constexpr Subcommand kSubcommands[] = {
                 "a game could not be (the others are still updated), 64 for a bad command line.\n",
      .work = runUpdate},
     {.name = "odds",
-     .summary = "the exact odds of every prize tier, and what a play is worth",
+     .summary = "the odds of every prize tier, and what a play is worth",
      .words = {.usage = "GAME"},
      .options = kOddsOptions,
      .about = "Show every prize tier of GAME (canadian, powerball or texas), best first, with\n"
               "the odds of winning it in one play as \"1 in N\", its prize and its kind; then\n"
               "the odds of winning any prize, the price of a play and the expected value of\n"
               "the fixed prizes (a jackpot, a pool share and a Free Play count as no money\n"
-              "there). The odds are exact, from the numbers drawn and the numbers a ticket\n"
-              "holds; no way of picking numbers changes them.\n"
+              "there). The odds are counted exactly, from the numbers drawn and the numbers a\n"
+              "ticket holds; one marked ~ is rounded to two places (--json gives each in\n"
+              "full). No way of picking numbers changes them.\n"
               "The classic forms of the games show no price and no prizes: they are no longer\n"
               "known.\n",
      .closing = "Exit status: 0 when the odds were written, 64 for a bad command line.\n",

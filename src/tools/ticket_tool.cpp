@@ -158,8 +158,9 @@ void writeLatestJson(std::ostream& out, const FormOdds& form, const TicketReques
 int checkLatest(const FormOdds& form, const TicketRequest& request, std::span<const DrawNumbers> draws,
                 ToolStreams io) {
   if (draws.empty()) {
-    io.err << "lottopick ticket: the history holds no draw\n";
-    return kToolProblems;
+    // No draw to check is no loss: 1 would tell a cron job that every ticket lost.
+    io.err << "lottopick ticket: the history holds no draw, so there is no latest draw to check\n";
+    return kToolUnreadable;
   }
   const int drawNumber = static_cast<int>(draws.size());
   bool anyWon = false;
@@ -240,6 +241,9 @@ int checkTickets(const TicketRequest& request, std::span<const DrawNumbers> draw
   }
   const auto plays =
       static_cast<std::int64_t>(draws.size()) * static_cast<std::int64_t>(request.tickets.size());
+  // Worked again from all the plays, so that the total carries no rounding of the sum.
+  for (std::size_t i = 0; i < total.size(); ++i)
+    total[i].expected = tierOdds(form.shape, form.chart->tiers[i]).expectedIn(plays);
   const std::optional<MoneyTally> money = moneyTally(*form.chart, total, plays);
   if (request.json && request.fromFile) {
     io.out << '\n';

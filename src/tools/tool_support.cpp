@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "files/channel.h"
@@ -216,6 +217,8 @@ void JsonWriter::null() {
 }
 
 void JsonWriter::decimal(double value) {
+  // JSON has no infinity and no NaN.
+  if (!std::isfinite(value)) return null();
   separate();
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value);

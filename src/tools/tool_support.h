@@ -70,7 +70,9 @@ class JsonWriter {
   void number(long long value);
   void flag(bool value);
   void null();
-  void decimal(double value);  // the shortest text that reads back as the same value
+  // The shortest text that reads back as the same double (274895.775, not 274895.77499999997);
+  // null for an infinity or a NaN, which JSON cannot hold.
+  void decimal(double value);
   // A key and its value in one: text, a whole number, a flag or a decimal, by the value's type.
   template <class Value>
   void field(std::string_view name, const Value& value) {

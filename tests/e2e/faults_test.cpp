@@ -114,10 +114,10 @@ TEST_P(FaultTest, StopsWithTheCodeAndItsReportAndLeavesTheHistory) {
     // The superuser reads and writes past any permission: the program then runs as nobody.
     if (geteuid() == 0) {
       const auto nobody = findNobody();
-      if (!nobody || !mayRunProgram(*nobody))
-        GTEST_SKIP() << "run as root, and user nobody cannot run the program";
+      if (!nobody) GTEST_SKIP() << "run as root, and there is no user nobody to run the program as";
+      if (const std::string why = runAsUser(s, *nobody); !why.empty())
+        GTEST_SKIP() << "run as root, and " << why;
       fs::permissions(s.directory(), fs::perms::all);
-      s.setChildSetup([user = *nobody] { becomeUser(user); });
     }
     if (c.historyUnreadable) fs::permissions(s.directory() / "Lottery.dat", fs::perms::none);
     if (c.folderReadOnly)
@@ -163,13 +163,13 @@ TEST(ForeignHistoryTest, ExitStopsWith005AndLeavesAHistoryTheUserMayNotWrite) {
   if (geteuid() != 0)
     GTEST_SKIP() << "only the superuser can run the program as another user than the history's";
   const auto nobody = findNobody();
-  if (!nobody || !mayRunProgram(*nobody)) GTEST_SKIP() << "user nobody cannot run the program";
+  if (!nobody) GTEST_SKIP() << "no user nobody to run the program as";
   TerminalSession s;
+  if (const std::string why = runAsUser(s, *nobody); !why.empty()) GTEST_SKIP() << why;
   s.putFile("Lottery.dat", kOld);
   const fs::path history = s.directory() / "Lottery.dat";
   ASSERT_EQ(::chmod(history.c_str(), 0644), 0);
   fs::permissions(s.directory(), fs::perms::all);
-  s.setChildSetup([user = *nobody] { becomeUser(user); });
   ASSERT_TRUE(startToSelection(s, {"--printer", "/dev/null"}));
   ASSERT_TRUE(openGame(s, "3"));
   s.sendKeys("1" + kTexasTyped + "N");

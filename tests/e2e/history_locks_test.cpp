@@ -189,12 +189,12 @@ TEST(LockFile, OneMadeUnderAStrictUmaskIsOpenToTheNextUser) {
 
   if (geteuid() != 0) return;  // the mode above is what another user needs
   const auto nobody = findNobody();
-  if (!nobody || !mayRunProgram(*nobody)) GTEST_SKIP() << "user nobody cannot run the program";
+  if (!nobody) GTEST_SKIP() << "no user nobody to run the program as";
   TerminalSession next;
   next.shareFolderOf(first);
+  if (const std::string why = runAsUser(next, *nobody); !why.empty()) GTEST_SKIP() << why;
   fs::permissions(first.directory(), fs::perms::all);
   fs::permissions(first.directory() / "Lottery.dat", fs::perms::all);
-  next.setChildSetup([user = *nobody] { becomeUser(user); });
   ASSERT_TRUE(startToSelection(next, {"--printer", "/dev/null"}));
   ASSERT_TRUE(openGame(next, "3"));
   ASSERT_TRUE(exitToSelection(next));
@@ -205,13 +205,13 @@ TEST(LockFile, OneClosedToTheUserIsSaidToBeSo) {
   if (geteuid() != 0)
     GTEST_SKIP() << "only the superuser can leave a lock file that another user may not open";
   const auto nobody = findNobody();
-  if (!nobody || !mayRunProgram(*nobody)) GTEST_SKIP() << "user nobody cannot run the program";
+  if (!nobody) GTEST_SKIP() << "no user nobody to run the program as";
   TerminalSession s;
+  if (const std::string why = runAsUser(s, *nobody); !why.empty()) GTEST_SKIP() << why;
   s.putFile("Lottery.dat", kPlainDraw);
   s.putFile(".lottopick.lock", "");
   fs::permissions(s.directory(), fs::perms::all);
   fs::permissions(s.directory() / ".lottopick.lock", fs::perms::none);
-  s.setChildSetup([user = *nobody] { becomeUser(user); });
   ASSERT_TRUE(startToSelection(s, {"--printer", "/dev/null"}));
   s.sendKeys("3");
   expectStop(s, 5, 1, "The lock file .lottopick.lock is closed to this user; its owner may remove it.");

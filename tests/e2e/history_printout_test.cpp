@@ -111,14 +111,15 @@ TEST_F(PrintoutTest, AMissingFileStopsWith002BelowThePrompt) {
 }
 
 // Without read permission the folder cannot be listed, so the program finds a history only
-// as it spells it (lottery.dat for the print of the Texas one), and must not say it is absent.
+// as the game spells it (lottery.dat for the print of the Texas one, Lottery.dat for its
+// visit), and must not say that one in another letter case is absent.
 TEST_F(PrintoutTest, AFolderThatCannotBeListedIsSaidToBeSoNotThatTheHistoryIsAbsent) {
-  s.putFile("Lottery.dat", "1 2 3 4 5 6\r\n");
+  s.putFile("LOTTERY.DAT", "1 2 3 4 5 6\r\n");
   if (geteuid() == 0) {
     const auto nobody = findNobody();
-    if (!nobody || !mayRunProgram(*nobody))
-      GTEST_SKIP() << "run as root, and user nobody cannot run the program";
-    s.setChildSetup([user = *nobody] { becomeUser(user); });
+    if (!nobody) GTEST_SKIP() << "run as root, and there is no user nobody to run the program as";
+    if (const std::string why = runAsUser(s, *nobody); !why.empty())
+      GTEST_SKIP() << "run as root, and " << why;
   }
   // The printer file made first, while the folder may still be written.
   s.putFile("printer.out", "");
@@ -133,7 +134,7 @@ TEST_F(PrintoutTest, AFolderThatCannotBeListedIsSaidToBeSoNotThatTheHistoryIsAbs
   EXPECT_TRUE(steps::isStopReport(s.trimmedLine(7), 2)) << s.describe();
   EXPECT_EQ(s.trimmedLine(8),
             "lottery.dat is not here so spelled, and this folder may not be listed to look.");
-  EXPECT_EQ(s.readFile("Lottery.dat"), "1 2 3 4 5 6\r\n");
+  EXPECT_EQ(s.readFile("LOTTERY.DAT"), "1 2 3 4 5 6\r\n");
 }
 
 }  // namespace

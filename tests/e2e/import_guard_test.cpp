@@ -38,22 +38,6 @@ class ImportGuard : public ::testing::TestWithParam<GuardCase> {
   TerminalSession s;
 };
 
-// The tool run as that user, its output in the session folder as runTool leaves it.
-ToolRun runToolAs(const TerminalSession& s, const Nobody& user, const std::string& args) {
-  const std::string command = "cd '" + s.directory().string() + "' && '" LOTTOPICK_BINARY "' " + args +
-                              " < /dev/null > tool.out 2> tool.err";
-  const pid_t child = fork();
-  if (child == 0) {
-    becomeUser(user);
-    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.readFile("tool.out").value_or(""),
-          s.readFile("tool.err").value_or("")};
-}
-
 std::vector<std::string> namesIn(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
@@ -65,16 +49,20 @@ TEST_P(ImportGuard, RefusesWhatAVisitWouldNotReplaceAndChangesNothing) {
   const GuardCase& c = GetParam();
   s.putFile("more.txt", kMore);
   c.make(s);
+  std::optional<OtherUser> user;
+  std::optional<std::string> program;
   if (c.asAnotherUser) {
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can run the import as another user";
-    const auto nobody = findNobody();
-    if (!nobody || !mayRunProgram(*nobody)) GTEST_SKIP() << "user nobody cannot run the program";
+    user = findNobody();
+    if (!user) GTEST_SKIP() << "no user nobody to run the import as";
+    program = programFor(*user);
+    if (!program) GTEST_SKIP() << "user nobody can reach no copy of the program";
     fs::permissions(s.directory(), fs::perms::all);
   }
   const std::string command = "import texas more.txt";
   const auto before = namesIn(s.directory());
   const auto statusBefore = fs::symlink_status(s.directory() / "Lottery.dat");
-  const ToolRun run = c.asAnotherUser ? runToolAs(s, *findNobody(), command) : runTool(s, command);
+  const ToolRun run = user ? runToolAs(s, *user, *program, command) : runTool(s, command);
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_EQ(run.err, "lottopick import: " + c.words + "\n");
   std::vector<std::string> after = namesIn(s.directory());

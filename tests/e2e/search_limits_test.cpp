@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "other_user.h"
 #include "session_steps.h"
 
 namespace e2e {
@@ -22,6 +24,10 @@ namespace fs = std::filesystem;
 
 // A real process limit needs a user with no other process: one made up for this test run.
 constexpr uid_t kFirstLoneUser = 200000;
+OtherUser loneUser() {
+  const uid_t user = kFirstLoneUser + static_cast<uid_t>(getpid());
+  return {user, user};
+}
 
 struct LimitCase {
   const char* name;
@@ -51,7 +57,13 @@ Visit runVisit(const LimitCase& c) {
     // The leak check at the end runs in a thread of its own, which the limit refuses.
     args.insert(args.begin(), "ASAN_OPTIONS=detect_leaks=0");
 #endif
-    const uid_t user = kFirstLoneUser + static_cast<uid_t>(getpid());
+    const uid_t user = loneUser().uid;
+    const std::optional<std::string> program = programFor(loneUser());
+    if (!program) {
+      ADD_FAILURE() << c.name << ": the lone user can reach no copy of the program";
+      return visit;
+    }
+    *std::find(args.begin(), args.end(), LOTTOPICK_BINARY) = *program;
     fs::permissions(s.directory(), fs::perms::all);
     EXPECT_EQ(chown((s.directory() / "Lottery.dat").c_str(), user, user), 0);
     s.setChildSetup([user] {
@@ -101,6 +113,9 @@ TEST_P(SearchLimitTest, EndsOnThePickOfAnUnlimitedSearchAndExitKeepsTheDraw) {
 #endif
   if (c.loneUserOneProcess && geteuid() != 0)
     GTEST_SKIP() << "only the superuser can run as a user of its own";
+  if (c.loneUserOneProcess && !programFor(loneUser()))
+    GTEST_SKIP()
+        << "a user of its own can reach no copy of the program: the temporary folder is closed to it";
   const Visit unlimited = runVisit({"unlimited", std::nullopt, 0, false});
   ASSERT_TRUE(unlimited.pickLine.starts_with("                 The six numbers are - "))
       << unlimited.pickLine;

@@ -169,7 +169,7 @@ bool TerminalSession::fileExists(const std::string& name) const {
   return std::filesystem::exists(dir_ / name);
 }
 
-void TerminalSession::start(const std::vector<std::string>& args) { startProgram(LOTTOPICK_BINARY, args); }
+void TerminalSession::start(const std::vector<std::string>& args) { startProgram(program_, args); }
 
 void TerminalSession::startProgram(const std::string& program, const std::vector<std::string>& args) {
   if (pid_ > 0) throw std::logic_error("session already started");

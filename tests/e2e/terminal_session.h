@@ -83,6 +83,9 @@ class TerminalSession {
   // only calls that are safe after fork.
   void setChildSetup(std::function<void()> setup) { childSetup_ = std::move(setup); }
 
+  // The program start() runs: the one built, unless a test runs a copy of it.
+  void setProgram(std::string path) { program_ = std::move(path); }
+  const std::string& program() const { return program_; }
   // Starts the program under test, or any other program (path, arguments).
   void start(const std::vector<std::string>& args = {});
   void startProgram(const std::string& program, const std::vector<std::string>& args);
@@ -160,6 +163,7 @@ class TerminalSession {
   std::string raw_;
   std::vector<ScrolledRow> scrolled_;
   std::function<void()> childSetup_;
+  std::string program_ = LOTTOPICK_BINARY;
   TermProps props_;
   friend class ScreenWatch;
 };

@@ -216,6 +216,35 @@ TEST_F(LoadDraws, FindsTheHistoryWithoutRegardToLetterCaseAndReplacesItUnderItsO
   }
 }
 
+// The names the game itself gives its history, each once, the one asked for first: where the
+// folder may not be listed, the only names the history can be found by.
+TEST(HistorySpellings, EachOfTheGamesOwnNamesOnceTheWantedFirst) {
+  const auto& texas = profileOf(GameSet::Classic, Game::Texas);
+  const auto& canadian = profileOf(GameSet::Classic, Game::Canadian);
+  const auto& powerball = profileOf(GameSet::Today, Game::PowerBall);
+  const struct {
+    const GameProfile* profile;
+    std::string_view first;
+    std::vector<std::string_view> names;
+  } cases[] = {
+      {&texas, texas.loadName, {"Lottery.dat", "lottery.dat"}},
+      {&texas, texas.printName, {"lottery.dat", "Lottery.dat"}},
+      {&canadian, canadian.loadName, {"CanLot.dat", "Canlot.dat"}},
+      {&canadian, canadian.printName, {"Canlot.dat", "CanLot.dat"}},
+      {&powerball, powerball.loadName, {"Powerball.dat"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(historySpellings(*c.profile, c.first), c.names) << c.first;
+}
+
+// A folder that may be listed keeps the match without regard to case, and with it the name
+// every message shows.
+TEST_F(LoadDraws, AListedFolderOpensTheNameAsked) {
+  putFile("Canlot.dat", "1 2 3 4 5 6 7");
+  const GameProfile& profile = profileOf(Game::Canadian);
+  EXPECT_EQ(historyName(profile, profile.loadName), "CanLot.dat");
+  EXPECT_EQ(historyName(profile, "LOTTERY.DAT"), "LOTTERY.DAT");
+}
+
 struct LimitCase {
   const char* name;
   std::string bytes;

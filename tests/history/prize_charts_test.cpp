@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,69 @@ TEST(PrizeOdds, EveryOutcomeOfADrawAddsUpToOne) {
     EXPECT_NEAR(all, 1, 1e-12);
     EXPECT_NEAR(split, 1, 1e-12);
   }
+}
+
+// Counted, not summed in floating point: the tiers of each match add up to every outcome.
+TEST(PrizeOdds, EveryOutcomeOfADrawIsCountedOnce) {
+  const DrawShape shapes[] = {kPowerball, kLotto649, kLottoTexas,
+                              drawShapeOf(profileOf(GameSet::Classic, Game::PowerBall)),
+                              drawShapeOf(profileOf(GameSet::Classic, Game::Texas))};
+  for (const DrawShape& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.mainCount) + " of " + std::to_string(shape.mainMax));
+    std::int64_t all = 0;
+    for (int m = 0; m <= shape.mainCount; ++m) {
+      const Chance either = matchOdds(shape, m, std::nullopt);
+      EXPECT_EQ(either.outcomes, drawOutcomes(shape));
+      EXPECT_EQ(matchOdds(shape, m, true).ways + matchOdds(shape, m, false).ways, either.ways) << m;
+      all += either.ways;
+    }
+    EXPECT_EQ(all, drawOutcomes(shape));
+  }
+}
+
+// The double of each "1 in N" is the one nearest the exact ratio, so its shortest text is
+// the exact figure where that has one.
+TEST(PrizeOdds, OneInIsTheDoubleNearestTheExactRatio) {
+  const DrawShape classicPowerball = drawShapeOf(profileOf(GameSet::Classic, Game::PowerBall));
+  const struct {
+    DrawShape shape;
+    int main;
+    std::optional<bool> extra;
+    std::int64_t ways, outcomes;
+    double oneIn;
+  } cases[] = {
+      {classicPowerball, 5, true, 1, 54'979'155, 54'979'155},
+      {classicPowerball, 4, true, 200, 54'979'155, 274'895.775},
+      {classicPowerball, 5, false, 44, 54'979'155, 1'249'526.25},
+      {kPowerball, 5, false, 25, 292'201'338, 11'688'053.52},
+      {kLotto649, 5, false, 258 * 42, 13'983'816LL * 43, 55'491.333333333336},
+      {kLottoTexas, 6, std::nullopt, 1, 25'827'165, 25'827'165},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shape.mainMax) + " " + std::to_string(c.main));
+    const Chance chance = matchOdds(c.shape, c.main, c.extra);
+    EXPECT_EQ(chance.ways, c.ways);
+    EXPECT_EQ(chance.outcomes, c.outcomes);
+    EXPECT_EQ(chance.oneIn(), c.oneIn);
+  }
+}
+
+TEST(PrizeOdds, OneInFigureMarksWhatTwoPlacesRound) {
+  const struct {
+    Chance chance;
+    const char* text;
+  } cases[] = {
+      {{1, 13'983'816}, "13,983,816.00"},
+      {{44, 54'979'155}, "1,249,526.25"},
+      {{25, 292'201'338}, "11,688,053.52"},
+      {{200, 54'979'155}, "~274,895.78"},  // .775 up
+      {{3, 166'474}, "~55,491.33"},
+      {{3, 2}, "~0.67"},
+      {{8, 1}, "~0.13"},
+      {{1, 1}, "1.00"},
+      {{0, 5}, "never"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(oneInFigure(c.chance), c.text) << c.text;
 }
 
 TEST(PrizeOdds, TheClassicFormsHaveTodaysTiersWithTheirOwnNumbers) {

@@ -93,21 +93,22 @@ const FormOdds kLotto649 = formOddsOf(GameSet::Today, Game::Canadian);
 
 TEST(OddsText, EveryTierWithItsOddsPrizeAndKindThenTheWorthOfAPlay) {
   const std::vector<std::string> lines = linesOf(oddsText(kPowerball, {}));
-  const std::vector<std::string> head(lines.begin(), lines.begin() + 13);
+  const std::vector<std::string> head(lines.begin(), lines.begin() + 14);
   EXPECT_EQ(head, (std::vector<std::string>{
                       "POWERBALL: 5 of 69 and a Powerball of 1 to 26 from its own drum, $2 a play",
                       "",
                       "tier                           odds  prize       kind",
                       "5 + Powerball   1 in 292,201,338.00              jackpot",
                       "5               1 in  11,688,053.52  $1,000,000  fixed",
-                      "4 + Powerball   1 in     913,129.18  $50,000     fixed",
-                      "4               1 in      36,525.17  $100        fixed",
-                      "3 + Powerball   1 in      14,494.11  $100        fixed",
-                      "3               1 in         579.76  $7          fixed",
-                      "2 + Powerball   1 in         701.33  $7          fixed",
-                      "1 + Powerball   1 in          91.98  $4          fixed",
-                      "Powerball only  1 in          38.32  $4          fixed",
-                      "any prize       1 in          24.87",
+                      "4 + Powerball   1 in    ~913,129.18  $50,000     fixed",
+                      "4               1 in     ~36,525.17  $100        fixed",
+                      "3 + Powerball   1 in     ~14,494.11  $100        fixed",
+                      "3               1 in        ~579.76  $7          fixed",
+                      "2 + Powerball   1 in        ~701.33  $7          fixed",
+                      "1 + Powerball   1 in         ~91.98  $4          fixed",
+                      "Powerball only  1 in         ~38.32  $4          fixed",
+                      "any prize       1 in         ~24.87",
+                      "~ rounded to two places; the other odds are exact.",
                   }));
   // 1,000,000 / 11,688,053.52 + 50,000 / 913,129.18 + ... + 4 / 38.32 = 0.3199
   const std::string all = oneLine(oddsText(kPowerball, {}));
@@ -118,7 +119,7 @@ TEST(OddsText, EveryTierWithItsOddsPrizeAndKindThenTheWorthOfAPlay) {
   const std::string lotto = oddsText(kLotto649, {});
   EXPECT_NE(lotto.find("\n6          1 in 13,983,816.00  CA$5,000,000  jackpot, shared\n"), std::string::npos)
       << lotto;
-  EXPECT_NE(lotto.find("\n2          1 in          8.33                Free Play\n"), std::string::npos)
+  EXPECT_NE(lotto.find("\n2          1 in         ~8.33                Free Play\n"), std::string::npos)
       << lotto;
   // 10 / 56.66 + 5 / 81.21 = 0.238
   EXPECT_NE(

@@ -66,6 +66,24 @@ TEST(EvenCountsTest, NothingToTestWithoutDraws) {
   EXPECT_FALSE(test.figures);
 }
 
+TEST(EvenCountsTest, TooShortBelowAnExpectedCountOfFivePerNumber) {
+  const struct {
+    int top;
+    int perDraw;
+    int drawsNeeded;  // the fewest with draws * perDraw / top >= 5
+  } cases[] = {{49, 6, 41}, {49, 1, 245}, {50, 6, 42}, {54, 6, 45}, {45, 5, 45}, {69, 5, 69}, {26, 1, 130}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.perDraw << " of " << c.top);
+    const std::vector<int> counts(static_cast<std::size_t>(c.top), 0);
+    EXPECT_EQ(evenCountsTest(counts, 1, c.perDraw).drawsNeeded, c.drawsNeeded);
+    EXPECT_TRUE(evenCountsTest(counts, 0, c.perDraw).tooShort);
+    EXPECT_TRUE(evenCountsTest(counts, c.drawsNeeded - 1, c.perDraw).tooShort);
+    EXPECT_FALSE(evenCountsTest(counts, c.drawsNeeded, c.perDraw).tooShort);
+    EXPECT_GE(c.drawsNeeded * c.perDraw, 5 * c.top);
+    EXPECT_LT((c.drawsNeeded - 1) * c.perDraw, 5 * c.top);
+  }
+}
+
 TEST(EvenCountsTest, ACanadianHistoryOfTwoDraws) {
   const std::vector<DrawNumbers> draws{{1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 10, 7}};
   const RandomnessReport report =
@@ -87,6 +105,9 @@ TEST(EvenCountsTest, ACanadianHistoryOfTwoDraws) {
   EXPECT_NEAR(report.extra->figures->pearson, bonus, 1e-9);
   EXPECT_NEAR(report.extra->figures->statistic, bonus, 1e-9);
   EXPECT_NEAR(report.extra->figures->pValue, upperTail(48, bonus), 1e-12);
+  // Figures worked out, but far too few draws for them to be a test.
+  EXPECT_TRUE(report.main.tooShort);
+  EXPECT_TRUE(report.extra->tooShort);
 }
 
 TEST(EvenCountsTest, TexasHasNoExtraBallToTest) {
@@ -117,6 +138,7 @@ TEST(EvenCountsTest, TheRealHistoriesShowNoFavouredNumbers) {
     const RandomnessReport report = testRandomness(profile, stats);
     ASSERT_GT(report.draws, 500);
     ASSERT_TRUE(report.main.figures);
+    EXPECT_FALSE(report.main.tooShort);
     // Pearson's sum again, from the counts.
     const double e = static_cast<double>(report.draws) * profile.mainCount / profile.mainMax;
     double pearson = 0;

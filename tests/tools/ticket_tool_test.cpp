@@ -203,7 +203,7 @@ TEST(TicketLatest, ErrorsKeepTheirCodes) {
     std::vector<std::string> args;
     int code;
   } cases[] = {
-      {{"texas", "1", "2", "3", "4", "5", "6", "--latest"}, kToolProblems},  // no draw: no prize won
+      {{"texas", "1", "2", "3", "4", "5", "6", "--latest"}, kToolUnreadable},  // no draw: none to check
       {{"canadian", "1", "2", "3", "4", "5", "6", "--latest"}, kToolUnreadable},
       {{"powerball", "1", "2", "3", "4", "5", "--bonus", "6", "--latest"}, kToolProblems},
       {{"texas", "1", "2", "3", "4", "5", "--latest"}, kToolUsage},

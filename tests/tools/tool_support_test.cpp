@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "support/temp_folder.h"
@@ -133,8 +134,11 @@ TEST(ToolSupport, JsonNullAndDecimalsThatReadBack) {
   json.decimal(0.1);
   json.decimal(1.0 / 3);
   json.decimal(2);
+  json.decimal(54'979'155.0 / 200);
+  json.decimal(std::numeric_limits<double>::infinity());
+  json.decimal(std::numeric_limits<double>::quiet_NaN());
   json.endArray();
-  EXPECT_EQ(out.str(), "[null,151.67,0.1,0.3333333333333333,2]");
+  EXPECT_EQ(out.str(), "[null,151.67,0.1,0.3333333333333333,2,274895.775,null,null]");
 }
 
 TEST(ToolSupport, ColumnNamesFollowTheGame) {
