@@ -194,8 +194,10 @@ constexpr Subcommand kSubcommands[] = {
      .work = runOdds},
 };
 
-std::vector<OptionRow> rowsWithHelp(std::span<const OptionRow> options) {
+std::vector<OptionRow> rowsWithHelp(std::span<const OptionRow> options,
+                                    std::span<const OptionRow> programRows) {
   std::vector<OptionRow> rows(options.begin(), options.end());
+  rows.insert(rows.end(), programRows.begin(), programRows.end());
   rows.push_back(kHelpOption);
   return rows;
 }
@@ -221,20 +223,27 @@ std::string readWords(const Subcommand& command, CommandCall& call) {
 }
 }  // namespace
 
-int Subcommand::run(std::span<const std::string> args, ToolStreams io) const {
-  CommandCall call{name, parseArguments(args, rowsWithHelp(options)), {}, {}};
+ParsedArguments Subcommand::read(std::span<const std::string> args,
+                                 std::span<const OptionRow> programRows) const {
+  return parseArguments(args, rowsWithHelp(options, programRows));
+}
+
+int Subcommand::run(std::span<const std::string> args, ToolStreams io,
+                    std::span<const OptionRow> programRows) const {
+  CommandCall call{name, read(args, programRows), {}, {}};
   if (!call.args.error.empty()) return usageError(io, name, call.args.error);
   if (call.has(kHelpOption.name)) {
-    io.out << help();
+    io.out << help(programRows);
     return kToolSuccess;
   }
   if (const std::string wrong = readWords(*this, call); !wrong.empty()) return usageError(io, name, wrong);
   return work(call, io);
 }
 
-std::string Subcommand::help() const {
+std::string Subcommand::help(std::span<const OptionRow> programRows) const {
   return usageLine(name, words.usage, options) + std::string(about) + "\n" +
-         optionTable(rowsWithHelp(options)) + "\n" + std::string(closing) + "\n" + historyFilesText();
+         optionTable(rowsWithHelp(options, programRows)) + "\n" + std::string(closing) + "\n" +
+         historyFilesText();
 }
 
 std::span<const Subcommand> subcommands() { return kSubcommands; }
