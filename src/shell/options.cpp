@@ -85,8 +85,8 @@ constexpr tools::OptionRow kCommandLineOptions[] = {
     kDirectoryOption,
     {.name = kGamesOption.name,
      .value = kGamesOption.value,
-     .help = "play the games of SET: classic (the default) or today, with\n"
-             "the histories listed below; over LOTTOPICK_GAMES",
+     .help = "play the games of SET: classic (the default) or today,\n"
+             "with the histories listed below; over LOTTOPICK_GAMES",
      .check = kGamesOption.check},
 };
 

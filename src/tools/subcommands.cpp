@@ -173,8 +173,10 @@ constexpr Subcommand kSubcommands[] = {
               "  powerball  https://data.ny.gov/api/views/d6yy-54nr/rows.csv?\n"
               "             accessType=DOWNLOAD (New York's open data)\n"
               "Only the draws of the form the history keeps are taken, chosen by their dates.\n"
-              "Nothing is sent but the request; proxies are taken from https_proxy,\n"
-              "http_proxy and no_proxy.\n",
+              "Nothing is sent but the request; a proxy is taken from http_proxy,\n"
+              "https_proxy, all_proxy and no_proxy (these three in capitals too, never\n"
+              "HTTP_PROXY). A redirect is followed up to 5 times, never from https:// to\n"
+              "http://.\n",
      .closing = "Exit status: 0 when every game named was updated or already up to date, 1 when\n"
                 "a game could not be (the others are still updated), 64 for a bad command line.\n",
      .work = runUpdate},

@@ -25,10 +25,12 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs the binary from the session's folder with standard input empty; args go through the shell.
-inline ToolRun runTool(const TerminalSession& session, const std::string& args) {
-  const std::string command = "cd '" + session.directory().string() + "' && '" LOTTOPICK_BINARY "' " + args +
-                              " < /dev/null > tool.out 2> tool.err";
+// Runs the binary from the session's folder with standard input empty; args go through the shell,
+// and so does before, the start of the command line that runs it ("prlimit --nofile=5 ").
+inline ToolRun runTool(const TerminalSession& session, const std::string& args,
+                       const std::string& before = "") {
+  const std::string command = "cd '" + session.directory().string() + "' && " + before +
+                              "'" LOTTOPICK_BINARY "' " + args + " < /dev/null > tool.out 2> tool.err";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, session.readFile("tool.out").value_or(""),
           session.readFile("tool.err").value_or("")};
