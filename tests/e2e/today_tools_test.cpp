@@ -108,13 +108,13 @@ TEST(TodaySet, TheProgramsOptionsAfterTheCommandsNameMeanTheSameAsBefore) {
     EXPECT_EQ(classic.out != before.out || classic.exitCode != before.exitCode, c.setShows) << classic.out;
   }
   EXPECT_FALSE(session.fileExists("games/LottoTexas.dat")) << "the dry runs wrote nothing";
-  // Every command's --help lists them, within 80 columns.
+  // Every command's --help lists them, within 79 columns as the program's help.
   for (const char* command : {"check", "import", "export", "stats", "ticket", "update", "odds"}) {
     const ToolRun help = runTool(session, std::string(command) + " --help");
     EXPECT_NE(help.out.find("\n  -C DIR, --directory DIR\n"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("\n  --games SET "), std::string::npos) << help.out;
     std::istringstream lines(help.out);
-    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << command << ": " << line;
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79U) << command << ": " << line;
   }
 
   // The option after the name wins over the variable, and its value is checked as before it.
