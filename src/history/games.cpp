@@ -197,9 +197,16 @@ const GameProfile* formOnDate(Game game, int date) {
 
 std::string_view setName(GameSet set) { return rowOf(set).name; }
 
+bool sameIgnoringCase(std::string_view text, std::string_view lowerName) {
+  return text.size() == lowerName.size() &&
+         std::equal(text.begin(), text.end(), lowerName.begin(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+         });
+}
+
 std::optional<GameSet> parseSetName(std::string_view text) {
   for (GameSet set : kAllSets)
-    if (text == setName(set)) return set;
+    if (sameIgnoringCase(text, setName(set))) return set;
   return std::nullopt;
 }
 

@@ -106,8 +106,11 @@ int lastDrawDate(const GameProfile& form);
 // The set of forms the program plays: the classic forms or today's.
 enum class GameSet : std::uint8_t { Classic, Today };
 inline constexpr std::array<GameSet, 2> kAllSets{GameSet::Classic, GameSet::Today};
-std::string_view setName(GameSet set);                       // "classic", "today"
-std::optional<GameSet> parseSetName(std::string_view text);  // exactly one of the names
+std::string_view setName(GameSet set);  // "classic", "today"
+// Whether text is lowerName in some letter case (ASCII only, as the names of games, sets and
+// formats are): the program's words are taken in any case.
+bool sameIgnoringCase(std::string_view text, std::string_view lowerName);
+std::optional<GameSet> parseSetName(std::string_view text);  // one of the names, in any case
 inline constexpr std::string_view kSetNameList = "classic or today";
 inline constexpr std::string_view kSetVariable = "LOTTOPICK_GAMES";
 

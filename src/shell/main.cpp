@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
   }
   if (!parsed.options.command.empty()) {
     const lp::tools::Subcommand* tool = lp::tools::findSubcommand(parsed.options.command);
-    return finishOutput(tool->run(parsed.options.commandArgs, {std::cout, std::cerr}));
+    return finishOutput(
+        tool->run(parsed.options.commandArgs, {std::cout, std::cerr}, lp::commandLineOptions()));
   }
   // Before anything is opened: a printer on a history would write into it.
   if (const std::string refusal = lp::printerRefusal(parsed.options.printerPath); !refusal.empty()) {

@@ -41,13 +41,25 @@ std::string checkGames(std::string_view, std::string_view value) {
   return parseSetName(value) ? std::string() : unknownSet("option '--games'", value);
 }
 
+constexpr tools::OptionRow kDirectoryOption{.name = "--directory",
+                                            .value = "DIR",
+                                            .help = "run in DIR instead of the current directory",
+                                            .shortName = "-C",
+                                            .check = checkDirectory};
+constexpr tools::OptionRow kGamesOption{.name = "--games",
+                                        .value = "SET",
+                                        .help =
+                                            "play the games of SET: classic (the default; Texas 6 of 50\n"
+                                            "in Lottery.dat, PowerBall 5 of 45 and a red ball of 1 to\n"
+                                            "45 in PBALL.dat) or today (Lotto Texas 6 of 54 in\n"
+                                            "LottoTexas.dat, Powerball 5 of 69 and a Powerball of 1 to\n"
+                                            "26 in Powerball.dat); Lotto 6/49 is CanLot.dat in both;\n"
+                                            "the option wins over the variable LOTTOPICK_GAMES",
+                                        .check = checkGames};
+
 // The program's own options, before a command's name; in the order of --help.
 constexpr tools::OptionRow kProgramOptions[] = {
-    {.name = "--directory",
-     .value = "DIR",
-     .help = "run in DIR instead of the current directory",
-     .shortName = "-C",
-     .check = checkDirectory},
+    kDirectoryOption,
     {.name = "--seed",
      .value = "N",
      .help = "start the random numbers from N (0 to 4294967295) instead of\n"
@@ -62,18 +74,27 @@ constexpr tools::OptionRow kProgramOptions[] = {
      .value = "'|COMMAND'",
      .help = "send the printer output to the standard input of COMMAND,\n"
              "run by /bin/sh"},
-    {.name = "--games",
-     .value = "SET",
-     .help = "play the games of SET: classic (the default; Texas 6 of 50\n"
-             "in Lottery.dat, PowerBall 5 of 45 and a red ball of 1 to\n"
-             "45 in PBALL.dat) or today (Lotto Texas 6 of 54 in\n"
-             "LottoTexas.dat, Powerball 5 of 69 and a Powerball of 1 to\n"
-             "26 in Powerball.dat); Lotto 6/49 is CanLot.dat in both;\n"
-             "the option wins over the variable LOTTOPICK_GAMES",
-     .check = checkGames},
+    kGamesOption,
     tools::kHelpOption,
     {.name = "--version", .help = "show the version and exit"},
 };
+
+// The program's options a command's line takes too, anywhere among its own; given on both
+// sides of the command's name, the later one wins, as a repeated option does.
+constexpr tools::OptionRow kCommandLineOptions[] = {
+    kDirectoryOption,
+    {.name = kGamesOption.name,
+     .value = kGamesOption.value,
+     .help = "play the games of SET: classic (the default) or today,\n"
+             "with the histories listed below; over LOTTOPICK_GAMES",
+     .check = kGamesOption.check},
+};
+
+// The program's options from a command's line, over those before its name.
+void takeFromCommandLine(const tools::ParsedArguments& line, Options& options) {
+  if (const auto directory = line.value(kDirectoryOption.name)) options.directory = *directory;
+  if (const auto games = line.value(kGamesOption.name)) options.games = *games;
+}
 }  // namespace
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {
@@ -96,9 +117,15 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     }
     options.command = line.words.front();
     options.commandArgs.assign(line.words.begin() + 1, line.words.end());
+    // A bad command's line is left to the command, which says so in its own words.
+    const tools::ParsedArguments commandLine =
+        tools::findSubcommand(options.command)->read(options.commandArgs, kCommandLineOptions);
+    if (commandLine.error.empty()) takeFromCommandLine(commandLine, options);
   }
   return parsed;
 }
+
+std::span<const tools::OptionRow> commandLineOptions() { return kCommandLineOptions; }
 
 std::optional<GameSet> chosenSet(const Options& options, const char* variableValue, std::string& error) {
   const std::optional<GameSet> set =

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "history/games.h"
+#include "tools/command_line.h"
 
 namespace lp {
 
@@ -28,6 +30,10 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(int argc, const char* const* argv);
+
+// The program's options that a command's line takes too (-C, --games), for its reading and
+// its --help; parseOptions has already taken their values.
+std::span<const tools::OptionRow> commandLineOptions();
 
 // The set of forms to play from --games and LOTTOPICK_GAMES; nothing, with the line for
 // standard error in error, for a value that names no set.

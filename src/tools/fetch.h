@@ -30,6 +30,10 @@ struct Fetched {
 using FetchProgress = std::function<void(std::int64_t received, std::int64_t total)>;
 
 bool isWebAddress(std::string_view source);
+bool isSecureAddress(std::string_view source);  // an https:// address
+// Why a redirect from one address to the next is not followed: it leaves https:// for plain
+// http://, or goes to an address that is not fetched; empty when it may be followed.
+std::string redirectRefusal(std::string_view from, std::string_view to);
 
 Fetched fetchSource(const std::string& source, const FetchLimits& limits, const FetchProgress& progress = {});
 

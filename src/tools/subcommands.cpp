@@ -211,8 +211,10 @@ constexpr Subcommand kSubcommands[] = {
               "  powerball  https://data.ny.gov/api/views/d6yy-54nr/rows.csv?\n"
               "             accessType=DOWNLOAD (New York's open data)\n"
               "Only the draws of the form the history keeps are taken, chosen by their dates.\n"
-              "Nothing is sent but the request; proxies are taken from https_proxy,\n"
-              "http_proxy and no_proxy.\n",
+              "Nothing is sent but the request; a proxy is taken from http_proxy,\n"
+              "https_proxy, all_proxy and no_proxy (these three in capitals too, never\n"
+              "HTTP_PROXY). A redirect is followed up to 5 times, never from https:// to\n"
+              "http://.\n",
      .closing = "Exit status: 0 when every game named was updated or already up to date, 1 when\n"
                 "a game could not be (the others are still updated), 64 for a bad command line.\n",
      .work = runUpdate},
@@ -233,8 +235,10 @@ constexpr Subcommand kSubcommands[] = {
      .work = runOdds},
 };
 
-std::vector<OptionRow> rowsWithHelp(std::span<const OptionRow> options) {
+std::vector<OptionRow> rowsWithHelp(std::span<const OptionRow> options,
+                                    std::span<const OptionRow> programRows) {
   std::vector<OptionRow> rows(options.begin(), options.end());
+  rows.insert(rows.end(), programRows.begin(), programRows.end());
   rows.push_back(kHelpOption);
   return rows;
 }
@@ -260,20 +264,27 @@ std::string readWords(const Subcommand& command, CommandCall& call) {
 }
 }  // namespace
 
-int Subcommand::run(std::span<const std::string> args, ToolStreams io) const {
-  CommandCall call{name, parseArguments(args, rowsWithHelp(options)), {}, {}};
+ParsedArguments Subcommand::read(std::span<const std::string> args,
+                                 std::span<const OptionRow> programRows) const {
+  return parseArguments(args, rowsWithHelp(options, programRows));
+}
+
+int Subcommand::run(std::span<const std::string> args, ToolStreams io,
+                    std::span<const OptionRow> programRows) const {
+  CommandCall call{name, read(args, programRows), {}, {}};
   if (!call.args.error.empty()) return usageError(io, name, call.args.error);
   if (call.has(kHelpOption.name)) {
-    io.out << help();
+    io.out << help(programRows);
     return kToolSuccess;
   }
   if (const std::string wrong = readWords(*this, call); !wrong.empty()) return usageError(io, name, wrong);
   return work(call, io);
 }
 
-std::string Subcommand::help() const {
+std::string Subcommand::help(std::span<const OptionRow> programRows) const {
   return usageLine(name, words.usage, options) + std::string(about) + "\n" +
-         optionTable(rowsWithHelp(options)) + "\n" + std::string(closing) + "\n" + historyFilesText();
+         optionTable(rowsWithHelp(options, programRows)) + "\n" + std::string(closing) + "\n" +
+         historyFilesText();
 }
 
 std::span<const Subcommand> subcommands() { return kSubcommands; }

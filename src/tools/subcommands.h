@@ -46,9 +46,13 @@ struct Subcommand {
   std::string_view closing;            // and after them: the exit status
   ToolRun work;
 
-  // The command line after the command's name read and, when it is good, the work done.
-  int run(std::span<const std::string> args, ToolStreams io) const;
-  std::string help() const;
+  // The command line after the command's name, with its options, --help and programRows:
+  // the program's options it takes too, which its caller acts on.
+  ParsedArguments read(std::span<const std::string> args, std::span<const OptionRow> programRows = {}) const;
+  // The command line read and, when it is good, the work done.
+  int run(std::span<const std::string> args, ToolStreams io,
+          std::span<const OptionRow> programRows = {}) const;
+  std::string help(std::span<const OptionRow> programRows = {}) const;
 };
 
 std::span<const Subcommand> subcommands();

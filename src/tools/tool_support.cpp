@@ -21,13 +21,6 @@ int usageError(ToolStreams io, std::string_view tool, std::string_view what) {
   return kToolUsage;
 }
 
-bool sameIgnoringCase(std::string_view text, std::string_view lowerName) {
-  return text.size() == lowerName.size() &&
-         std::equal(text.begin(), text.end(), lowerName.begin(), [](char a, char b) {
-           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-         });
-}
-
 std::optional<Game> parseGameName(std::string_view text) {
   for (Game game : kAllGames)
     if (sameIgnoringCase(text, gameName(game))) return game;

@@ -24,8 +24,6 @@ struct ToolStreams {
 // "lottopick NAME: what (try 'lottopick NAME --help')" on err, what as shownText; gives kToolUsage.
 int usageError(ToolStreams io, std::string_view tool, std::string_view what);
 
-// Whether text is lowerName in some letter case (ASCII only, as the names are).
-bool sameIgnoringCase(std::string_view text, std::string_view lowerName);
 // "canadian", "powerball" or "texas" in any letter case.
 std::optional<Game> parseGameName(std::string_view text);
 std::string_view gameName(Game game);  // the lower-case name above

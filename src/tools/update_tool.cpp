@@ -55,23 +55,6 @@ void takeDateNotes(const nlohmann::json& report, GameUpdate& update) {
           {update.source, row.value("line", 0), parseDate(row.value("date", std::string()))});
 }
 
-// The source as given, every byte that is not printable ASCII as \\xHH.
-std::string sourceText(std::string_view source) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  for (const char c : source) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
-      text += c;
-    } else {
-      text += "\\x";
-      text += kHex[byte >> 4];
-      text += kHex[byte & 15];
-    }
-  }
-  return text;
-}
-
 bool looksLikeWebPage(const Fetched& fetched) {
   if (fetched.contentType.find("text/html") != std::string::npos) return true;
   std::string_view start(fetched.bytes);
@@ -89,6 +72,11 @@ bool looksLikeWebPage(const Fetched& fetched) {
 bool unpack(const Fetched& fetched, ImportSource& source, std::string& reason) {
   if (looksLikeWebPage(fetched)) {
     reason = "the server sent a web page, not a results file (has the lottery moved its file?)";
+    return false;
+  }
+  // A gzip stream's magic: a server that compressed the file without saying so in its header.
+  if (fetched.bytes.starts_with("\x1f\x8b")) {
+    reason = "a compressed (gzip) file, not a results file";
     return false;
   }
   if (!looksLikeZip(fetched.bytes)) {
@@ -142,6 +130,22 @@ std::string tooRecentReason(const ImportSource& source, Game game) {
          ", so it cannot update this history";
 }
 
+// An import's refusal as update says it: without the import's "nothing changed", which
+// update's line ends with once, and without advice of an option of import's that update does
+// not take ("(--skip-bad leaves them out)"); other advice is kept.
+std::string withoutImportsEnd(std::string reason) {
+  for (const std::string_view end : {"; nothing changed", " Nothing changed."}) {
+    const std::size_t at = reason.find(end);
+    if (at == std::string::npos) continue;
+    const std::string advice = reason.substr(at + end.size());
+    reason.resize(at);
+    if (reason.ends_with('.')) reason.pop_back();
+    if (!advice.starts_with(" (--")) reason += advice;
+    break;
+  }
+  return reason;
+}
+
 void updateGame(GameUpdate& update, const FetchLimits& limits, bool dryRun, bool progress, ToolStreams io) {
   if (update.source.empty()) {
     update.reason = "no results file of this form is known; name one with --from";
@@ -179,9 +183,7 @@ void updateGame(GameUpdate& update, const FetchLimits& limits, bool dryRun, bool
     if (update.reason.empty()) update.reason = "the import failed";
     // The import names the file; the message names the source once, in front.
     if (update.reason.starts_with(source.name + ": ")) update.reason.erase(0, source.name.size() + 2);
-    constexpr std::string_view kNothingChanged = "; nothing changed";
-    if (update.reason.ends_with(kNothingChanged))
-      update.reason.resize(update.reason.size() - kNothingChanged.size());
+    update.reason = withoutImportsEnd(update.reason);
     return;
   }
   update.ok = true;
@@ -204,8 +206,8 @@ std::string latestText(const std::vector<int>& latest) {
 void writeText(const GameUpdate& update, bool dryRun, ToolStreams io) {
   const std::string name(gameName(update.game));
   if (!update.ok) {
-    io.err << "lottopick update: " << name << ": " << sourceText(update.source) << ": " << update.reason
-           << "; nothing changed\n";
+    io.err << "lottopick update: " << name << ": " << shownText(update.source) << ": "
+           << shownText(update.reason) << "; nothing changed\n";
     return;
   }
   io.out << name << ": ";
@@ -221,33 +223,50 @@ void writeText(const GameUpdate& update, bool dryRun, ToolStreams io) {
 }
 
 void writeJson(const std::vector<GameUpdate>& updates, bool dryRun, ToolStreams io) {
-  nlohmann::json all = nlohmann::json::array();
+  JsonWriter json(io.out);
+  json.beginArray();
   for (const GameUpdate& update : updates) {
-    nlohmann::json one{{"game", gameName(update.game)},
-                       {"source", update.source},
-                       {"bytes", update.bytes},
-                       {"updated", update.ok},
-                       {"dry_run", dryRun}};
+    json.beginObject();
+    json.field("game", gameName(update.game));
+    json.field("source", update.source);
+    json.field("bytes", update.bytes);
+    json.field("updated", update.ok);
+    json.field("dry_run", dryRun);
     if (update.ok) {
-      one["added"] = update.added;
-      one["history_draws"] = update.draws;
-      one["latest"] = update.latest.empty() ? nlohmann::json(nullptr) : nlohmann::json(update.latest);
+      json.field("added", update.added);
+      json.field("history_draws", update.draws);
+      json.key("latest");
+      if (update.latest.empty()) {
+        json.null();
+      } else {
+        json.beginArray();
+        for (const int number : update.latest) json.number(number);
+        json.endArray();
+      }
       if (!update.lackedDays.empty()) {
-        one["no_draw_on"] = nlohmann::json::array();
-        for (const int date : update.lackedDays) one["no_draw_on"].push_back(dateText(date));
+        json.key("no_draw_on");
+        json.beginArray();
+        for (const int date : update.lackedDays) json.text(dateText(date));
+        json.endArray();
       }
       if (!update.offDays.empty()) {
-        one["off_draw_day_rows"] = nlohmann::json::array();
-        for (const DateNote& row : update.offDays)
-          one["off_draw_day_rows"].push_back({{"line", row.line}, {"date", dateText(row.date)}});
+        json.key("off_draw_day_rows");
+        json.beginArray();
+        for (const DateNote& row : update.offDays) {
+          json.beginObject();
+          json.field("line", row.line);
+          json.field("date", dateText(row.date));
+          json.endObject();
+        }
+        json.endArray();
       }
     } else {
-      one["reason"] = update.reason;
+      json.field("reason", update.reason);
     }
-    all.push_back(std::move(one));
+    json.endObject();
   }
-  // Invalid UTF-8 in a source given on the command line is replaced, never passed raw.
-  io.out << all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  json.endArray();
+  io.out << "\n";
 }
 
 bool parseSeconds(const std::string& text, long& seconds) {

@@ -102,4 +102,57 @@ int LoopbackServer::closedPort() {
   return ntohs(address.sin_port);
 }
 
+struct RawLoopbackServer::State {
+  std::string answer;
+  int listener = -1;
+  int port = 0;
+  std::thread thread;
+};
+
+RawLoopbackServer::RawLoopbackServer(std::string answer) : state_(std::make_unique<State>()) {
+  state_->answer = std::move(answer);
+  state_->listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (state_->listener < 0 || ::bind(state_->listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      ::listen(state_->listener, 8) != 0 ||
+      ::getsockname(state_->listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    throw std::runtime_error("no loopback port to listen on");
+  state_->port = ntohs(address.sin_port);
+  state_->thread = std::thread([state = state_.get()] {
+    for (;;) {
+      const int connection = ::accept4(state->listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection < 0) return;  // the listener was shut down
+      // The request is read to its blank line, so that closing never resets what was sent.
+      std::string request;
+      char buffer[4096];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        request.append(buffer, static_cast<std::size_t>(got));
+      }
+      for (std::size_t sent = 0; sent < state->answer.size();) {
+        const ssize_t put =
+            ::send(connection, state->answer.data() + sent, state->answer.size() - sent, MSG_NOSIGNAL);
+        if (put <= 0) break;
+        sent += static_cast<std::size_t>(put);
+      }
+      ::shutdown(connection, SHUT_WR);
+      while (::recv(connection, buffer, sizeof buffer, 0) > 0) {
+      }
+      ::close(connection);
+    }
+  });
+}
+
+RawLoopbackServer::~RawLoopbackServer() {
+  ::shutdown(state_->listener, SHUT_RDWR);
+  state_->thread.join();
+  ::close(state_->listener);
+}
+
+std::string RawLoopbackServer::base() const { return "http://127.0.0.1:" + std::to_string(state_->port); }
+
 }  // namespace testing_http

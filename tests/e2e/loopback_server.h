@@ -34,4 +34,20 @@ class LoopbackServer {
   std::unique_ptr<State> state_;
 };
 
+// A server on the loopback interface that answers every request with the same bytes, as
+// they are, then closes the connection: for answers no HTTP server library would send.
+class RawLoopbackServer {
+ public:
+  explicit RawLoopbackServer(std::string answer);
+  ~RawLoopbackServer();
+  RawLoopbackServer(const RawLoopbackServer&) = delete;
+  RawLoopbackServer& operator=(const RawLoopbackServer&) = delete;
+
+  std::string base() const;  // "http://127.0.0.1:PORT"
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 }  // namespace testing_http

@@ -43,8 +43,10 @@ TEST(TodaySet, ChosenByTheOptionOrTheVariableAndRefusedForAnyOtherValue) {
       {"the option wins", "today", "--games=classic", 0, "PBALL.dat: 1 draw", ""},
       {"an unknown set", nullptr, "--games modern", 64, "",
        "lottopick: option '--games': unknown set of games 'modern': expected classic or today" + expected},
-      {"an unknown variable", "Today", "", 64, "",
-       "lottopick: LOTTOPICK_GAMES: unknown set of games 'Today': expected classic or today" + expected},
+      {"the option in any case", nullptr, "--games ToDay", 0, "Powerball.dat: 2 draws", ""},
+      {"the variable in any case", "TODAY", "", 0, "Powerball.dat: 2 draws", ""},
+      {"an unknown variable", "Today's", "", 64, "",
+       "lottopick: LOTTOPICK_GAMES: unknown set of games 'Today's': expected classic or today" + expected},
       {"an unknown variable, the option given", "new", "--games today", 0, "Powerball.dat: 2 draws", ""},
   };
   for (const Case& c : cases) {
@@ -57,6 +59,85 @@ TEST(TodaySet, ChosenByTheOptionOrTheVariableAndRefusedForAnyOtherValue) {
     EXPECT_TRUE(run.out.starts_with(c.outStart)) << run.out;
     EXPECT_EQ(run.err, c.err);
   }
+}
+
+// -C and --games after the command's name mean what they mean before it, for every command.
+TEST(TodaySet, TheProgramsOptionsAfterTheCommandsNameMeanTheSameAsBefore) {
+  TerminalSession session;
+  std::filesystem::create_directory(session.directory() / "games");
+  session.putFile("games/PBALL.dat", "1 2 3 4 5 45\r\n");
+  session.putFile("games/Powerball.dat", "1 2 3 4 69 26\r\n6 7 8 9 10 11\r\n");
+  session.putFile("games/Lottery.dat", "1 2 3 4 5 6\r\n");
+  session.putFile("games/draws.txt", "7 8 9 10 11 12\n");
+  session.putFile("games/rows.csv",
+                  "\"Draw Date\",\"Winning Numbers\",\"Multiplier\"\n"
+                  "\"10/14/2015\",\"01 22 33 44 69 26\",\"2\"\n"
+                  "\"10/10/2015\",\"06 07 08 09 10 11\",\"2\"\n"
+                  "\"10/07/2015\",\"01 02 03 04 69 26\",\"2\"\n");
+  struct Case {
+    const char* command;
+    int exitCode;   // with today's set
+    bool setShows;  // whether the output differs between the sets
+  };
+  const Case cases[] = {
+      {"check powerball", 0, true},
+      {"export powerball --format json", 0, true},
+      {"stats powerball --json", 0, true},
+      {"ticket powerball 1 2 3 4 69 --bonus 26", 0, true},
+      {"odds powerball", 0, true},
+      {"import texas draws.txt --dry-run", 0, true},
+      {"update powerball --from rows.csv --dry-run", 0, true},
+      {"odds --help", 0, false},
+  };
+  ::unsetenv("LOTTOPICK_GAMES");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string command = c.command;
+    const ToolRun before = runTool(session, "-C games --games today " + command);
+    EXPECT_EQ(before.exitCode, c.exitCode) << before.err;
+    for (const std::string& line :
+         {command + " -C games --games today", command + " --directory=games --games=today",
+          "--games classic " + command + " -Cgames --games today"}) {
+      SCOPED_TRACE(line);
+      const ToolRun after = runTool(session, line);
+      EXPECT_EQ(after.exitCode, before.exitCode) << after.err;
+      EXPECT_EQ(after.out, before.out);
+      EXPECT_EQ(after.err, before.err);
+    }
+    const ToolRun classic = runTool(session, "-C games " + command);
+    EXPECT_EQ(classic.out != before.out || classic.exitCode != before.exitCode, c.setShows) << classic.out;
+  }
+  EXPECT_FALSE(session.fileExists("games/LottoTexas.dat")) << "the dry runs wrote nothing";
+  // Every command's --help lists them, within 79 columns as the program's help.
+  for (const char* command : {"check", "import", "export", "stats", "ticket", "update", "odds"}) {
+    const ToolRun help = runTool(session, std::string(command) + " --help");
+    EXPECT_NE(help.out.find("\n  -C DIR, --directory DIR\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("\n  --games SET "), std::string::npos) << help.out;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79U) << command << ": " << line;
+  }
+
+  // The option after the name wins over the variable, and its value is checked as before it.
+  ::setenv("LOTTOPICK_GAMES", "classic", 1);
+  const ToolRun overVariable = runTool(session, "check powerball -C games --games today");
+  ::unsetenv("LOTTOPICK_GAMES");
+  EXPECT_TRUE(overVariable.out.starts_with("Powerball.dat: 2 draws")) << overVariable.out << overVariable.err;
+  const std::string again = " (try 'lottopick odds --help')\n";
+  for (const auto& [line, err] : std::initializer_list<std::pair<const char*, std::string>>{
+           {"odds powerball --games modern",
+            "lottopick odds: option '--games': unknown set of games 'modern': expected classic or today" +
+                again},
+           {"odds powerball -C", "lottopick odds: option '-C' requires a value" + again},
+           {"odds powerball --directory=",
+            "lottopick odds: option '--directory' requires a directory" + again}}) {
+    const ToolRun run = runTool(session, line);
+    EXPECT_EQ(run.exitCode, 64) << line;
+    EXPECT_EQ(run.err, err) << line;
+    EXPECT_EQ(run.out, "") << line;
+  }
+  const ToolRun missing = runTool(session, "odds powerball -C nowhere");
+  EXPECT_EQ(missing.exitCode, 64);
+  EXPECT_TRUE(missing.err.starts_with("lottopick: cannot change to directory 'nowhere': ")) << missing.err;
 }
 
 TEST(TodayTools, StatsCountThePowerballApartAndTicketTakesItsRange) {

@@ -26,12 +26,13 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs the binary from the session's folder with standard input empty; args go through the shell.
+// Runs the binary from the session's folder with standard input empty; args go through the shell,
+// and so does before, the start of the command line that runs it ("prlimit --nofile=5 ").
 // setup, when given, runs in the child before the shell starts (limits, signal dispositions).
-inline ToolRun runTool(const TerminalSession& session, const std::string& args,
+inline ToolRun runTool(const TerminalSession& session, const std::string& args, const std::string& before = "",
                        const std::function<void()>& setup = {}) {
-  const std::string command = "cd '" + session.directory().string() + "' && '" LOTTOPICK_BINARY "' " + args +
-                              " < /dev/null > tool.out 2> tool.err";
+  const std::string command = "cd '" + session.directory().string() + "' && " + before + "'" LOTTOPICK_BINARY
+                              "' " + args + " < /dev/null > tool.out 2> tool.err";
   int status = -1;
   if (!setup) {
     status = std::system(command.c_str());
@@ -44,6 +45,10 @@ inline ToolRun runTool(const TerminalSession& session, const std::string& args,
   }
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, session.readFile("tool.out").value_or(""),
           session.readFile("tool.err").value_or("")};
+}
+
+inline ToolRun runTool(const TerminalSession& session, const std::string& args, const std::function<void()>& setup) {
+  return runTool(session, args, "", setup);
 }
 
 // A child setup that limits the size of every file the program writes (ulimit -f) to bytes,

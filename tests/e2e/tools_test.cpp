@@ -123,6 +123,9 @@ TEST(Tools, HostileNamesReachNeitherTheTerminalNorJsonRaw) {
       {"--printer=" + screen + " --x" + screen, 64,
        "lottopick: unrecognized option '--x\\x1B[2J' (try 'lottopick --help')\n"},
       {"stats " + screen + "texas", 64, "lottopick stats: unknown game '\\x1B[2Jtexas': expected"},
+      {"update texas --from " + hostile, 1,
+       "lottopick update: texas: \\x1B]0;pwn\\x07r\\xFF.csv: 1 row could not be read (the first on line 2 of "
+       "\\x1B]0;pwn\\x07r\\xFF.csv, "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -136,6 +139,12 @@ TEST(Tools, HostileNamesReachNeitherTheTerminalNorJsonRaw) {
   const std::optional<lp::testing::JsonValue> report = lp::testing::parseJson(json.out);
   ASSERT_TRUE(report.has_value()) << json.out;
   EXPECT_EQ((*report)["bad_rows"][0]["file"].text(), "\x1b]0;pwn\x07r\\xFF.csv");
+  // update writes a name as every other command does.
+  const ToolRun update = runTool(session, "update texas --from " + hostile + " --json");
+  const std::optional<lp::testing::JsonValue> updates = lp::testing::parseJson(update.out);
+  ASSERT_TRUE(updates.has_value()) << update.out;
+  EXPECT_EQ((*updates)[std::size_t{0}]["source"].text(), "\x1b]0;pwn\x07r\\xFF.csv");
+  EXPECT_TRUE(lp::testing::plainAscii(update.out)) << update.out;
   EXPECT_FALSE(session.readFile("Lottery.dat").has_value()) << "nothing is written";
 }
 

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ namespace e2e {
 namespace {
 
 using testing_http::LoopbackServer;
+using testing_http::RawLoopbackServer;
 
 const std::filesystem::path kShared = LOTTOPICK_SHARED_DATA;
 
@@ -135,10 +138,30 @@ TEST(Update, JsonGivesEachGamesSourceBytesAndDrawsAdded) {
 
 struct FaultCase {
   const char* name;
-  const char* path;     // what is asked of the server
-  const char* words;    // what the message says went wrong
-  const char* options;  // beside --from
+  const char* path;         // what is asked of the server; "closed", "http09", "big-header": another
+  const char* words;        // what the message says went wrong
+  const char* options;      // beside --from
+  const char* folder = "";  // a folder made in the history's folder before the run
 };
+
+// The options a message of update's may suggest: its own.
+bool suggestsOnlyUpdatesOptions(const std::string& message) {
+  static const std::set<std::string> kOwn{"--from", "--timeout", "--dry-run", "--json", "--help"};
+  for (std::size_t at = message.find("--"); at != std::string::npos; at = message.find("--", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < message.size() &&
+           (std::isalnum(static_cast<unsigned char>(message[end])) != 0 || message[end] == '-'))
+      ++end;
+    if (!kOwn.contains(message.substr(at, end - at))) return false;
+  }
+  return true;
+}
+
+std::size_t timesIn(const std::string& text, std::string_view words) {
+  std::size_t times = 0;
+  for (std::size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) ++times;
+  return times;
+}
 
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
 
@@ -159,20 +182,38 @@ TEST_P(UpdateFault, IsARefusalNamingTheSourceAndLeavesTheHistory) {
   server.serveEndless("/endless");
   server.redirect("/loop-a", "/loop-b");
   server.redirect("/loop-b", "/loop-a");
+  server.redirect("/to-ftp", "ftp://127.0.0.1/649.csv");
+  // The first two draws good, the third with a letter among its numbers.
+  const std::string badRow = std::string(kFiveDraws.substr(0, kFiveDraws.find("\"649\",3"))) +
+                             "\"649\",3,0,\"1982-06-26\",1,6,x,24,27,39,34\n";
+  server.serve("/bad-row.csv", 200, badRow);
+  server.serve("/649.csv", 200, std::string(kFiveDraws));
+  // The first bytes of a gzip stream, as a server sends the file compressed.
+  server.serve("/649.csv.gz", 200,
+               std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x4b\x4c\x4a\x06\x00", 15), "text/csv");
+  // No status line and no header: the body alone, as HTTP/0.9 answered.
+  const RawLoopbackServer http09{std::string(kFiveDraws)};
+  const RawLoopbackServer bigHeader("HTTP/1.1 200 OK\r\nX-Padding: " + std::string(300 << 10, 'a') +
+                                    "\r\nContent-Length: 0\r\n\r\n");
 
   const FaultCase& fault = GetParam();
+  const std::string path = fault.path;
   const std::string url =
-      std::string(fault.path) == "closed"
-          ? "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/649.zip"
-          : server.base() + fault.path;
+      path == "closed"       ? "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/649.zip"
+      : path == "http09"     ? http09.base() + "/649.csv"
+      : path == "big-header" ? bigHeader.base() + "/649.csv"
+                             : server.base() + path;
   TerminalSession session;
   session.putFile("CanLot.dat", kTwoDraws);
+  if (*fault.folder != '\0') std::filesystem::create_directory(session.directory() / fault.folder);
   const ToolRun run = runTool(session, "update canadian --from '" + url + "' " + fault.options);
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(run.err.starts_with("lottopick update: canadian: " + url + ": ")) << run.err;
   EXPECT_NE(run.err.find(fault.words), std::string::npos) << run.err;
   EXPECT_TRUE(run.err.ends_with("; nothing changed\n")) << run.err;
+  EXPECT_EQ(timesIn(run.err, "othing changed"), 1U) << run.err;
+  EXPECT_TRUE(suggestsOnlyUpdatesOptions(run.err)) << run.err;
   EXPECT_EQ(session.readFile("CanLot.dat"), std::string(kTwoDraws));
 }
 
@@ -189,7 +230,16 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"PastTheLimit", "/large.csv", "more than the 4 MB of the largest result file", ""},
         FaultCase{"UnpacksPastTheLimit", "/large.zip", "the archive unpacks to more than 4 MB", ""},
         FaultCase{"EndlessBody", "/endless", "no complete answer within 1 seconds", "--timeout 1"},
-        FaultCase{"RedirectLoop", "/loop-a", "redirects (a redirect loop?)", ""}),
+        FaultCase{"RedirectLoop", "/loop-a", "redirects (a redirect loop?)", ""},
+        FaultCase{"RedirectToFtp", "/to-ftp",
+                  "redirected to ftp://127.0.0.1/649.csv: only https:// and http:// addresses are fetched",
+                  ""},
+        FaultCase{"BadRow", "/bad-row.csv", "1 row could not be read (the first on line 4 of ", ""},
+        FaultCase{"LockFileNotAFile", "/649.csv", "The lock file .lottopick.lock is not a plain file", "",
+                  ".lottopick.lock"},
+        FaultCase{"GzipBody", "/649.csv.gz", "a compressed (gzip) file, not a results file", ""},
+        FaultCase{"Http09", "http09", "the server answered without an HTTP header (HTTP/0.9)", ""},
+        FaultCase{"HugeHeader", "big-header", "the server's header is too large", ""}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 // A server whose certificate nobody signed is refused before anything is read from it.
@@ -209,6 +259,106 @@ TEST(Update, RefusesAServerWhoseCertificateDoesNotVerify) {
   EXPECT_EQ(run.err, "lottopick update: canadian: " + url +
                          ": the server's certificate does not verify; nothing changed\n");
   EXPECT_EQ(session.readFile("CanLot.dat"), std::string(kTwoDraws));
+}
+
+// A redirect from https:// to plain http:// is refused wherever it comes in a chain. The run
+// trusts the loopback server's certificate alone: it is bound over the system's bundle of
+// authorities in a mount namespace of the run's own.
+TEST(Update, NeverFollowsARedirectFromHttpsToHttpAnywhereInAChain) {
+  TerminalSession session;
+  const std::filesystem::path folder = session.directory();
+  const std::string cert = (folder / "cert.pem").string();
+  const std::string made =
+      "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -addext "
+      "subjectAltName=IP:127.0.0.1 -days 2 -keyout '" +
+      (folder / "key.pem").string() + "' -out '" + cert + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(made.c_str()), 0) << "openssl could not make a certificate";
+  const std::string trusted =
+      "unshare -rm sh -c 'mount --bind \"$0\" /etc/ssl/certs/ca-certificates.crt && exec \"$@\"' '" + cert +
+      "' ";
+  if (std::system((trusted + "true >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "needs unshare -rm and a bind mount (user namespaces) to trust a certificate of its own";
+  LoopbackServer secure(cert, (folder / "key.pem").string());
+  LoopbackServer plain;
+  plain.serve("/649.csv", 200, std::string(kFiveDraws));
+  secure.serve("/649.csv", 200, std::string(kFiveDraws));
+  secure.redirect("/to-plain", plain.base() + "/649.csv");
+  plain.redirect("/to-secure", secure.base() + "/649.csv");
+  plain.redirect("/to-secure-to-plain", secure.base() + "/to-plain");
+  plain.redirect("/to-plain-to-secure-to-plain", plain.base() + "/to-secure-to-plain");
+
+  // Up from http to https is followed: the certificate is trusted.
+  const ToolRun up =
+      runTool(session, "update canadian --dry-run --from " + plain.base() + "/to-secure", trusted);
+  EXPECT_EQ(up.exitCode, 0) << up.err;
+  EXPECT_TRUE(up.out.starts_with("canadian: would add 5 draws")) << up.out;
+
+  const std::string refused =
+      "redirected from " + secure.base() + "/to-plain to " + plain.base() +
+      "/649.csv: a redirect never goes from https:// to plain http://; nothing changed\n";
+  for (const char* path : {"/to-plain", "/to-secure-to-plain", "/to-plain-to-secure-to-plain"}) {
+    const std::string url = (std::string_view(path) == "/to-plain" ? secure.base() : plain.base()) + path;
+    const ToolRun run = runTool(session, "update canadian --from " + url, trusted);
+    EXPECT_EQ(run.exitCode, 1) << path << run.out;
+    EXPECT_EQ(run.err, "lottopick update: canadian: " + url + ": " + refused) << path;
+    EXPECT_FALSE(session.fileExists("CanLot.dat")) << path;
+  }
+}
+
+// With no descriptor left for the connection the message says so, never that the server,
+// which listens all along, refused it.
+TEST(Update, ADescriptorLimitIsWordedAsOneNotAsARefusal) {
+  // This server's sockets are closed on exec, so the program starts with the same descriptors
+  // at every limit whatever connections are still open.
+  const RawLoopbackServer server{
+      "HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\nContent-Length: " + std::to_string(kFiveDraws.size()) +
+      "\r\nConnection: close\r\n\r\n" + std::string(kFiveDraws)};
+  TerminalSession session;
+  const std::string url = server.base() + "/649.csv";
+  bool limitWorded = false;
+  bool fetched = false;
+  std::string seen;  // each run's exit code and message
+  // From limits the program cannot even start under to ones it fetches under; which limit
+  // leaves the connection no descriptor depends on what curl opens first.
+  for (int limit = 4; limit <= 16; ++limit) {
+    const ToolRun run = runTool(session, "update canadian --dry-run --from " + url,
+                                "prlimit --nofile=" + std::to_string(limit) + " ");
+    EXPECT_EQ(run.err.find("refused"), std::string::npos) << "with " << limit << " files: " << run.err;
+    limitWorded = limitWorded || run.err.find(
+                                     "no connection could be opened: Too many open files (the limit of "
+                                     "open files was reached)") != std::string::npos;
+    fetched = fetched || run.exitCode == 0;
+    seen += std::to_string(limit) + " files: " + std::to_string(run.exitCode) + " " + run.err + "\n";
+  }
+  EXPECT_TRUE(limitWorded) << seen;
+  EXPECT_TRUE(fetched) << seen;
+}
+
+// The proxy variables the manual names are obeyed, and HTTP_PROXY, which it says is not, is not:
+// a proxy where nothing listens fails the fetch, no proxy lets it through.
+TEST(Update, TakesAProxyFromTheVariablesTheManualNames) {
+  LoopbackServer server;
+  server.serve("/649.csv", 200, std::string(kFiveDraws));
+  TerminalSession session;
+  const std::string proxy = "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort());
+  const std::string kNoProxy =
+      "env -u http_proxy -u https_proxy -u HTTPS_PROXY -u all_proxy -u ALL_PROXY -u no_proxy -u NO_PROXY ";
+  const struct {
+    std::string variables;
+    int exitCode;
+  } cases[] = {
+      {"http_proxy=" + proxy, 1},
+      {"all_proxy=" + proxy, 1},
+      {"ALL_PROXY=" + proxy, 1},
+      {"HTTP_PROXY=" + proxy, 0},
+      {"ALL_PROXY=" + proxy + " no_proxy=127.0.0.1", 0},
+      {"ALL_PROXY=" + proxy + " NO_PROXY=127.0.0.1", 0},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = runTool(session, "update canadian --dry-run --from " + server.base() + "/649.csv",
+                                kNoProxy + c.variables + " ");
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.variables << ": " << run.err;
+  }
 }
 
 // A source that no longer reaches back to a form's years says so, and nothing is written.

@@ -116,10 +116,12 @@ TEST_F(GameForms, TheSetComesFromTheOptionThenTheVariable) {
     std::optional<GameSet> set;
   };
   const Case cases[] = {
-      {nullptr, nullptr, GameSet::Classic},  {nullptr, "", GameSet::Classic},
-      {nullptr, "today", GameSet::Today},    {"classic", "today", GameSet::Classic},
-      {"today", "nonsense", GameSet::Today}, {nullptr, "TODAY", std::nullopt},
-      {"", nullptr, std::nullopt},           {"new", "classic", std::nullopt},
+      {nullptr, nullptr, GameSet::Classic},   {nullptr, "", GameSet::Classic},
+      {nullptr, "today", GameSet::Today},     {"classic", "today", GameSet::Classic},
+      {"today", "nonsense", GameSet::Today},  {nullptr, "TODAY", GameSet::Today},
+      {"Classic", "today", GameSet::Classic}, {nullptr, "Tod", std::nullopt},
+      {"todays", nullptr, std::nullopt},      {"", nullptr, std::nullopt},
+      {"new", "classic", std::nullopt},
   };
   for (const Case& c : cases)
     EXPECT_EQ(chooseSet(c.option, c.variable), c.set)

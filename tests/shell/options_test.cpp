@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,38 @@ TEST(Options, BadCommandLinesGiveOneLine) {
       {{"--help=yes"}, "option '--help' takes no value"},
   };
   for (const auto& [args, error] : cases) EXPECT_EQ(parse(args).error, error);
+}
+
+// -C and --games among a command's words are the program's, as before its name; the later of
+// two wins. The command keeps every word, and a bad line is left for it to word.
+TEST(Options, TheProgramsOptionsAmongACommandsWords) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string directory;
+    std::optional<std::string> games;
+  };
+  const Case cases[] = {
+      {{"odds", "powerball", "--games", "today"}, "", "today"},
+      {{"odds", "--games=today", "powerball"}, "", "today"},
+      {{"--games", "today", "odds", "powerball", "--games", "classic"}, "", "classic"},
+      {{"--games", "today", "odds", "powerball"}, "", "today"},
+      {{"-C", "a", "export", "texas", "-Cb"}, "b", std::nullopt},
+      {{"export", "texas", "--directory", "c", "--games", "Today"}, "c", "Today"},
+      {{"import", "texas", "--", "--games", "today"}, "", std::nullopt},
+      {{"--games", "today", "odds", "powerball", "--games", "bad", "--bogus"}, "", "today"},
+      {{"--games", "today", "odds", "--games"}, "", "today"},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parse(c.args);
+    const std::string line = c.args.back();
+    EXPECT_EQ(parsed.error, "") << line;
+    EXPECT_EQ(parsed.options.directory, c.directory) << line;
+    EXPECT_EQ(parsed.options.games, c.games) << line;
+  }
+  const ParsedOptions parsed = parse({"odds", "powerball", "--games", "today", "--json"});
+  EXPECT_EQ(parsed.options.command, "odds");
+  EXPECT_EQ(parsed.options.commandArgs,
+            (std::vector<std::string>{"powerball", "--games", "today", "--json"}));
 }
 
 // The program's --help, its list of commands included, fits an 80-column terminal.
