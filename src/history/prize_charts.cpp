@@ -144,10 +144,6 @@ std::string groupedDecimal(double value, int decimals) {
   return out;
 }
 
-std::string oneInText(double chance) {
-  return chance > 0 ? "1 in " + groupedDecimal(1 / chance, 2) : "never";
-}
-
 std::string oneInFigure(const Chance& chance) {
   if (chance.ways <= 0) return "never";
   // outcomes / ways in hundredths, rounded half up, in whole numbers.

@@ -66,8 +66,6 @@ std::string moneyText(const PrizeChart& chart, std::int64_t cents);
 
 // "292,201,338.00": the value rounded to `decimals` places, its thousands grouped.
 std::string groupedDecimal(double value, int decimals);
-// "1 in 24.87" for a chance of 1/24.87; "never" for a chance of 0.
-std::string oneInText(double chance);
 // The N of "1 in N" to two places from the exact counts, its thousands grouped:
 // "13,983,816.00", "1,249,526.25"; rounded half up and marked "~" where two places do not
 // hold it exactly: "~274,895.78" for 274,895.775, "~55,491.33" for 166,474/3.

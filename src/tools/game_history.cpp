@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "files/folder_names.h"
-#include "history/foreign_history.h"
 #include "history/draw_files.h"
+#include "history/foreign_history.h"
 
 namespace lp::tools {
 

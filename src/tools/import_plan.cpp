@@ -181,6 +181,15 @@ std::string narrowerFormRefusal(const std::vector<Candidate>& candidates, const 
          std::to_string(power) + "; say which form they are with --form " + formKey(*fit) + " or --form " +
          formKey(inPlay);
 }
+
+// The first kBadRowsListed rows by their place: the file's among those given, then the line.
+void keepFirstBadRows(std::vector<PlacedBadRow>& rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const PlacedBadRow& a, const PlacedBadRow& b) {
+    return a.fileIndex != b.fileIndex ? a.fileIndex < b.fileIndex : a.row.line < b.row.line;
+  });
+  if (rows.size() > kBadRowsListed) rows.erase(rows.begin() + kBadRowsListed, rows.end());
+}
+
 }  // namespace
 
 std::string formKey(const GameProfile& form) {
@@ -209,7 +218,9 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
   const auto width = static_cast<std::size_t>(profile.recordWidth);
   bool dated = false, undated = false;
   const auto badRow = [&](std::size_t fileIndex, int line, std::string why) {
+    ++selection.badRowCount;
     selection.badRows.push_back({files[fileIndex].name, fileIndex, {line, std::move(why)}});
+    if (selection.badRows.size() >= 2 * kBadRowsListed) keepFirstBadRows(selection.badRows);
   };
   for (std::size_t f = 0; f < files.size(); ++f) {
     const NamedFile& file = files[f];
@@ -249,8 +260,8 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
       }
       if (row.numbers.size() != width) {
         badRow(f, row.line,
-               std::to_string(row.numbers.size()) + " numbers where a " + std::string(gameName(game)) +
-                   " draw has " + std::to_string(width));
+               std::to_string(row.numbers.size()) + (row.numbers.size() == 1 ? " number" : " numbers") +
+                   " where a " + std::string(gameName(game)) + " draw has " + std::to_string(width));
         continue;
       }
       if (const FormFault fault = formFault(row, rowForm); fault.other != nullptr) {
@@ -327,10 +338,7 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
     selection.draws.push_back(candidate.draw);
     selection.dates.push_back(candidate.date);
   }
-  std::stable_sort(selection.badRows.begin(), selection.badRows.end(),
-                   [](const PlacedBadRow& a, const PlacedBadRow& b) {
-                     return a.fileIndex != b.fileIndex ? a.fileIndex < b.fileIndex : a.row.line < b.row.line;
-                   });
+  keepFirstBadRows(selection.badRows);
   return selection;
 }
 

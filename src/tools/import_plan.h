@@ -31,6 +31,8 @@ struct NamedFile {
   PublishedFile content;
 };
 
+inline constexpr std::size_t kBadRowsListed = 100;
+
 struct PlacedBadRow {
   std::string file;
   std::size_t fileIndex = 0;  // its place among the files given
@@ -52,7 +54,10 @@ struct Selection {
   // Dated draws of the game's other forms, by the form's place in allForms(), where the set
   // names them (leftOutByForm); they are then not among the reasons above.
   std::array<int, kFormCount> otherForms{};
+  // Every row that could not be read is counted; the first kBadRowsListed of them by place
+  // are kept, so that a file of nothing but bad rows costs no memory by its length.
   std::vector<PlacedBadRow> badRows;
+  std::size_t badRowCount = 0;
   std::vector<std::pair<std::string, int>> otherGames;  // rows naming another game: its name, how many
   std::string refusal;       // not empty: the files cannot be taken for this game, and why
   bool offDrawDays = false;  // refused: most dated rows of a file fall off the game's draw days

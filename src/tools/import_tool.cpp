@@ -220,7 +220,7 @@ void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, con
   json.beginObject();
   for (std::size_t reason = 0; reason < kLeftOutReasons; ++reason)
     json.field(kLeftOutKeys[reason], selection.leftOut[reason]);
-  json.field("bad_rows", selection.badRows.size());
+  json.field("bad_rows", selection.badRowCount);
   if (leftOutByForm(activeGameSet()) || request.undatedForm != nullptr) {
     json.key("other_forms");
     json.beginObject();
@@ -254,12 +254,15 @@ void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, con
   out << "\n";
 }
 
-void writeJsonRefusal(std::ostream& out, std::string_view reason, std::span<const PlacedBadRow> badRows) {
+// badRows: the first of badRowCount rows that could not be read.
+void writeJsonRefusal(std::ostream& out, std::string_view reason, std::span<const PlacedBadRow> badRows,
+                      std::size_t badRowCount) {
   JsonWriter json(out);
   json.beginObject();
   json.field("refused", true);
   json.field("reason", reason);
   if (!badRows.empty()) {
+    json.field("bad_row_count", badRowCount);
     json.key("bad_rows");
     json.beginArray();
     for (const PlacedBadRow& bad : badRows) {
@@ -282,9 +285,10 @@ class Import {
 
  private:
   // With --json a script still gets an object to read: the reason, and the rows to blame if any.
-  int refuse(const std::string& what, std::span<const PlacedBadRow> badRows = {}) {
+  int refuse(const std::string& what, std::span<const PlacedBadRow> badRows = {},
+             std::size_t badRowCount = 0) {
     io_.err << "lottopick import: " << shownText(what) << "\n";
-    if (request_.json) writeJsonRefusal(io_.out, what, badRows);
+    if (request_.json) writeJsonRefusal(io_.out, what, badRows, badRowCount);
     return kToolProblems;
   }
 
@@ -334,17 +338,20 @@ int Import::run() {
   if (!selection.refusal.empty()) return refuse(selection.refusal + "; nothing changed");
   for (const PlacedBadRow& bad : selection.badRows)
     io_.err << problemText(bad.file, bad.row.line, 0, bad.row.why) << "\n";
+  if (const std::size_t unlisted = selection.badRowCount - selection.badRows.size(); unlisted > 0)
+    io_.err << "lottopick import: " << countText(unlisted, "more row", "more rows")
+            << " could not be read, not listed\n";
   if (!selection.badRows.empty() && !request_.skipBad) {
     const PlacedBadRow& first = selection.badRows.front();
-    return refuse(countText(selection.badRows.size(), "row", "rows") +
-                      " could not be read (the first on line " + std::to_string(first.row.line) + " of " +
-                      first.file + ", " + files[first.fileIndex].content.shape +
+    return refuse(countText(selection.badRowCount, "row", "rows") + " could not be read (the first on line " +
+                      std::to_string(first.row.line) + " of " + first.file + ", " +
+                      files[first.fileIndex].content.shape +
                       "); nothing changed (--skip-bad leaves them out)",
-                  selection.badRows);
+                  selection.badRows, selection.badRowCount);
   }
   if (!request_.json)
     io_.out << readLine(files, selection) << dateOrderLines(files)
-            << leftOutLine(selection, selection.badRows.size())
+            << leftOutLine(selection, selection.badRowCount)
             << drawDayNotes(selection.lackedDays, offDayNotes(selection), files.size() == 1, "");
   if (selection.draws.empty() && !selection.otherGames.empty() && selection.rowsRead == otherRows(selection))
     return refuse("every row names another game (" + shownName(selection.otherGames.front().first) +

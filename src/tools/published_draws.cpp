@@ -988,6 +988,12 @@ PublishedFile readPublished(std::string_view bytes, const DrawCalendar& calendar
   if (bytes.starts_with("PK\x03\x04")) return readWorkbook(bytes, calendar);
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   PublishedFile file;
+  // A gzip stream's magic: a file compressed whole, or a server that compressed it unasked.
+  if (bytes.starts_with("\x1f\x8b")) {
+    file.shape = "a compressed (gzip) file";
+    file.refusal = "a compressed (gzip) file (unpack it first)";
+    return file;
+  }
   const auto start = bytes.find_first_not_of(" \t\r\n");
   if (start != std::string_view::npos && (bytes[start] == '[' || bytes[start] == '{'))
     readTable(jsonTable(bytes), calendar, file);

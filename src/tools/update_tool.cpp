@@ -74,11 +74,6 @@ bool unpack(const Fetched& fetched, ImportSource& source, std::string& reason) {
     reason = "the server sent a web page, not a results file (has the lottery moved its file?)";
     return false;
   }
-  // A gzip stream's magic: a server that compressed the file without saying so in its header.
-  if (fetched.bytes.starts_with("\x1f\x8b")) {
-    reason = "a compressed (gzip) file, not a results file";
-    return false;
-  }
   if (!looksLikeZip(fetched.bytes)) {
     source.bytes = fetched.bytes;
     return true;
@@ -134,6 +129,7 @@ std::string tooRecentReason(const ImportSource& source, Game game) {
 // update's line ends with once, and without advice of an option of import's that update does
 // not take ("(--skip-bad leaves them out)"); other advice is kept.
 std::string withoutImportsEnd(std::string reason) {
+  static constexpr std::string_view kFormAdvice = "say which form they are with --form";
   for (const std::string_view end : {"; nothing changed", " Nothing changed."}) {
     const std::size_t at = reason.find(end);
     if (at == std::string::npos) continue;
@@ -143,6 +139,10 @@ std::string withoutImportsEnd(std::string reason) {
     if (!advice.starts_with(" (--")) reason += advice;
     break;
   }
+  // --form is import's: update's sources are dated, so only a file named with --from needs it.
+  if (const std::size_t at = reason.find(kFormAdvice); at != std::string::npos)
+    reason.replace(at, kFormAdvice.size(),
+                   "import the file with lottopick import and say which form they are with --form");
   return reason;
 }
 

@@ -239,6 +239,14 @@ TEST(ImportWords, PlainLinesOfAnEarlierFormAreRefusedUntilTheFormIsNamed) {
       << refused.err;
   EXPECT_TRUE(contains(refused.err, "--form 6of50 or --form 6of54")) << refused.err;
   EXPECT_FALSE(session.fileExists("LottoTexas.dat"));
+  // update takes no --form: it points to the command that does.
+  const ToolRun update = runTool(session, "--games today update texas --from Lottery.dat");
+  EXPECT_EQ(update.exitCode, 1);
+  EXPECT_TRUE(contains(update.err,
+                       "import the file with lottopick import and say which form they are with "
+                       "--form 6of50 or --form 6of54"))
+      << update.err;
+  EXPECT_FALSE(session.fileExists("LottoTexas.dat"));
 
   const ToolRun asOld = runTool(session, "--games today import texas Lottery.dat --form 6of50");
   EXPECT_EQ(asOld.exitCode, 1) << "no draw of today's form";
@@ -313,6 +321,36 @@ TEST(ImportWords, AHistorysLatestDrawsInAnotherOrderAreWordedTruly) {
   session.putFile("Lottery.dat", e + d + c + b + a);
   const ToolRun current = runTool(session, "import texas newest.txt");
   EXPECT_TRUE(contains(current.out, "added: nothing new\n")) << current.out;
+}
+
+// A file of nothing but unreadable rows costs no memory by its length: the first hundred are
+// listed by place, the rest counted, in the text and the JSON alike.
+TEST(ImportWords, UnreadableRowsPastAHundredAreCountedNotListed) {
+  TerminalSession session;
+  const std::string history = "1 2 3 4 5 6\r\n";
+  session.putFile("Lottery.dat", history);
+  std::string lines;
+  for (int i = 0; i < 250; ++i) lines += i % 2 == 0 ? "7\n" : "7 8\n";
+  session.putFile("short.txt", lines);
+  const ToolRun text = runTool(session, "import texas short.txt");
+  EXPECT_EQ(text.exitCode, 1);
+  std::istringstream err(text.err);
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(err, line);)
+    if (line.starts_with("short.txt:")) listed.push_back(line);
+  ASSERT_EQ(listed.size(), 100U) << text.err;
+  EXPECT_EQ(listed.front(), "short.txt:1: 1 number where a texas draw has 6");
+  EXPECT_EQ(listed.back(), "short.txt:100: 2 numbers where a texas draw has 6");
+  EXPECT_TRUE(contains(text.err, "lottopick import: 150 more rows could not be read, not listed\n"))
+      << text.err;
+  EXPECT_TRUE(contains(text.err, "250 rows could not be read (the first on line 1 of short.txt")) << text.err;
+
+  const ToolRun json = runTool(session, "import texas short.txt --json");
+  const nlohmann::json report = nlohmann::json::parse(json.out);
+  EXPECT_EQ(report["bad_row_count"], 250);
+  ASSERT_EQ(report["bad_rows"].size(), 100U);
+  EXPECT_EQ(report["bad_rows"].back()["line"], 100);
+  EXPECT_EQ(session.readFile("Lottery.dat"), history);
 }
 
 }  // namespace

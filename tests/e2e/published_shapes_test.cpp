@@ -125,5 +125,18 @@ TEST(PublishedShapes, AJsonKeyGivenTwiceRefusesTheFile) {
   EXPECT_EQ(session.readFile("Lottery.dat"), history);
 }
 
+// A file compressed whole is named as such, not read as text of some other kind.
+TEST(PublishedShapes, AGzipFileIsSaidToBeCompressed) {
+  TerminalSession session;
+  const std::string history = "1 2 3 4 5 6\r\n";
+  session.putFile("Lottery.dat", history);
+  session.putFile("draws.csv.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03;;;", 13));
+  expectRefused(
+      session, "import texas draws.csv.gz",
+      "lottopick import: draws.csv.gz: a compressed (gzip) file (unpack it first): not a file of draw "
+      "results; nothing changed\n");
+  EXPECT_EQ(session.readFile("Lottery.dat"), history);
+}
+
 }  // namespace
 }  // namespace e2e

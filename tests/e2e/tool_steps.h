@@ -29,10 +29,10 @@ struct ToolRun {
 // Runs the binary from the session's folder with standard input empty; args go through the shell,
 // and so does before, the start of the command line that runs it ("prlimit --nofile=5 ").
 // setup, when given, runs in the child before the shell starts (limits, signal dispositions).
-inline ToolRun runTool(const TerminalSession& session, const std::string& args, const std::string& before = "",
-                       const std::function<void()>& setup = {}) {
-  const std::string command = "cd '" + session.directory().string() + "' && " + before + "'" LOTTOPICK_BINARY
-                              "' " + args + " < /dev/null > tool.out 2> tool.err";
+inline ToolRun runTool(const TerminalSession& session, const std::string& args,
+                       const std::string& before = "", const std::function<void()>& setup = {}) {
+  const std::string command = "cd '" + session.directory().string() + "' && " + before +
+                              "'" LOTTOPICK_BINARY "' " + args + " < /dev/null > tool.out 2> tool.err";
   int status = -1;
   if (!setup) {
     status = std::system(command.c_str());
@@ -47,7 +47,8 @@ inline ToolRun runTool(const TerminalSession& session, const std::string& args, 
           session.readFile("tool.err").value_or("")};
 }
 
-inline ToolRun runTool(const TerminalSession& session, const std::string& args, const std::function<void()>& setup) {
+inline ToolRun runTool(const TerminalSession& session, const std::string& args,
+                       const std::function<void()>& setup) {
   return runTool(session, args, "", setup);
 }
 

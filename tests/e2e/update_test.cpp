@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"BadRow", "/bad-row.csv", "1 row could not be read (the first on line 4 of ", ""},
         FaultCase{"LockFileNotAFile", "/649.csv", "The lock file .lottopick.lock is not a plain file", "",
                   ".lottopick.lock"},
-        FaultCase{"GzipBody", "/649.csv.gz", "a compressed (gzip) file, not a results file", ""},
+        FaultCase{"GzipBody", "/649.csv.gz", "a compressed (gzip) file (unpack it first)", ""},
         FaultCase{"Http09", "http09", "the server answered without an HTTP header (HTTP/0.9)", ""},
         FaultCase{"HugeHeader", "big-header", "the server's header is too large", ""}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });

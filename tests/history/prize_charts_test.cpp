@@ -243,9 +243,6 @@ TEST(PrizeCharts, MoneyAndOddsInWords) {
                {&usd, 0, "$0"},
                {&usd, 123'456, "$1,234.56"}};
   for (const auto& m : money) EXPECT_EQ(moneyText(*m.chart, m.cents), m.text);
-  EXPECT_EQ(oneInText(1 / 292'201'338.0), "1 in 292,201,338.00");
-  EXPECT_EQ(oneInText(1 / 24.8671), "1 in 24.87");
-  EXPECT_EQ(oneInText(0), "never");
   EXPECT_EQ(groupedDecimal(999.996, 2), "1,000.00");
   EXPECT_EQ(groupedDecimal(-1234.5, 1), "-1,234.5");
 

@@ -203,7 +203,8 @@ TEST_F(ImportTool, ARefusalAsJsonKeepsTheMessagesAndTheExitCode) {
       {{"texas", "bad.csv"},
        "{\"refused\":true,\"reason\":\"2 rows could not be read (the first on line 2 of bad.csv, a CSV file "
        "of dated rows without a header); nothing changed (--skip-bad leaves them "
-       "out)\",\"bad_rows\":[{\"file\":\"bad.csv\",\"line\":2,\"why\":\"'2,30,1993' is not a date\"},"
+       "out)\",\"bad_row_count\":2,\"bad_rows\":[{\"file\":\"bad.csv\",\"line\":2,\"why\":\"'2,30,1993' is "
+       "not a date\"},"
        "{\"file\":\"bad.csv\",\"line\":3,\"why\":\"5 numbers where a texas draw has 6\"}]}\n"},
       {{"texas", "missing.csv"},
        "{\"refused\":true,\"reason\":\"missing.csv: No such file or directory; nothing changed\"}\n"},
