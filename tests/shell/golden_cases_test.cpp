@@ -3,6 +3,7 @@
 //   keys      the keys, one burst per line (the keyboard pauses between lines); \r is Enter,
 //             \e Esc, \s a blank (safe at the end of a line), \\ a backslash, \xNN any byte
 //   seed      the fixed random seed (1 when absent)
+//   games     the set of games played, as --games names it (the classic set when absent)
 //   in/       the files in the current folder at the start
 // and what must come out:
 //   screens   the screen as the program waits for the first key of each burst, and at the
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -29,6 +31,7 @@
 
 #include "console/random.h"
 #include "files/printer.h"
+#include "history/games.h"
 #include "shell/main_sequence.h"
 #include "support/memory_console.h"
 #include "support/temp_folder.h"
@@ -68,6 +71,15 @@ int hexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// The set the case plays, chosen from its games file as the program chooses from --games;
+// nothing for a name the program refuses.
+std::optional<GameSet> caseSet(const fs::path& dir) {
+  if (!fs::exists(dir / "games")) return GameSet::Classic;
+  std::string name = readBytes(dir / "games");
+  name.erase(name.find_last_not_of(" \r\n") + 1);
+  return chooseSet(name.c_str(), nullptr);
 }
 
 // One burst per line of the keys file, its escapes decoded; ok is false on a bad escape.
@@ -181,6 +193,8 @@ TEST_P(GoldenCase, RunGivesItsScreensFilesAndPrinterBytes) {
   const Keys keys = parseKeys(readBytes(dir / "keys"));
   ASSERT_TRUE(keys.ok) << "a backslash in " << (dir / "keys") << " starts no known escape";
   const std::map<std::string, std::string> in = filesIn(dir / "in");
+  const std::optional<GameSet> set = caseSet(dir);
+  ASSERT_TRUE(set.has_value()) << (dir / "games") << " names no set of games";
 
   testing::TempFolder printerFolder;
   const fs::path printerFile = printerFolder.path() / "printer";
@@ -192,6 +206,7 @@ TEST_P(GoldenCase, RunGivesItsScreensFilesAndPrinterBytes) {
     testing::TempFolder folder;  // the current folder while it lives
     for (const auto& [name, bytes] : in) folder.write(name, bytes);
     setPrinterPath(printerFile.string());
+    setGameSet(*set);
     setFixedSeed(fs::exists(dir / "seed") ? static_cast<std::uint32_t>(std::stoul(readBytes(dir / "seed")))
                                           : 1u);
     for (const std::string& burst : keys.bursts) keyboard.type(burst);
