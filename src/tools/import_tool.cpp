@@ -218,12 +218,14 @@ ImportOutcome Import::run() {
 bool Import::take(const std::string& name, std::string_view bytes) {
   files_.push_back({name, readPublished(bytes, drawCalendarOf(request_.game))});
   NamedFile& file = files_.back();
-  if (!file.content.refusal.empty())
-    return refuse({.file = name, .reason = file.content.refusal + ": not a file of draw results"});
+  const bool readable = file.content.refusal.empty();
   ImportRefusal sheetRefusal;
-  const bool taken = file.content.sheets.empty() || takeSheet(file, request_.game, sheetRefusal);
+  const bool taken =
+      readable && (file.content.sheets.empty() || takeSheet(file, request_.game, sheetRefusal));
   // Kept as the rows are read, so that a refusal still tells when the files' draws begin.
   std::tie(outcome_.firstDate, outcome_.lastDate) = dateSpan(files_);
+  if (!readable)
+    return refuse({.file = name, .reason = file.content.refusal + ": not a file of draw results"});
   if (!taken)
     return refuse(!sheetRefusal.empty()
                       ? sheetRefusal
