@@ -167,6 +167,24 @@ ImportRefusal historyRefusal(const std::string& entry) {
   return {};
 }
 
+// The history's latest draws are not where the files would have them: nothing can be added.
+ImportRefusal unmatchedRefusal(const HistoryDraws& old, const Combined& combined, Game game,
+                               const std::string& path, bool mayBeReversed) {
+  const std::size_t latest = old.draws.size();
+  const auto drawWords = [&](std::size_t number) {
+    return "its draw " + std::to_string(number) + " (" + drawText(old.draws[number - 1], game) + ")";
+  };
+  const std::string why = combined.missing == latest
+                              ? drawWords(latest) + " is not among the files' draws"
+                              : drawWords(combined.missing) + " does not come before its draw " +
+                                    std::to_string(combined.missing + 1) +
+                                    " in the files, as it does in the history";
+  return {.reason = path + ": " + why + ", so the new draws cannot be told",
+          .advice = std::string(mayBeReversed ? "--newest-first reads files that list the newest draw first; "
+                                              : "") +
+                    "--replace rebuilds the history from the files, keeping the old one"};
+}
+
 struct Request {
   Game game;
   std::vector<std::string> files;
@@ -332,22 +350,7 @@ bool Import::combine() {
   const bool undated = !selection.dates.empty() && selection.dates.front() == 0;
   // Undated files read the wrong way round show the history's draws in the other order.
   outcome_.mayBeReversed = undated && !request_.newestFirst;
-  if (combined.refused) {
-    const std::size_t latest = old_.draws.size();
-    const auto drawWords = [&](std::size_t number) {
-      return "its draw " + std::to_string(number) + " (" + drawText(old_.draws[number - 1], game) + ")";
-    };
-    const std::string why = combined.missing == latest
-                                ? drawWords(latest) + " is not among the files' draws"
-                                : drawWords(combined.missing) + " does not come before its draw " +
-                                      std::to_string(combined.missing + 1) +
-                                      " in the files, as it does in the history";
-    return refuse({.reason = path + ": " + why + ", so the new draws cannot be told",
-                   .advice = std::string(outcome_.mayBeReversed
-                                             ? "--newest-first reads files that list the newest draw first; "
-                                             : "") +
-                             "--replace rebuilds the history from the files, keeping the old one"});
-  }
+  if (combined.refused) return refuse(unmatchedRefusal(old_, combined, game, path, outcome_.mayBeReversed));
   if (combined.draws.size() > static_cast<std::size_t>(kDrawLimit))
     return refuse({.reason = path + " would hold " + std::to_string(combined.draws.size()) +
                              " draws, more than the " + std::to_string(kDrawLimit) +
