@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "console/escaped_text.h"
 #include "console/number_text.h"
 #include "files/channel.h"
 #include "files/folder_names.h"
@@ -15,10 +16,7 @@ bool hasUnreadableByte(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 127; });
 }
 
-std::string byteText(unsigned char byte) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  return std::string("0x") + kHex[byte >> 4] + kHex[byte & 15];
-}
+std::string byteText(unsigned char byte) { return "0x" + console::hexDigits(byte); }
 
 std::string numbersWord(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " number" : " numbers");

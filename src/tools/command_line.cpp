@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/escaped_text.h"
+
 namespace lp::tools {
 
 namespace {
@@ -140,21 +142,6 @@ std::string usageLine(std::string_view command, std::string_view words, std::spa
   return text + "\n";
 }
 
-std::string shownText(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string shown;
-  shown.reserve(text.size());
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 32 && byte < 127) {
-      shown += c;
-    } else {
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 15];
-    }
-  }
-  return shown;
-}
+std::string shownText(std::string_view text) { return console::escapedText(text); }
 
 }  // namespace lp::tools

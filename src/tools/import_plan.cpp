@@ -66,7 +66,7 @@ std::string ballsText(int mainColumns, ExtraBall extra) {
 // A header's columns must be the game's: so many main numbers and its extra ball (a name
 // that says neither bonus nor red ball stands for either). Numbers sharing a field are
 // counted in each row instead.
-std::string columnRefusal(const NamedFile& file, Game game) {
+ImportRefusal columnRefusal(const NamedFile& file, Game game) {
   const GameProfile& profile = profileOf(game);
   const PublishedFile& content = file.content;
   if (content.layout != FileLayout::HeaderColumns || content.mainColumns == 0) return {};
@@ -74,9 +74,10 @@ std::string columnRefusal(const NamedFile& file, Game game) {
   const bool extraFits =
       content.extraBall == wanted || (content.extraBall == ExtraBall::Extra && wanted != ExtraBall::None);
   if (content.mainColumns != profile.mainCount || !extraFits)
-    return file.name + " (" + content.shape + "): its draws have " +
-           ballsText(content.mainColumns, content.extraBall) + ", a " + std::string(gameName(game)) +
-           " draw " + ballsText(profile.mainCount, wanted);
+    return {.file = file.name,
+            .at = " (" + content.shape + ")",
+            .reason = "its draws have " + ballsText(content.mainColumns, content.extraBall) + ", a " +
+                      std::string(gameName(game)) + " draw " + ballsText(profile.mainCount, wanted)};
   return {};
 }
 
@@ -158,7 +159,7 @@ const double kDecisiveLog = std::log(1e-6);
 // Why undated draws that all fit a narrower form of the game are not taken as the form in
 // play: the narrowest such form, when the chance that the form in play's draws would all fit
 // it is decisively small; empty otherwise.
-std::string narrowerFormRefusal(const std::vector<Candidate>& candidates, const GameProfile& inPlay) {
+ImportRefusal narrowerFormRefusal(const std::vector<Candidate>& candidates, const GameProfile& inPlay) {
   const GameProfile* fit = nullptr;
   double fitLog = 0;
   for (const GameProfile& other : allForms()) {
@@ -175,11 +176,11 @@ std::string narrowerFormRefusal(const std::vector<Candidate>& candidates, const 
   if (fit == nullptr || total >= kDecisiveLog) return {};
   const auto power = static_cast<long long>(std::floor(-total / std::log(10.0)));
   const std::string count = std::to_string(candidates.size());
-  return "the " + count + " undated draws all fit the " + std::string(fit->words.shape) + " form of " +
-         std::string(gameName(inPlay.game)) + ", as " + count + " draws of the " +
-         std::string(inPlay.words.shape) + " form would with a chance below 1 in 10^" +
-         std::to_string(power) + "; say which form they are with --form " + formKey(*fit) + " or --form " +
-         formKey(inPlay);
+  return {.reason = "the " + count + " undated draws all fit the " + std::string(fit->words.shape) +
+                    " form of " + std::string(gameName(inPlay.game)) + ", as " + count + " draws of the " +
+                    std::string(inPlay.words.shape) + " form would with a chance below 1 in 10^" +
+                    std::to_string(power),
+          .formKeys = {formKey(*fit), formKey(inPlay)}};
 }
 
 // The first kBadRowsListed rows by their place: the file's among those given, then the line.
@@ -197,6 +198,19 @@ std::string formKey(const GameProfile& form) {
   if (form.extra == ExtraKind::Bonus) key += "+bonus";
   if (form.extra == ExtraKind::OwnDrum) key += "+1of" + std::to_string(form.extraMax);
   return key;
+}
+
+std::string refusalWords(const ImportRefusal& refusal) {
+  std::string text = refusal.file.empty() ? std::string() : refusal.file + refusal.at + ": ";
+  text += refusal.reason;
+  if (!refusal.formKeys.empty()) text += "; say which form they are with " + formChoice(refusal.formKeys);
+  return text;
+}
+
+std::string formChoice(const std::vector<std::string>& keys) {
+  std::string text;
+  for (const std::string& key : keys) text += (text.empty() ? "--form " : " or --form ") + key;
+  return text;
 }
 
 const GameProfile* formOfKey(Game game, std::string_view key) {
@@ -231,7 +245,7 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
     (file.content.dated ? dated : undated) = true;
   }
   if (dated && undated) {
-    selection.refusal = "some files give dates and some do not, so their draws cannot be put in order";
+    selection.refusal.reason = "some files give dates and some do not, so their draws cannot be put in order";
     return selection;
   }
   // Undated rows are of the form named, or of the form in play.
@@ -270,10 +284,11 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
       } else if (fault.reason != LeftOut::Count) {
         // Without dates a number out of range is where another form begins: nothing is cut.
         if (fault.reason == LeftOut::OutOfRange && !dated) {
-          selection.refusal = files[f].name + ":" + std::to_string(row.line) + ": " + drawTextOf(row) +
-                              " leaves the " + std::string(gameName(game)) + " form (" +
-                              std::string(rowForm.words.formText) +
-                              "): rows without dates cannot be told apart by form, so none are taken";
+          selection.refusal.file = files[f].name;
+          selection.refusal.at = ":" + std::to_string(row.line);
+          selection.refusal.reason = drawTextOf(row) + " leaves the " + std::string(gameName(game)) +
+                                     " form (" + std::string(rowForm.words.formText) +
+                                     "): rows without dates cannot be told apart by form, so none are taken";
           return selection;
         }
         ++selection.leftOut[static_cast<std::size_t>(fault.reason)];
@@ -293,11 +308,12 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
     }
     // Shifted dates or another game's file: most rows off the days the game is drawn on.
     if (offDays * 2 > datedRows) {
-      selection.refusal = files[f].name + ": " + std::to_string(offDays) + " of its " +
-                          std::to_string(datedRows) + " dated rows fall on days that are not draw days of " +
-                          std::string(gameName(game)) + " (its " + std::string(profile.words.shape) +
-                          " form draws on " + formDrawDaysText(profile) +
-                          "), as a file of another game or one with shifted dates would";
+      selection.refusal.file = files[f].name;
+      selection.refusal.reason = std::to_string(offDays) + " of its " + std::to_string(datedRows) +
+                                 " dated rows fall on days that are not draw days of " +
+                                 std::string(gameName(game)) + " (its " + std::string(profile.words.shape) +
+                                 " form draws on " + formDrawDaysText(profile) +
+                                 "), as a file of another game or one with shifted dates would";
       selection.offDrawDays = true;
       return selection;
     }

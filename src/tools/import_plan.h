@@ -26,6 +26,24 @@ inline constexpr std::size_t kLeftOutReasons = static_cast<std::size_t>(LeftOut:
 // "extra draws", "dated after the form ended", ...: for the report.
 std::string_view leftOutText(LeftOut reason);
 
+// Why an import changes nothing, in words; the file they are about stands apart, so that each
+// command names it in its own way.
+struct ImportRefusal {
+  std::string file{};    // the file the words are about, named in front of them; empty for none
+  std::string at{};      // between that name and ": ": ":12" for a line, " (CSV ...)" for what it was read as
+  std::string reason{};  // empty: no refusal
+  bool sentence = false;  // the reason is a sentence, without its full stop
+  std::string advice{};   // what to do, in the import's options
+  bool runAgain = false;  // another program was in the way: the same command may well pass
+  bool badRows = false;   // the rows that could not be read are why
+  // Undated rows that fit two forms: the --form keys that say which they are.
+  std::vector<std::string> formKeys{};
+  bool empty() const { return reason.empty(); }
+};
+
+// The refusal as the import words it, up to its "nothing changed": the file, then the reason.
+std::string refusalWords(const ImportRefusal& refusal);
+
 struct NamedFile {
   std::string name;
   PublishedFile content;
@@ -59,7 +77,7 @@ struct Selection {
   std::vector<PlacedBadRow> badRows;
   std::size_t badRowCount = 0;
   std::vector<std::pair<std::string, int>> otherGames;  // rows naming another game: its name, how many
-  std::string refusal;       // not empty: the files cannot be taken for this game, and why
+  ImportRefusal refusal;     // not empty: the files cannot be taken for this game, and why
   bool offDrawDays = false;  // refused: most dated rows of a file fall off the game's draw days
   // The form's draw days from the first row dated in its runs to the last that no row gives,
   // and the rows of its runs dated on other days.
@@ -75,6 +93,8 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
 
 // "6of54", "5of69+1of26", "6of49+bonus": what --form calls a form.
 std::string formKey(const GameProfile& form);
+// "--form 6of49 or --form 6of54": the options that name these forms.
+std::string formChoice(const std::vector<std::string>& keys);
 // The game's form of that key, if any.
 const GameProfile* formOfKey(Game game, std::string_view key);
 // Whether draws of the one form are written as records of the other: the same count of

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <tuple>
 
 #include "files/channel.h"
 #include "files/file_io.h"
@@ -52,8 +53,8 @@ std::pair<int, int> dateSpan(const std::vector<NamedFile>& files) {
 }
 
 // Rows read and the dates they span.
-std::string readLine(const std::vector<NamedFile>& files, const Selection& selection) {
-  const auto [first, last] = dateSpan(files);
+std::string readLine(const ImportOutcome& outcome, const Selection& selection) {
+  const int first = outcome.firstDate, last = outcome.lastDate;
   std::string text = "read: " + countText(static_cast<std::size_t>(selection.rowsRead), "row", "rows");
   if (first != 0) text += " dated " + dateText(first) + " to " + dateText(last);
   text += ", " + countText(selection.draws.size(), "draw", "draws") + " of the form";
@@ -86,13 +87,13 @@ std::string leftOutLine(const Selection& selection, std::size_t skippedBad) {
 }
 
 // How the files' open dates were read, where the order could be either.
-std::string dateOrderLines(const std::vector<NamedFile>& files) {
+std::string dateOrderLines(const std::vector<FileRead>& files) {
   std::string text;
-  for (const NamedFile& file : files) {
-    const DateOrder order = file.content.dateOrder;
+  for (const FileRead& file : files) {
+    const DateOrder order = file.dateOrder;
     if (order != DateOrder::DayFirst && order != DateOrder::MonthFirst) continue;
     text += file.name + ": dates read " + std::string(dateOrderText(order));
-    if (!file.content.dateOrderWhy.empty()) text += " (" + file.content.dateOrderWhy + ")";
+    if (!file.dateOrderWhy.empty()) text += " (" + file.dateOrderWhy + ")";
     text += "\n";
   }
   return text;
@@ -102,6 +103,12 @@ std::vector<DateNote> offDayNotes(const Selection& selection) {
   std::vector<DateNote> notes;
   for (const OffDayRow& row : selection.offDayRows) notes.push_back({row.file, row.line, row.date});
   return notes;
+}
+
+// A sentence's words as a refusal: each report ends the sentence in its own way.
+ImportRefusal sentenceRefusal(std::string words) {
+  if (words.ends_with('.')) words.pop_back();
+  return {.reason = std::move(words), .sentence = true};
 }
 
 // The old history's bytes under a name of their own, beside it.
@@ -131,7 +138,7 @@ std::string sheetNames(const PublishedFile& workbook) {
 
 // A workbook: the first sheet whose rows give draws of this game takes the file's place.
 // Otherwise a sheet whose dates are off the draw days says why none did.
-bool takeSheet(NamedFile& file, Game game, std::string& refusal) {
+bool takeSheet(NamedFile& file, Game game, ImportRefusal& refusal) {
   for (PublishedFile& sheet : file.content.sheets) {
     if (!sheet.refusal.empty()) continue;
     const Selection trial = selectDraws({{file.name, sheet}}, game, false);
@@ -147,54 +154,264 @@ bool takeSheet(NamedFile& file, Game game, std::string& refusal) {
 
 // Why the history at entry may not be written as a visit's EXIT would refuse it; empty
 // when it may (a plain file the user may write, or none at all).
-std::string historyRefusal(const std::string& entry) {
+ImportRefusal historyRefusal(const std::string& entry) {
   struct stat info {};
   if (::lstat(entry.c_str(), &info) != 0) return {};
   if (::stat(entry.c_str(), &info) != 0) {
     const LinkEnd end = followLinks(entry);
-    return entry + " is a link to " + end.path + ", which is not there; nothing changed";
+    return {.reason = entry + " is a link to " + end.path + ", which is not there"};
   }
   if (!S_ISREG(info.st_mode))
-    return plainWords(kAccessDenied, {SubjectKind::History, entry, {}}) + " Nothing changed.";
-  if (replacementRefusal(entry) != 0) return entry + " is write-protected; nothing changed";
+    return sentenceRefusal(plainWords(kAccessDenied, {SubjectKind::History, entry, {}}));
+  if (replacementRefusal(entry) != 0) return {.reason = entry + " is write-protected"};
   return {};
+}
+
+// The history's latest draws are not where the files would have them: nothing can be added.
+ImportRefusal unmatchedRefusal(const HistoryDraws& old, const Combined& combined, Game game,
+                               const std::string& path, bool mayBeReversed) {
+  const std::size_t latest = old.draws.size();
+  const auto drawWords = [&](std::size_t number) {
+    return "its draw " + std::to_string(number) + " (" + drawText(old.draws[number - 1], game) + ")";
+  };
+  const std::string why = combined.missing == latest
+                              ? drawWords(latest) + " is not among the files' draws"
+                              : drawWords(combined.missing) + " does not come before its draw " +
+                                    std::to_string(combined.missing + 1) +
+                                    " in the files, as it does in the history";
+  return {.reason = path + ": " + why + ", so the new draws cannot be told",
+          .advice = std::string(mayBeReversed ? "--newest-first reads files that list the newest draw first; "
+                                              : "") +
+                    "--replace rebuilds the history from the files, keeping the old one"};
 }
 
 struct Request {
   Game game;
   std::vector<std::string> files;
-  bool newestFirst, replace, skipBad, dryRun, json;
+  bool newestFirst, replace, skipBad, dryRun;
   std::span<const ImportSource> given;       // files already read, in place of files
   const GameProfile* undatedForm = nullptr;  // --form: what undated rows are
 };
 
-// What the JSON report says beside the rows read.
-struct Outcome {
-  const Combined& combined;
-  const std::string& path;
-  const std::string& kept;
+// The import's run, phase by phase; each phase gives false when it refused.
+class Import {
+ public:
+  explicit Import(const Request& request) : request_(request), profile_(profileOf(request.game)) {
+    outcome_.game = request.game;
+    outcome_.dryRun = request.dryRun;
+  }
+  ImportOutcome run();
+
+ private:
+  bool read();
+  bool select();
+  bool lock(HistoryLocks& locks);
+  bool combine();
+  bool write();
+  void report();
+
+  bool refuse(ImportRefusal refusal) {
+    outcome_.refusal = std::move(refusal);
+    return false;
+  }
+  bool take(const std::string& name, std::string_view bytes);
+
+  const Request& request_;
+  const GameProfile& profile_;
+  ImportOutcome outcome_;
+  std::vector<NamedFile> files_;
+  FileIdentity before_;
+  HistoryDraws old_;
+  bool exists_ = false;
 };
 
-void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, const Selection& selection,
-                     const Outcome& outcome, const Request& request) {
+ImportOutcome Import::run() {
+  // Held until the history is replaced, so that a game visit never works on it meanwhile.
+  HistoryLocks locks;
+  if (read() && select() && lock(locks) && combine() && write()) report();
+  return std::move(outcome_);
+}
+
+// Read as the game's calendar tells; a workbook gives the sheet of the game's draws.
+bool Import::take(const std::string& name, std::string_view bytes) {
+  files_.push_back({name, readPublished(bytes, drawCalendarOf(request_.game))});
+  NamedFile& file = files_.back();
+  const bool readable = file.content.refusal.empty();
+  ImportRefusal sheetRefusal;
+  const bool taken =
+      readable && (file.content.sheets.empty() || takeSheet(file, request_.game, sheetRefusal));
+  // Kept as the rows are read, so that a refusal still tells when the files' draws begin.
+  std::tie(outcome_.firstDate, outcome_.lastDate) = dateSpan(files_);
+  if (!readable)
+    return refuse({.file = name, .reason = file.content.refusal + ": not a file of draw results"});
+  if (!taken)
+    return refuse(!sheetRefusal.empty()
+                      ? sheetRefusal
+                      : ImportRefusal{.file = name,
+                                      .reason = file.content.shape + " whose sheets (" +
+                                                sheetNames(file.content) + ") hold no " +
+                                                std::string(gameName(request_.game)) + " draws"});
+  outcome_.files.push_back(
+      {name, file.content.shape, file.content.sheetName, file.content.dateOrder, file.content.dateOrderWhy});
+  return true;
+}
+
+bool Import::read() {
+  const Game game = request_.game;
+  // Before any file is read: written, such a history would take this form's draws.
+  if (const ForeignHistory foreign = foreignHistoryOf(game); foreign.form != nullptr)
+    return refuse({.reason = foreignHistoryText(foreign, game)});
+  for (const std::string& name : request_.files) {
+    if (struct stat info{};
+        ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kPublishedFileLimit)
+      return refuse({.file = name, .reason = std::to_string(info.st_size) + " bytes, " + overFileLimit()});
+    const FileContent content = readWholeFile(name, kPublishedFileLimit);
+    if (!content.bytes)
+      return refuse({.file = name, .reason = content.tooLarge ? overFileLimit() : content.reason});
+    if (!take(name, *content.bytes)) return false;
+  }
+  for (const ImportSource& source : request_.given)
+    if (!take(source.name, source.bytes)) return false;
+  return true;
+}
+
+bool Import::select() {
+  const Game game = request_.game;
+  outcome_.selection = selectDraws(files_, game, request_.newestFirst, request_.undatedForm);
+  const Selection& selection = outcome_.selection;
+  if (!selection.refusal.empty()) return refuse(selection.refusal);
+  if (!selection.badRows.empty() && !request_.skipBad) {
+    const PlacedBadRow& first = selection.badRows.front();
+    return refuse({.reason = countText(selection.badRowCount, "row", "rows") +
+                             " could not be read (the first on line " + std::to_string(first.row.line) +
+                             " of " + first.file + ", " + files_[first.fileIndex].content.shape + ")",
+                   .advice = "--skip-bad leaves them out",
+                   .badRows = true});
+  }
+  outcome_.selected = true;
+  if (selection.draws.empty() && !selection.otherGames.empty() && selection.rowsRead == otherRows(selection))
+    return refuse({.reason = "every row names another game (" +
+                             shownName(selection.otherGames.front().first) +
+                             (selection.otherGames.size() > 1 ? ", ..." : "") + "), none " +
+                             std::string(gameName(game))});
+  if (selection.draws.empty())
+    return refuse({.reason = "no draw of the " + std::string(gameName(game)) + " form (" +
+                             std::string(profile_.words.formText) + ") in the files"});
+  if (namesMatching(profile_.loadName).size() > 1)
+    return refuse({.reason = "more than one file in this folder is named " + std::string(profile_.loadName) +
+                             " in some letter case"});
+  return true;
+}
+
+bool Import::lock(HistoryLocks& locks) {
+  if (request_.dryRun) return true;
+  const LockAttempt attempt = locks.tryLock(resolveName(historyName(profile_, profile_.loadName)));
+  if (!attempt.taken && attempt.error != 0) {
+    const LockFailure failure = lockFailureOf(attempt);
+    return refuse(sentenceRefusal(plainWords(failure.code, {failure.kind, attempt.path, {}})));
+  }
+  if (!attempt.taken) {
+    const std::string whose = attempt.path == kLockFileName
+                                  ? std::string("this folder")
+                                  : "the folder " + attempt.path.substr(0, attempt.path.rfind('/')) +
+                                        ", where " + std::string(profile_.loadName) + " leads,";
+    return refuse({.reason = "the histories of " + whose + " are in use by " +
+                             (attempt.holderPid > 0 ? "process " + std::to_string(attempt.holderPid)
+                                                    : std::string("another program"))});
+  }
+  if (attempt.unlocked)
+    outcome_.lockWarning = attempt.path + ": this file system keeps no locks; going on without one";
+  return true;
+}
+
+bool Import::combine() {
+  const Game game = request_.game;
+  // Under the visit's rules: only a plain file the user may write is replaced.
+  const std::string entry = resolveName(historyName(profile_, profile_.loadName));
+  if (ImportRefusal refusal = historyRefusal(entry); !refusal.empty()) return refuse(std::move(refusal));
+  // Taken before the history is read: a change by another program from here on is seen.
+  before_ = identityAt(entry);
+  const HistoryLookup lookup = readGameHistory(game);
+  if (lookup.status == HistoryStatus::Unreadable || lookup.status == HistoryStatus::Refused ||
+      lookup.status == HistoryStatus::Unlisted)
+    return refuse({.reason = lookup.history.path + ": " + lookup.reason});
+  exists_ = lookup.status == HistoryStatus::Read;
+  const std::string& path = outcome_.history = exists_ ? lookup.history.path : std::string(profile_.loadName);
+  old_ = lookup.history.records;
+  outcome_.oldDraws = old_.draws.size();
+  if (exists_ && (old_.badToken >= 0 || old_.shortValues > 0 || old_.tooMany) && !request_.replace)
+    return refuse({.reason = path + " is not a history the program reads in full ('lottopick check " +
+                             std::string(gameName(game)) + "' says why)",
+                   .advice = "--replace rebuilds it from the files"});
+
+  const Selection& selection = outcome_.selection;
+  outcome_.combined = combineDraws(old_, selection, game, request_.replace);
+  const Combined& combined = outcome_.combined;
+  const bool undated = !selection.dates.empty() && selection.dates.front() == 0;
+  // Undated files read the wrong way round show the history's draws in the other order.
+  outcome_.mayBeReversed = undated && !request_.newestFirst;
+  if (combined.refused) return refuse(unmatchedRefusal(old_, combined, game, path, outcome_.mayBeReversed));
+  if (combined.draws.size() > static_cast<std::size_t>(kDrawLimit))
+    return refuse({.reason = path + " would hold " + std::to_string(combined.draws.size()) +
+                             " draws, more than the " + std::to_string(kDrawLimit) +
+                             " the program can keep"});
+  return true;
+}
+
+bool Import::write() {
+  const Combined& combined = outcome_.combined;
+  if (request_.dryRun || (combined.added == 0 && !combined.rebuilt)) return true;
+  const std::string& path = outcome_.history;
+  if (combined.rebuilt && exists_) {
+    const FileContent bytes = readWholeFile(path);
+    int err = 0;
+    if (bytes.bytes) outcome_.kept = keepOldHistory(path, *bytes.bytes, err);
+    if (!bytes.bytes || err != 0 || outcome_.kept.empty())
+      return refuse({.reason = path + ": the old history could not be kept: " +
+                               (bytes.bytes ? std::string(std::strerror(err)) : bytes.reason)});
+  }
+  const int err = rewriteHistory(path, historyText(combined.draws, request_.game), before_);
+  if (err == kChangedMeanwhile)
+    return refuse({.reason = path + " was changed by another program meanwhile", .runAgain = true});
+  if (err == EFBIG)
+    return refuse(sentenceRefusal(plainWords(kDiskWriteError, {SubjectKind::History, path, {}, err})));
+  if (err != 0) return refuse({.reason = path + ": " + std::strerror(err)});
+  return true;
+}
+
+void Import::report() {
+  outcome_.changed = !request_.dryRun && (outcome_.combined.added > 0 || outcome_.combined.rebuilt);
+}
+
+// The refusal as the import words it: the file, the reason, and what to do.
+std::string refusalText(const ImportRefusal& refusal) {
+  std::string text = refusalWords(refusal);
+  text += refusal.sentence ? ". Nothing changed." : "; nothing changed";
+  if (!refusal.advice.empty()) text += " (" + refusal.advice + ")";
+  if (refusal.runAgain) text += " (run it again)";
+  return text;
+}
+
+void writeJsonReport(std::ostream& out, const ImportOutcome& outcome, bool formNamed) {
+  const Selection& selection = outcome.selection;
   JsonWriter json(out);
   json.beginObject();
   json.field("rows", selection.rowsRead);
-  if (const auto [first, last] = dateSpan(files); first != 0) {
-    json.field("first_date", dateText(first));
-    json.field("last_date", dateText(last));
+  if (outcome.firstDate != 0) {
+    json.field("first_date", dateText(outcome.firstDate));
+    json.field("last_date", dateText(outcome.lastDate));
   }
   json.field("draws_of_the_form", selection.draws.size());
   // What each file was read as, for a script that checks before it imports.
   json.key("files");
   json.beginArray();
-  for (const NamedFile& file : files) {
+  for (const FileRead& file : outcome.files) {
     json.beginObject();
     json.field("file", file.name);
-    json.field("shape", file.content.shape);
-    if (!file.content.sheetName.empty()) json.field("sheet", file.content.sheetName);
-    json.field("date_order", dateOrderText(file.content.dateOrder));
-    if (!file.content.dateOrderWhy.empty()) json.field("date_order_why", file.content.dateOrderWhy);
+    json.field("shape", file.shape);
+    if (!file.sheet.empty()) json.field("sheet", file.sheet);
+    json.field("date_order", dateOrderText(file.dateOrder));
+    if (!file.dateOrderWhy.empty()) json.field("date_order_why", file.dateOrderWhy);
     json.endObject();
   }
   json.endArray();
@@ -221,7 +438,7 @@ void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, con
   for (std::size_t reason = 0; reason < kLeftOutReasons; ++reason)
     json.field(kLeftOutKeys[reason], selection.leftOut[reason]);
   json.field("bad_rows", selection.badRowCount);
-  if (leftOutByForm(activeGameSet()) || request.undatedForm != nullptr) {
+  if (leftOutByForm(activeGameSet()) || formNamed) {
     json.key("other_forms");
     json.beginObject();
     for (std::size_t form = 0; form < kFormCount; ++form)
@@ -236,36 +453,36 @@ void writeJsonReport(std::ostream& out, const std::vector<NamedFile>& files, con
     for (const auto& [game, rows] : selection.otherGames) json.field(game, rows);
     json.endObject();
   }
-  json.field("added", outcome.combined.added);
-  json.field("rebuilt", outcome.combined.rebuilt);
+  const Combined& combined = outcome.combined;
+  json.field("added", combined.added);
+  json.field("rebuilt", combined.rebuilt);
   if (!outcome.kept.empty()) json.field("old_history_kept_as", outcome.kept);
-  json.field("dry_run", request.dryRun);
-  json.field("history", outcome.path);
-  json.field("history_draws", outcome.combined.draws.size());
-  if (!outcome.combined.draws.empty()) {
+  json.field("dry_run", outcome.dryRun);
+  json.field("history", outcome.history);
+  json.field("history_draws", combined.draws.size());
+  if (!combined.draws.empty()) {
     json.key("latest");
     json.beginArray();
-    const DrawNumbers& latest = outcome.combined.draws.back();
-    for (int column = 0; column < profileOf(request.game).recordWidth; ++column)
-      json.number(latest[static_cast<std::size_t>(column)]);
+    for (int column = 0; column < profileOf(outcome.game).recordWidth; ++column)
+      json.number(combined.draws.back()[static_cast<std::size_t>(column)]);
     json.endArray();
   }
   json.endObject();
   out << "\n";
 }
 
-// badRows: the first of badRowCount rows that could not be read.
-void writeJsonRefusal(std::ostream& out, std::string_view reason, std::span<const PlacedBadRow> badRows,
-                      std::size_t badRowCount) {
+// With --json a script still gets an object to read: the reason, and the rows to blame if any.
+void writeJsonRefusal(std::ostream& out, const ImportOutcome& outcome) {
+  const Selection& selection = outcome.selection;
   JsonWriter json(out);
   json.beginObject();
   json.field("refused", true);
-  json.field("reason", reason);
-  if (!badRows.empty()) {
-    json.field("bad_row_count", badRowCount);
+  json.field("reason", refusalText(outcome.refusal));
+  if (outcome.refusal.badRows) {
+    json.field("bad_row_count", selection.badRowCount);
     json.key("bad_rows");
     json.beginArray();
-    for (const PlacedBadRow& bad : badRows) {
+    for (const PlacedBadRow& bad : selection.badRows) {
       json.beginObject();
       json.field("file", bad.file);
       json.field("line", bad.row.line);
@@ -278,203 +495,57 @@ void writeJsonRefusal(std::ostream& out, std::string_view reason, std::span<cons
   out << "\n";
 }
 
-class Import {
- public:
-  Import(const Request& request, ToolStreams io) : request_(request), io_(io) {}
-  int run();
-
- private:
-  // With --json a script still gets an object to read: the reason, and the rows to blame if any.
-  int refuse(const std::string& what, std::span<const PlacedBadRow> badRows = {},
-             std::size_t badRowCount = 0) {
-    io_.err << "lottopick import: " << shownText(what) << "\n";
-    if (request_.json) writeJsonRefusal(io_.out, what, badRows, badRowCount);
-    return kToolProblems;
-  }
-
-  int reported(bool changed, const std::string& path);
-
-  const Request& request_;
-  ToolStreams io_;
-};
-
-int Import::run() {
-  const Game game = request_.game;
-  const GameProfile& profile = profileOf(game);
-  // Before any file is read: written, such a history would take this form's draws.
-  if (const ForeignHistory foreign = foreignHistoryOf(game); foreign.form != nullptr)
-    return refuse(foreignHistoryText(foreign, game) + "; nothing changed");
-  std::vector<NamedFile> files;
-  // Read as the game's calendar tells; a workbook gives the sheet of the game's draws.
-  const auto take = [&](const std::string& name, std::string_view bytes) -> std::string {
-    files.push_back({name, readPublished(bytes, drawCalendarOf(game))});
-    NamedFile& file = files.back();
-    if (!file.content.refusal.empty())
-      return name + ": " + file.content.refusal + ": not a file of draw results";
-    std::string sheetRefusal;
-    if (!file.content.sheets.empty() && !takeSheet(file, game, sheetRefusal))
-      return !sheetRefusal.empty()
-                 ? sheetRefusal
-                 : name + ": " + file.content.shape + " whose sheets (" + sheetNames(file.content) +
-                       ") hold no " + std::string(gameName(game)) + " draws";
-    return {};
-  };
-  for (const std::string& name : request_.files) {
-    if (struct stat info{};
-        ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kPublishedFileLimit)
-      return refuse(name + ": " + std::to_string(info.st_size) + " bytes, " + overFileLimit() +
-                    "; nothing changed");
-    const FileContent content = readWholeFile(name, kPublishedFileLimit);
-    if (!content.bytes)
-      return refuse(name + ": " + (content.tooLarge ? overFileLimit() : content.reason) +
-                    "; nothing changed");
-    if (const std::string why = take(name, *content.bytes); !why.empty())
-      return refuse(why + "; nothing changed");
-  }
-  for (const ImportSource& source : request_.given)
-    if (const std::string why = take(source.name, source.bytes); !why.empty())
-      return refuse(why + "; nothing changed");
-  const Selection selection = selectDraws(files, game, request_.newestFirst, request_.undatedForm);
-  if (!selection.refusal.empty()) return refuse(selection.refusal + "; nothing changed");
-  for (const PlacedBadRow& bad : selection.badRows)
-    io_.err << problemText(bad.file, bad.row.line, 0, bad.row.why) << "\n";
-  if (const std::size_t unlisted = selection.badRowCount - selection.badRows.size(); unlisted > 0)
-    io_.err << "lottopick import: " << countText(unlisted, "more row", "more rows")
-            << " could not be read, not listed\n";
-  if (!selection.badRows.empty() && !request_.skipBad) {
-    const PlacedBadRow& first = selection.badRows.front();
-    return refuse(countText(selection.badRowCount, "row", "rows") + " could not be read (the first on line " +
-                      std::to_string(first.row.line) + " of " + first.file + ", " +
-                      files[first.fileIndex].content.shape +
-                      "); nothing changed (--skip-bad leaves them out)",
-                  selection.badRows, selection.badRowCount);
-  }
-  if (!request_.json)
-    io_.out << readLine(files, selection) << dateOrderLines(files)
-            << leftOutLine(selection, selection.badRowCount)
-            << drawDayNotes(selection.lackedDays, offDayNotes(selection), files.size() == 1, "");
-  if (selection.draws.empty() && !selection.otherGames.empty() && selection.rowsRead == otherRows(selection))
-    return refuse("every row names another game (" + shownName(selection.otherGames.front().first) +
-                  (selection.otherGames.size() > 1 ? ", ..." : "") + "), none " +
-                  std::string(gameName(game)) + "; nothing changed");
-  if (selection.draws.empty())
-    return refuse("no draw of the " + std::string(gameName(game)) + " form (" +
-                  std::string(profile.words.formText) + ") in the files; nothing changed");
-
-  if (namesMatching(profile.loadName).size() > 1)
-    return refuse("more than one file in this folder is named " + std::string(profile.loadName) +
-                  " in some letter case; nothing changed");
-  // Held until the history is replaced, so that a game visit never works on it meanwhile.
-  HistoryLocks locks;
-  if (!request_.dryRun) {
-    const LockAttempt attempt = locks.tryLock(resolveName(historyName(profile, profile.loadName)));
-    if (!attempt.taken && attempt.error != 0) {
-      const LockFailure failure = lockFailureOf(attempt);
-      return refuse(plainWords(failure.code, {failure.kind, attempt.path, {}}) + " Nothing changed.");
-    }
-    if (!attempt.taken) {
-      const std::string whose = attempt.path == kLockFileName
-                                    ? std::string("this folder")
-                                    : "the folder " + attempt.path.substr(0, attempt.path.rfind('/')) +
-                                          ", where " + std::string(profile.loadName) + " leads,";
-      return refuse("the histories of " + whose + " are in use by " +
-                    (attempt.holderPid > 0 ? "process " + std::to_string(attempt.holderPid)
-                                           : std::string("another program")) +
-                    "; nothing changed");
-    }
-    if (attempt.unlocked)
-      io_.err << "lottopick import: " << attempt.path
-              << ": this file system keeps no locks; going on without one\n";
-  }
-
-  // Under the visit's rules: only a plain file the user may write is replaced.
-  const std::string entry = resolveName(historyName(profile, profile.loadName));
-  if (const std::string refusal = historyRefusal(entry); !refusal.empty()) return refuse(refusal);
-  // Taken before the history is read: a change by another program from here on is seen.
-  const FileIdentity before = identityAt(entry);
-  const HistoryLookup lookup = readGameHistory(game);
-  if (lookup.status == HistoryStatus::Unreadable || lookup.status == HistoryStatus::Refused ||
-      lookup.status == HistoryStatus::Unlisted)
-    return refuse(lookup.history.path + ": " + lookup.reason + "; nothing changed");
-  const bool exists = lookup.status == HistoryStatus::Read;
-  const std::string path = exists ? lookup.history.path : std::string(profile.loadName);
-  const HistoryDraws& old = lookup.history.records;
-  if (exists && (old.badToken >= 0 || old.shortValues > 0 || old.tooMany) && !request_.replace)
-    return refuse(path + " is not a history the program reads in full ('lottopick check " +
-                  std::string(gameName(game)) +
-                  "' says why); nothing changed (--replace rebuilds it from the files)");
-
-  const Combined combined = combineDraws(old, selection, game, request_.replace);
-  const bool undated = !selection.dates.empty() && selection.dates.front() == 0;
-  // Undated files read the wrong way round show the history's draws in the other order.
-  const bool mayBeReversed = undated && !request_.newestFirst;
-  const std::string orderHint =
-      mayBeReversed ? "; if the files list the newest draw first, --newest-first reads them so" : "";
-  if (combined.refused) {
-    const std::size_t latest = old.draws.size();
-    const auto drawWords = [&](std::size_t number) {
-      return "its draw " + std::to_string(number) + " (" + drawText(old.draws[number - 1], game) + ")";
-    };
-    const std::string why = combined.missing == latest
-                                ? drawWords(latest) + " is not among the files' draws"
-                                : drawWords(combined.missing) + " does not come before its draw " +
-                                      std::to_string(combined.missing + 1) +
-                                      " in the files, as it does in the history";
-    return refuse(path + ": " + why + ", so the new draws cannot be told; nothing changed (" +
-                  (mayBeReversed ? "--newest-first reads files that list the newest draw first; " : "") +
-                  "--replace rebuilds the history from the files, keeping the old one)");
-  }
-  const std::vector<DrawNumbers>& draws = combined.draws;
-  const std::size_t added = combined.added;
-  const bool rebuilt = combined.rebuilt;
-  if (draws.size() > static_cast<std::size_t>(kDrawLimit))
-    return refuse(path + " would hold " + std::to_string(draws.size()) + " draws, more than the " +
-                  std::to_string(kDrawLimit) + " the program can keep; nothing changed");
-
-  std::string kept;
-  if (!request_.dryRun && (added > 0 || rebuilt)) {
-    if (rebuilt && exists) {
-      const FileContent bytes = readWholeFile(path);
-      int err = 0;
-      if (bytes.bytes) kept = keepOldHistory(path, *bytes.bytes, err);
-      if (!bytes.bytes || err != 0 || kept.empty())
-        return refuse(path + ": the old history could not be kept: " +
-                      (bytes.bytes ? std::string(std::strerror(err)) : bytes.reason) + "; nothing changed");
-    }
-    const int err = rewriteHistory(path, historyText(draws, game), before);
-    if (err == kChangedMeanwhile)
-      return refuse(path + " was changed by another program meanwhile; nothing changed (run it again)");
-    if (err == EFBIG)
-      return refuse(plainWords(kDiskWriteError, {SubjectKind::History, path, {}, err}) + " Nothing changed.");
-    if (err != 0) return refuse(path + ": " + std::strerror(err) + "; nothing changed");
-  }
-
-  const bool changed = !request_.dryRun && (added > 0 || rebuilt);
-  if (request_.json) {
-    writeJsonReport(io_.out, files, selection, {combined, path, kept}, request_);
-    return reported(changed, path);
-  }
-  const std::string verb = request_.dryRun ? "would add" : "added";
-  if (rebuilt) io_.out << (request_.dryRun ? "would rebuild: " : "rebuilt: ") << path << " from the files";
+// The text report's last lines: what was added or rebuilt, and what the history holds.
+std::string historyLines(const ImportOutcome& outcome) {
+  const Combined& combined = outcome.combined;
+  const bool dryRun = outcome.dryRun;
+  std::string text;
+  if (combined.rebuilt)
+    text += std::string(dryRun ? "would rebuild: " : "rebuilt: ") + outcome.history + " from the files";
   else
-    io_.out << verb << ": " << (added == 0 ? std::string("nothing new") : countText(added, "draw", "draws"));
+    text += std::string(dryRun ? "would add" : "added") + ": " +
+            (combined.added == 0 ? std::string("nothing new") : countText(combined.added, "draw", "draws"));
   // Nothing after the history's latest draw, yet more draws before it than the history holds.
-  if (!rebuilt && added == 0 && combined.before > old.draws.size())
-    io_.out << " after the history's latest draw, the files' last (the files give "
-            << countText(combined.before, "draw", "draws") << " up to it, the history "
-            << countText(old.draws.size(), "draw", "draws") << orderHint << ")";
-  if (!kept.empty()) io_.out << ", the old history kept as " << kept;
-  if (request_.dryRun) io_.out << " (dry run: nothing written)";
-  io_.out << "\n" << path << ": " << countText(draws.size(), "draw", "draws");
-  if (!draws.empty()) io_.out << ", the latest " << drawText(draws.back(), game);
-  io_.out << "\n";
-  return reported(changed, path);
+  if (!combined.rebuilt && combined.added == 0 && combined.before > outcome.oldDraws)
+    text += " after the history's latest draw, the files' last (the files give " +
+            countText(combined.before, "draw", "draws") + " up to it, the history " +
+            countText(outcome.oldDraws, "draw", "draws") +
+            (outcome.mayBeReversed ? "; if the files list the newest draw first, --newest-first reads them so"
+                                   : "") +
+            ")";
+  if (!outcome.kept.empty()) text += ", the old history kept as " + outcome.kept;
+  if (dryRun) text += " (dry run: nothing written)";
+  text += "\n" + outcome.history + ": " + countText(combined.draws.size(), "draw", "draws");
+  if (!combined.draws.empty()) text += ", the latest " + drawText(combined.draws.back(), outcome.game);
+  return text + "\n";
 }
 
-// A report that could not be written after the history changed must not read as a refusal.
-int Import::reported(bool changed, const std::string& path) {
-  if (!io_.out.flush() && changed) {
-    io_.err << "lottopick import: " << path << " was changed, but the report could not be written\n";
+// The import's report: the rows it could not read and any refusal on err, the rest on out.
+int writeReport(const ImportOutcome& outcome, bool json, bool formNamed, ToolStreams io) {
+  const Selection& selection = outcome.selection;
+  if (outcome.selected || outcome.refusal.badRows) {
+    for (const PlacedBadRow& bad : selection.badRows)
+      io.err << problemText(bad.file, bad.row.line, 0, bad.row.why) << "\n";
+    if (const std::size_t unlisted = selection.badRowCount - selection.badRows.size(); unlisted > 0)
+      io.err << "lottopick import: " << countText(unlisted, "more row", "more rows")
+             << " could not be read, not listed\n";
+  }
+  if (!json && outcome.selected)
+    io.out << readLine(outcome, selection) << dateOrderLines(outcome.files)
+           << leftOutLine(selection, selection.badRowCount)
+           << drawDayNotes(selection.lackedDays, offDayNotes(selection), outcome.files.size() == 1, "");
+  if (!outcome.lockWarning.empty()) io.err << "lottopick import: " << outcome.lockWarning << "\n";
+  if (!outcome.refusal.empty()) {
+    io.err << "lottopick import: " << shownText(refusalText(outcome.refusal)) << "\n";
+    if (json) writeJsonRefusal(io.out, outcome);
+    return kToolProblems;
+  }
+  if (json) writeJsonReport(io.out, outcome, formNamed);
+  else io.out << historyLines(outcome);
+  // A report that could not be written after the history changed must not read as a refusal.
+  if (!io.out.flush() && outcome.changed) {
+    io.err << "lottopick import: " << outcome.history
+           << " was changed, but the report could not be written\n";
     return kToolChangedUnreported;
   }
   return kToolSuccess;
@@ -511,7 +582,6 @@ int runImport(const CommandCall& call, ToolStreams io) {
                   call.has("--replace"),
                   call.has("--skip-bad"),
                   call.has("--dry-run"),
-                  call.has("--json"),
                   {}};
   if (const std::optional<std::string> key = call.value("--form")) {
     const GameProfile& inPlay = profileOf(request.game);
@@ -526,12 +596,12 @@ int runImport(const CommandCall& call, ToolStreams io) {
                             " drawn as its history's (" + keys + ")");
     }
   }
-  return Import(request, io).run();
+  return writeReport(Import(request).run(), call.has("--json"), request.undatedForm != nullptr, io);
 }
 
-int importSources(Game game, bool dryRun, std::span<const ImportSource> sources, ToolStreams io) {
-  const Request request{game, {}, false, false, false, dryRun, true, sources};
-  return Import(request, io).run();
+ImportOutcome importSources(Game game, bool dryRun, std::span<const ImportSource> sources) {
+  const Request request{game, {}, false, false, false, dryRun, sources};
+  return Import(request).run();
 }
 
 }  // namespace lp::tools

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "console/escaped_text.h"
 #include "files/channel.h"
 #include "files/folder_names.h"
 
@@ -104,7 +105,6 @@ std::size_t utf8Length(std::string_view text) {
 
 std::string jsonString(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  static constexpr char kUpperHex[] = "0123456789ABCDEF";
   std::string quoted = "\"";
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -124,9 +124,7 @@ std::string jsonString(std::string_view text) {
           quoted += c;
         } else if (const std::size_t length = utf8Length(text.substr(i)); length == 0) {
           // Not UTF-8, so no JSON string can hold it: shown as a message shows it.
-          quoted += "\\\\x";
-          quoted += kUpperHex[byte >> 4];
-          quoted += kUpperHex[byte & 15];
+          quoted += "\\\\x" + console::hexDigits(byte);
         } else if (byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
           // A control character of its own (U+0080 to U+009F): a terminal would act on it.
           quoted += "\\u00";

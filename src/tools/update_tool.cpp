@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "console/number_text.h"
 #include "files/zip_archive.h"
@@ -37,23 +35,6 @@ struct GameUpdate {
   std::vector<int> lackedDays;
   std::vector<DateNote> offDays;
 };
-
-// The import's words on the file's dates, for the update's own report.
-void takeDateNotes(const nlohmann::json& report, GameUpdate& update) {
-  if (report.contains("files") && report["files"].is_array())
-    for (const nlohmann::json& file : report["files"]) {
-      const std::string order = file.value("date_order", std::string());
-      if (order == dateOrderText(DateOrder::DayFirst) || order == dateOrderText(DateOrder::MonthFirst))
-        update.dateOrder = order + " (" + file.value("date_order_why", std::string()) + ")";
-    }
-  if (report.contains("no_draw_on"))
-    for (const nlohmann::json& date : report["no_draw_on"])
-      update.lackedDays.push_back(parseDate(date.get<std::string>()));
-  if (report.contains("off_draw_day_rows"))
-    for (const nlohmann::json& row : report["off_draw_day_rows"])
-      update.offDays.push_back(
-          {update.source, row.value("line", 0), parseDate(row.value("date", std::string()))});
-}
 
 bool looksLikeWebPage(const Fetched& fetched) {
   if (fetched.contentType.find("text/html") != std::string::npos) return true;
@@ -112,38 +93,45 @@ bool unpack(const Fetched& fetched, ImportSource& source, std::string& reason) {
 }
 
 // Why a file of draws that are all later than the form says nothing to the history.
-std::string tooRecentReason(const ImportSource& source, Game game) {
-  const PublishedFile published = readPublished(source.bytes, drawCalendarOf(game));
-  int first = 0;
-  for (const PublishedRow& row : published.rows)
-    if (row.date != 0 && (first == 0 || row.date < first)) first = row.date;
-  const GameProfile& form = profileOf(game);
+std::string tooRecentReason(const ImportOutcome& outcome) {
+  const GameProfile& form = profileOf(outcome.game);
   const int lastDate = lastDrawDate(form);
-  if (first == 0 || lastDate == 0 || first <= lastDate) return {};
-  return "its draws begin on " + dateText(first) + ", after the history's form (" +
+  if (outcome.firstDate == 0 || lastDate == 0 || outcome.firstDate <= lastDate) return {};
+  return "its draws begin on " + dateText(outcome.firstDate) + ", after the history's form (" +
          std::string(form.words.formText) + ") ended on " + dateText(lastDate) +
          ", so it cannot update this history";
 }
 
-// An import's refusal as update says it: without the import's "nothing changed", which
-// update's line ends with once, and without advice of an option of import's that update does
-// not take ("(--skip-bad leaves them out)"); other advice is kept.
-std::string withoutImportsEnd(std::string reason) {
-  static constexpr std::string_view kFormAdvice = "say which form they are with --form";
-  for (const std::string_view end : {"; nothing changed", " Nothing changed."}) {
-    const std::size_t at = reason.find(end);
-    if (at == std::string::npos) continue;
-    const std::string advice = reason.substr(at + end.size());
-    reason.resize(at);
-    if (reason.ends_with('.')) reason.pop_back();
-    if (!advice.starts_with(" (--")) reason += advice;
-    break;
-  }
-  // --form is import's: update's sources are dated, so only a file named with --from needs it.
-  if (const std::size_t at = reason.find(kFormAdvice); at != std::string::npos)
-    reason.replace(at, kFormAdvice.size(),
-                   "import the file with lottopick import and say which form they are with --form");
+// An import's refusal as update words it: the source is named in front already, and only the
+// advice that needs no option of import's is kept. --form is import's: update's sources are
+// dated, so only a file named with --from needs it.
+std::string refusalReason(const ImportRefusal& refusal) {
+  std::string reason =
+      refusal.file.empty() || refusal.at.empty() ? std::string() : refusal.file + refusal.at + ": ";
+  reason += refusal.reason;
+  if (!refusal.formKeys.empty())
+    reason += "; import the file with lottopick import and say which form they are with " +
+              formChoice(refusal.formKeys);
+  if (refusal.runAgain) reason += " (run it again)";
   return reason;
+}
+
+// What update tells of the import: the history's draws and the notes on the file's dates.
+void takeOutcome(const ImportOutcome& outcome, GameUpdate& update) {
+  update.ok = true;
+  update.added = static_cast<long long>(outcome.combined.added);
+  update.draws = static_cast<long long>(outcome.combined.draws.size());
+  update.history = outcome.history;
+  if (!outcome.combined.draws.empty()) {
+    const DrawNumbers& latest = outcome.combined.draws.back();
+    update.latest.assign(latest.begin(), latest.begin() + profileOf(outcome.game).recordWidth);
+  }
+  for (const FileRead& file : outcome.files)
+    if (file.dateOrder == DateOrder::DayFirst || file.dateOrder == DateOrder::MonthFirst)
+      update.dateOrder = std::string(dateOrderText(file.dateOrder)) + " (" + file.dateOrderWhy + ")";
+  update.lackedDays = outcome.selection.lackedDays;
+  for (const OffDayRow& row : outcome.selection.offDayRows)
+    update.offDays.push_back({update.source, row.line, row.date});
 }
 
 void updateGame(GameUpdate& update, const FetchLimits& limits, bool dryRun, bool progress, ToolStreams io) {
@@ -173,25 +161,13 @@ void updateGame(GameUpdate& update, const FetchLimits& limits, bool dryRun, bool
   ImportSource source{update.source, {}};
   if (!unpack(fetched, source, update.reason)) return;
 
-  std::ostringstream out, err;
-  const int status = importSources(update.game, dryRun, std::span(&source, 1), ToolStreams{out, err});
-  const nlohmann::json report = nlohmann::json::parse(out.str(), nullptr, false);
-  if (status != kToolSuccess || report.is_discarded() || !report.is_object()) {
-    update.reason = tooRecentReason(source, update.game);
-    if (update.reason.empty() && report.is_object() && report.contains("reason"))
-      update.reason = report["reason"].get<std::string>();
-    if (update.reason.empty()) update.reason = "the import failed";
-    // The import names the file; the message names the source once, in front.
-    if (update.reason.starts_with(source.name + ": ")) update.reason.erase(0, source.name.size() + 2);
-    update.reason = withoutImportsEnd(update.reason);
+  const ImportOutcome outcome = importSources(update.game, dryRun, std::span(&source, 1));
+  if (!outcome.refusal.empty()) {
+    update.reason = tooRecentReason(outcome);
+    if (update.reason.empty()) update.reason = refusalReason(outcome.refusal);
     return;
   }
-  update.ok = true;
-  update.added = report.value("added", 0LL);
-  update.draws = report.value("history_draws", 0LL);
-  update.history = report.value("history", std::string());
-  if (report.contains("latest")) update.latest = report["latest"].get<std::vector<int>>();
-  takeDateNotes(report, update);
+  takeOutcome(outcome, update);
 }
 
 std::string latestText(const std::vector<int>& latest) {

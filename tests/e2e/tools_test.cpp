@@ -100,6 +100,27 @@ TEST(Tools, HelpListsTheToolsAndEachHasItsOwn) {
   EXPECT_EQ(exportHelp.out.rfind("Usage: lottopick export GAME", 0), 0u) << exportHelp.out;
 }
 
+// A name that holds a backslash is not shown as one that holds the byte it would escape:
+// the backslash is doubled, so the two messages differ.
+TEST(Tools, ABackslashInANameCannotPassForAnEscapedByte) {
+  TerminalSession session;
+  const struct {
+    std::string args;
+    int code;
+    std::string err;
+  } cases[] = {
+      {"import texas 'a\\x1B.csv'", 1, "lottopick import: a\\\\x1B.csv: No such file"},
+      {"import texas \"$(printf 'a\\033.csv')\"", 1, "lottopick import: a\\x1B.csv: No such file"},
+      {"stats 'tex\\as'", 64, "lottopick stats: unknown game 'tex\\\\as'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = runTool(session, c.args);
+    EXPECT_EQ(run.exitCode, c.code);
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+  }
+}
+
 // Names and words with escape sequences and bytes that are no UTF-8, as a script or a
 // downloaded file may bring them: what reaches the terminal and the JSON reader is escaped.
 TEST(Tools, HostileNamesReachNeitherTheTerminalNorJsonRaw) {

@@ -107,7 +107,9 @@ TEST(CommandLine, ShownTextLetsNoControlByteThrough) {
        "2J",
        "\\x9B2J"},
       {"caf\xc3\xa9 \xff", "caf\\xC3\\xA9 \\xFF"},
-      {"C:\\dir", "C:\\dir"},
+      // A backslash doubled: no name can pass for an escape.
+      {"C:\\dir", "C:\\\\dir"},
+      {"\\x1B", "\\\\x1B"},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(shownText(text), shown) << shown;
 }

@@ -62,7 +62,7 @@ TEST(ImportPlan, TheFormFilterOfEachGame) {
   };
   for (const Case& c : cases) {
     const Selection selection = selectDraws({named("f", c.bytes)}, c.game, false);
-    EXPECT_EQ(selection.refusal, "") << c.name;
+    EXPECT_EQ(refusalWords(selection.refusal), "") << c.name;
     EXPECT_EQ(drawsOf(selection, c.game), c.draws) << c.name;
     EXPECT_EQ(leftOutOf(selection), c.leftOut) << c.name;
   }
@@ -105,7 +105,7 @@ TEST(ImportPlan, RowsAndFilesThatDoNotFit) {
        "some files give dates and some do not, so their draws cannot be put in order"},
   };
   for (const auto& [files, refusal] : refusals)
-    EXPECT_EQ(selectDraws(files, Game::Canadian, false).refusal, refusal);
+    EXPECT_EQ(refusalWords(selectDraws(files, Game::Canadian, false).refusal), refusal);
 }
 
 TEST(ImportPlan, RowsOfAnotherGameAreLeftOutAndCounted) {
@@ -133,7 +133,7 @@ TEST(ImportPlan, RowsOfAnotherGameAreLeftOutAndCounted) {
   };
   for (const Case& c : cases) {
     const Selection selection = selectDraws({named("f", c.bytes)}, Game::Canadian, false);
-    EXPECT_EQ(selection.refusal, "") << c.name;
+    EXPECT_EQ(refusalWords(selection.refusal), "") << c.name;
     EXPECT_EQ(drawsOf(selection, Game::Canadian), c.draws) << c.name;
     std::ostringstream others;
     for (const auto& [game, rows] : selection.otherGames) others << game << ' ' << rows << '\n';
@@ -169,7 +169,7 @@ TEST(ImportPlan, UndatedRowsThatLeaveTheFormRefuseTheFile) {
   for (const auto& [bytes, refusal] : cases) {
     for (const bool newestFirst : {false, true}) {
       const Selection selection = selectDraws({named("p", bytes)}, Game::Texas, newestFirst);
-      EXPECT_EQ(selection.refusal, refusal) << bytes;
+      EXPECT_EQ(refusalWords(selection.refusal), refusal) << bytes;
       if (selection.refusal.empty()) {
         EXPECT_EQ(selection.draws.size(), 2u) << bytes;
       }
@@ -289,7 +289,7 @@ TEST(ImportPlan, TodaysSetTakesItsFormByDateAndCountsTheOthersByTheirs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Selection selection = selectDraws({named("results", c.bytes)}, c.game, false);
-    EXPECT_EQ(selection.refusal, "");
+    EXPECT_EQ(refusalWords(selection.refusal), "");
     EXPECT_EQ(drawsOf(selection, c.game), c.draws);
     std::vector<std::pair<std::string, int>> others;
     for (std::size_t form = 0; form < kFormCount; ++form)
@@ -354,7 +354,7 @@ TEST(ImportPlan, NamesTheDrawDaysNoFileGivesAndTheRowsOnOtherDays) {
       selectDraws({named("a", "2024-01-03,1,2,3,4,5,6,7\n2024-01-11,8,9,10,11,12,13,14\n"),
                    named("b", "2024-01-06,1,2,3,4,5,6,8\n2024-01-13,1,2,3,4,5,6,9\n")},
                   Game::Canadian, false);
-  EXPECT_EQ(selection.refusal, "");
+  EXPECT_EQ(refusalWords(selection.refusal), "");
   EXPECT_EQ(selection.draws.size(), 4u) << "a row on another day is named, not left out";
   EXPECT_EQ(selection.lackedDays, (std::vector<int>{20240110}));
   ASSERT_EQ(selection.offDayRows.size(), 1u);
@@ -391,10 +391,12 @@ TEST(ImportPlan, RefusesAFileMostOfWhoseDatedRowsAreOffTheDrawDays) {
   };
   for (const Case& c : cases) {
     const Selection selection = selectDraws({named("f", c.bytes)}, Game::Canadian, false);
-    EXPECT_EQ(!selection.refusal.empty(), c.refused) << c.name << ": " << selection.refusal;
+    EXPECT_EQ(!selection.refusal.empty(), c.refused) << c.name << ": " << refusalWords(selection.refusal);
   }
   EXPECT_EQ(
-      selectDraws({named("f", std::string(kSaturday) + kSunday + kSunday2)}, Game::Canadian, false).refusal,
+      refusalWords(
+          selectDraws({named("f", std::string(kSaturday) + kSunday + kSunday2)}, Game::Canadian, false)
+              .refusal),
       "f: 2 of its 3 dated rows fall on days that are not draw days of canadian (its 6 of 49 + a bonus "
       "form draws on Saturdays, and from 1985-09-11 Wednesdays and Saturdays), as a file of another game "
       "or one with shifted dates would");
@@ -435,22 +437,22 @@ TEST(ImportPlan, UndatedDrawsThatAllFitANarrowerFormBeyondChanceAreRefused) {
   };
   for (const Case& c : cases) {
     const Selection selection = selectDraws({named("p", c.bytes)}, c.game, false);
-    EXPECT_EQ(selection.refusal, c.refusal) << c.name;
+    EXPECT_EQ(refusalWords(selection.refusal), c.refusal) << c.name;
   }
   // Named, the draws are taken as that form: the form in play's, or counted by their form.
   const std::string fitting = plainDraws(801, 50, 6);
   const Selection asToday =
       selectDraws({named("p", fitting)}, Game::Texas, false, formOfKey(Game::Texas, "6of54"));
-  EXPECT_EQ(asToday.refusal, "");
+  EXPECT_EQ(refusalWords(asToday.refusal), "");
   EXPECT_EQ(asToday.draws.size(), 801u);
   const GameProfile* older = formOfKey(Game::Texas, "6of50");
   ASSERT_NE(older, nullptr);
   const Selection asOlder = selectDraws({named("p", fitting)}, Game::Texas, false, older);
-  EXPECT_EQ(asOlder.refusal, "");
+  EXPECT_EQ(refusalWords(asOlder.refusal), "");
   EXPECT_EQ(asOlder.draws.size(), 0u);
   EXPECT_EQ(asOlder.otherForms[formIndex(*older)], 801);
   // A number the named form does not reach is where another form begins, as without a name.
-  EXPECT_NE(selectDraws({named("p", "1 2 3 4 5 54\n")}, Game::Texas, false, older).refusal, "");
+  EXPECT_NE(refusalWords(selectDraws({named("p", "1 2 3 4 5 54\n")}, Game::Texas, false, older).refusal), "");
   setGameSet(GameSet::Classic);
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 
 #include "files/folder_lock.h"
 #include "support/json_value.h"
@@ -299,6 +300,52 @@ TEST_F(ImportTool, ADryRunSaysHowEachFileWasRead) {
       << run.out;
   EXPECT_NE(run.out.find("\"history_draws\":3"), std::string::npos) << run.out;
   EXPECT_FALSE(folder_.exists("CanLot.dat"));
+}
+
+// What update and the reports read: the outcome holds the refusal's parts apart, so that no
+// reader has to cut a message into them.
+TEST_F(ImportTool, TheOutcomeHoldsWhatWasDoneAndWhyItRefusedInParts) {
+  folder_.write("lottery.DAT", "13 16 22 29 32 36\r\n");
+  const ImportSource good{"fetched", kResults};
+  const ImportOutcome done = importSources(Game::Texas, false, std::span(&good, 1));
+  EXPECT_TRUE(done.refusal.empty()) << refusalWords(done.refusal);
+  EXPECT_TRUE(done.changed);
+  EXPECT_EQ(done.history, "lottery.DAT");
+  EXPECT_EQ(done.oldDraws, 1U);
+  EXPECT_EQ(done.combined.added, 2U);
+  EXPECT_EQ(done.combined.draws.size(), 3U);
+  EXPECT_EQ(done.firstDate, 19921114);
+  EXPECT_EQ(done.lastDate, 20000719);
+  EXPECT_EQ(done.selection.leftOut[static_cast<std::size_t>(LeftOut::AfterForm)], 1);
+  ASSERT_EQ(done.files.size(), 1U);
+  EXPECT_EQ(done.files[0].dateOrder, DateOrder::MonthFirst);
+
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* file;  // named apart from the words
+    const char* reason;
+    const char* advice;
+  } cases[] = {
+      {"NotResults", "<p>no</p>\n", "fetched", nullptr, ""},
+      {"BadRow", std::string(kResults) + "Lotto Texas,7,22,2000,1,2,x,4,5,6\n", "",
+       "1 row could not be read (the first on line 5 of fetched, ", "--skip-bad leaves them out"},
+  };
+  for (const auto& c : cases) {
+    const ImportSource source{"fetched", c.bytes};
+    const ImportOutcome refused = importSources(Game::Texas, false, std::span(&source, 1));
+    EXPECT_FALSE(refused.refusal.empty()) << c.name;
+    EXPECT_FALSE(refused.changed) << c.name;
+    EXPECT_EQ(refused.refusal.file, c.file) << c.name;
+    EXPECT_EQ(refused.refusal.reason.find("fetched:"), std::string::npos)
+        << c.name << ": " << refused.refusal.reason;
+    EXPECT_EQ(refused.refusal.reason.find("nothing changed"), std::string::npos) << c.name;
+    if (c.reason != nullptr) {
+      EXPECT_TRUE(refused.refusal.reason.starts_with(c.reason)) << refused.refusal.reason;
+    }
+    EXPECT_EQ(refused.refusal.advice, c.advice) << c.name;
+  }
+  EXPECT_EQ(draws(folder_.read("lottery.DAT"), Game::Texas).size(), 3U) << "a refusal writes nothing";
 }
 
 TEST_F(ImportTool, ABadCommandLineGivesNoJson) {
