@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/subcommands.h"
+#include "tools/command_row.h"
 
 namespace lp::tools {
 
@@ -31,5 +31,7 @@ struct DateNote {
 // on other days: the first ten of each, then how many more; each line after prefix.
 std::string drawDayNotes(const std::vector<int>& lackedDays, const std::vector<DateNote>& offDays,
                          bool oneFile, std::string_view prefix);
+
+extern const Subcommand kImportCommand;
 
 }  // namespace lp::tools

@@ -3,8 +3,8 @@
 
 #include <ostream>
 
+#include "tools/command_row.h"
 #include "tools/prize_tiers.h"
-#include "tools/subcommands.h"
 #include "tools/tool_support.h"
 
 namespace lp::tools {
@@ -12,5 +12,7 @@ namespace lp::tools {
 int runOdds(const CommandCall& call, ToolStreams io);
 
 void writeOddsJson(std::ostream& out, Game game, const FormOdds& form);
+
+extern const Subcommand kOddsCommand;
 
 }  // namespace lp::tools

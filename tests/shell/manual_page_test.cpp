@@ -53,7 +53,8 @@ TEST(ManualPage, DescribesEveryOptionOfTheHelp) {
 
 TEST(ManualPage, DescribesEveryCommandOfTheHelp) {
   const std::string page = manualPage();
-  for (const tools::Subcommand& tool : tools::subcommands()) {
+  for (const tools::Subcommand* row : tools::subcommands()) {
+    const tools::Subcommand& tool = *row;
     // Under a heading of COMMANDS: a .TP followed by the command's name in bold.
     const std::regex heading("\\.TP\n\\.B[IR]? \"?" + std::string(tool.name) + "[ \"\n]");
     EXPECT_TRUE(std::regex_search(page, heading)) << tool.name << " has no heading in the page";

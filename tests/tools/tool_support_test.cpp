@@ -152,7 +152,8 @@ TEST(ToolSupport, ColumnNamesFollowTheGame) {
 TEST(Subcommands, EachIsFoundByNameAndListed) {
   ASSERT_FALSE(subcommands().empty());
   const std::string listing = subcommandListing();
-  for (const Subcommand& tool : subcommands()) {
+  for (const Subcommand* row : subcommands()) {
+    const Subcommand& tool = *row;
     EXPECT_EQ(findSubcommand(tool.name), &tool);
     EXPECT_NE(listing.find("  " + std::string(tool.name) + " "), std::string::npos) << tool.name;
     std::ostringstream out, err;
@@ -168,7 +169,8 @@ TEST(Subcommands, EachIsFoundByNameAndListed) {
 
 // A tool's help is read in an 80-column terminal: no line may wrap there.
 TEST(Subcommands, EachHelpFitsEightyColumns) {
-  for (const Subcommand& tool : subcommands()) {
+  for (const Subcommand* row : subcommands()) {
+    const Subcommand& tool = *row;
     std::ostringstream out, err;
     const std::vector<std::string> help{"--help"};
     ASSERT_EQ(tool.run(help, {out, err}), kToolSuccess) << tool.name;
