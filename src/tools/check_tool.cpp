@@ -7,6 +7,8 @@
 #include "files/channel.h"
 #include "files/folder_names.h"
 #include "history/draw_files.h"
+#include "tools/game_words.h"
+#include "tools/json_writer.h"
 
 namespace lp::tools {
 

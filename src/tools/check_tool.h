@@ -7,7 +7,7 @@
 
 #include "tools/command_row.h"
 #include "tools/game_history.h"
-#include "tools/tool_support.h"
+#include "tools/tool_messages.h"
 
 namespace lp::tools {
 

@@ -1,4 +1,5 @@
 #include "tools/command_row.h"
+#include "tools/game_words.h"
 
 #include <algorithm>
 #include <string>

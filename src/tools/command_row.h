@@ -10,8 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "history/games.h"
 #include "tools/command_line.h"
-#include "tools/tool_support.h"
+#include "tools/tool_messages.h"
 
 namespace lp::tools {
 

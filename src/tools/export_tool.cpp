@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "tools/game_history.h"
+#include "tools/game_words.h"
+#include "tools/json_writer.h"
 
 namespace lp::tools {
 

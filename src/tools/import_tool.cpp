@@ -21,7 +21,9 @@
 #include "history/foreign_history.h"
 #include "tools/draw_calendar.h"
 #include "tools/game_history.h"
+#include "tools/game_words.h"
 #include "tools/import_plan.h"
+#include "tools/json_writer.h"
 
 namespace lp::tools {
 

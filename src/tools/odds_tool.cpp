@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "tools/figure_reports.h"
+#include "tools/game_words.h"
+#include "tools/json_writer.h"
 
 namespace lp::tools {
 

@@ -5,7 +5,7 @@
 
 #include "tools/command_row.h"
 #include "tools/prize_tiers.h"
-#include "tools/tool_support.h"
+#include "tools/tool_messages.h"
 
 namespace lp::tools {
 

@@ -7,6 +7,8 @@
 #include "console/number_text.h"
 #include "tools/figure_reports.h"
 #include "tools/game_history.h"
+#include "tools/game_words.h"
+#include "tools/json_writer.h"
 #include "tools/randomness.h"
 
 namespace lp::tools {

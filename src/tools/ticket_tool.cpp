@@ -6,6 +6,8 @@
 
 #include "tools/figure_reports.h"
 #include "tools/game_history.h"
+#include "tools/game_words.h"
+#include "tools/json_writer.h"
 #include "tools/prize_tiers.h"
 #include "tools/ticket_matches.h"
 

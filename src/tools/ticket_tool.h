@@ -9,7 +9,7 @@
 #include "tools/command_row.h"
 #include "tools/game_history.h"
 #include "tools/ticket_file.h"
-#include "tools/tool_support.h"
+#include "tools/tool_messages.h"
 
 namespace lp::tools {
 

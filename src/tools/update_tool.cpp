@@ -13,8 +13,10 @@
 #include "history/foreign_history.h"
 #include "tools/draw_calendar.h"
 #include "tools/fetch.h"
+#include "tools/game_words.h"
 #include "tools/import_plan.h"
 #include "tools/import_tool.h"
+#include "tools/json_writer.h"
 #include "tools/published_draws.h"
 
 namespace lp::tools {

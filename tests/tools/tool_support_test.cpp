@@ -1,4 +1,6 @@
-#include "tools/tool_support.h"
+#include "tools/game_words.h"
+#include "tools/json_writer.h"
+#include "tools/tool_messages.h"
 
 #include <gtest/gtest.h>
 
