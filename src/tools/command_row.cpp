@@ -34,6 +34,21 @@ std::string readWords(const Subcommand& command, CommandCall& call) {
   if (!words.needed.empty() && call.rest.empty()) return "a " + std::string(words.needed) + " is needed";
   return {};
 }
+
+// A help text's "{GAME.extra}" as that game's extra ball is called in the set in play
+// ("red ball" in the classic set, "Powerball" today), so that the help speaks as the
+// command's messages do.
+std::string withGameWords(std::string text) {
+  constexpr std::string_view kExtra = ".extra}";
+  for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+    const std::size_t end = text.find(kExtra, at);
+    if (end == std::string::npos) break;
+    const std::optional<Game> game = parseGameName(std::string_view(text).substr(at + 1, end - at - 1));
+    if (!game) continue;
+    text.replace(at, end + kExtra.size() - at, extraBallName(*game));
+  }
+  return text;
+}
 }  // namespace
 
 ParsedArguments Subcommand::read(std::span<const std::string> args,
@@ -54,9 +69,9 @@ int Subcommand::run(std::span<const std::string> args, ToolStreams io,
 }
 
 std::string Subcommand::help(std::span<const OptionRow> programRows) const {
-  return usageLine(name, words.usage, options) + std::string(about) + "\n" +
-         optionTable(rowsWithHelp(options, programRows)) + "\n" + std::string(closing) + "\n" +
-         historyFilesText();
+  return withGameWords(usageLine(name, words.usage, options) + std::string(about) + "\n" +
+                       optionTable(rowsWithHelp(options, programRows)) + "\n" + std::string(closing) + "\n" +
+                       historyFilesText());
 }
 
 }  // namespace lp::tools

@@ -151,7 +151,7 @@ constexpr std::array<OptionRow, 3> kStatsOptions{{
              "Pearson's chi-square over the counts of the main numbers,\n"
              "times (n - 1) / (n - k) for drawing k of n without\n"
              "replacement, against the chi-square law of n - 1 degrees\n"
-             "of freedom, with its p-value; the bonus or red ball apart,\n"
+             "of freedom, with its p-value; the {canadian.extra} or {powerball.extra} apart,\n"
              "over its own range; a history too short for the test\n"
              "(each number expected fewer than 5 times) is said to be so"},
     {.name = "--json", .help = "one JSON object instead, for scripts"},
@@ -169,7 +169,7 @@ constexpr Subcommand kStatsCommand{
         "draws; then the numbers longest away, the commonest pairs of main numbers, how\n"
         "many draws had 0, 1, ... odd and low main numbers, and the least, greatest and\n"
         "mean sum of the main numbers.\n"
-        "The bonus and the red ball are counted apart from the main numbers.\n",
+        "The {canadian.extra} and the {powerball.extra} are counted apart from the main numbers.\n",
     .closing =
         "The bars are drawn with block characters when the locale is UTF-8, with '#'\n"
         "otherwise; colour only on a terminal, never with NO_COLOR set (not empty) or\n"

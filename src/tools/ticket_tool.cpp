@@ -282,11 +282,11 @@ int runTicket(const CommandCall& call, ToolStreams io) {
 // The row of `lottopick ticket`.
 namespace {
 constexpr std::array<OptionRow, 4> kTicketOptions{{
-    {.name = "--bonus", .value = "B", .help = "the ticket's red ball (powerball only)"},
+    {.name = "--bonus", .value = "B", .help = "the ticket's {powerball.extra} (powerball only)"},
     {.name = "--file",
      .value = "FILE",
      .help = "many tickets, one a line: the numbers separated by blanks\n"
-             "or commas, the red ball last; '#' starts a comment, empty\n"
+             "or commas, the {powerball.extra} last; '#' starts a comment, empty\n"
              "lines are skipped; each is checked as if alone, then the\n"
              "totals"},
     {.name = "--latest", .help = "the latest draw only: one line per ticket, the tier it won"},
@@ -301,13 +301,13 @@ constexpr Subcommand kTicketCommand{
     .options = kTicketOptions,
     .about =
         "Check one ticket against every draw of GAME's history (canadian, powerball or\n"
-        "texas): six numbers for texas and canadian, five and the red ball (--bonus B)\n"
+        "texas): six numbers for texas and canadian, five and the {powerball.extra} (--bonus B)\n"
         "for powerball; or, with --file, every ticket of a file. Shows how many draws\n"
-        "the ticket matched in 0, 1, ... main numbers, with the bonus or red ball or\n"
+        "the ticket matched in 0, 1, ... main numbers, with the {canadian.extra} or {powerball.extra} or\n"
         "without, and the ten best draws with the matched numbers in brackets; then each\n"
         "prize tier of the game, best first: the draws the ticket won it in beside the\n"
         "draws a ticket picked at random is expected to win it in.\n"
-        "A canadian draw's bonus is matched when it is one of the ticket's six numbers.\n",
+        "A canadian draw's {canadian.extra} is matched when it is one of the ticket's six numbers.\n",
     .closing =
         "Exit status: 0 when the tickets were checked (with --latest: when a ticket\n"
         "won a prize tier), 1 when none won (with --latest) or the history holds a\n"
