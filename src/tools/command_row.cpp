@@ -19,6 +19,12 @@ std::vector<OptionRow> rowsWithHelp(std::span<const OptionRow> options,
 std::string readWords(const Subcommand& command, CommandCall& call) {
   const CommandWords& words = command.words;
   const std::vector<std::string>& given = call.args.words;
+  if (words.noGame) {
+    call.rest = given;
+    if (call.rest.empty()) return "a " + std::string(words.needed) + " is needed";
+    if (!words.more && call.rest.size() > 1) return "only one " + std::string(words.needed) + " is taken";
+    return {};
+  }
   if (given.empty() && !words.manyGames)
     return words.needed.empty() ? "a GAME is needed"
                                 : "a GAME and a " + std::string(words.needed) + " are needed";
@@ -58,7 +64,7 @@ ParsedArguments Subcommand::read(std::span<const std::string> args,
 
 int Subcommand::run(std::span<const std::string> args, ToolStreams io,
                     std::span<const OptionRow> programRows) const {
-  CommandCall call{name, read(args, programRows), {}, {}};
+  CommandCall call{name, read(args, programRows), {}, {}, programRows};
   if (!call.args.error.empty()) return usageError(io, name, call.args.error);
   if (call.has(kHelpOption.name)) {
     io.out << help(programRows);

@@ -22,6 +22,7 @@ struct CommandCall {
   ParsedArguments args;
   std::vector<Game> games;        // in the order named, each once; exactly one unless many are taken
   std::vector<std::string> rest;  // the words after the GAME
+  std::span<const OptionRow> programRows = {};  // the program's options the line took too
 
   Game game() const { return games.front(); }
   bool has(std::string_view option) const { return args.has(option); }
@@ -33,10 +34,12 @@ using ToolRun = int (*)(const CommandCall& call, ToolStreams io);
 
 // What a command takes besides its options.
 struct CommandWords {
-  std::string_view usage;        // as --help shows them: "GAME FILE..."
-  bool manyGames = false;        // any number of GAME words, none meaning every game
-  bool more = false;             // words after the GAME
-  std::string_view needed = {};  // what one of those words is called when at least one is needed ("FILE")
+  std::string_view usage;         // as --help shows them: "GAME FILE..."
+  bool manyGames = false;         // any number of GAME words, none meaning every game
+  bool more = false;              // words after the GAME
+  std::string_view needed = {};   // what one of those words is called when at least one is needed ("FILE")
+  bool noGame = false;            // the words are the command's own, none a GAME ("bash")
+  std::string_view choices = {};  // those words when they are a few known ones, for completion: "bash zsh"
 };
 
 struct Subcommand {

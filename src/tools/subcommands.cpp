@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/check_tool.h"
+#include "tools/completion_script.h"
 #include "tools/export_tool.h"
 #include "tools/import_tool.h"
 #include "tools/odds_tool.h"
@@ -15,10 +16,39 @@
 namespace lp::tools {
 
 namespace {
+// `lottopick completion bash|zsh`: its work is the list of the rows, so its row is here.
+int runCompletion(const CommandCall& call, ToolStreams io) {
+  const std::string& shell = call.rest.front();
+  // The script's question, not for people: the GAME words of the set in play.
+  if (shell == "words") {
+    io.out << completionWords();
+    return kToolSuccess;
+  }
+  if (std::find(kCompletionShells.begin(), kCompletionShells.end(), shell) == kCompletionShells.end())
+    return usageError(io, call.command, "unknown shell '" + shell + "': expected bash or zsh");
+  io.out << completionScript(shell, subcommands(), call.programRows);
+  return kToolSuccess;
+}
+
+constexpr Subcommand kCompletionCommand{
+    .name = "completion",
+    .summary = "a script that completes these commands in bash or zsh",
+    .words = {.usage = "bash|zsh", .needed = "SHELL", .noGame = true, .choices = "bash zsh"},
+    .options = {},
+    .about =
+        "Write to standard output a script that completes the words of lottopick in the\n"
+        "shell named: the commands, their options, the values of --games, --format and\n"
+        "the options that take a file or a folder, and the GAME words, which the script\n"
+        "asks of the program (with the -C and --games of the line being completed) as it\n"
+        "completes. 'make install' puts the bash one where bash-completion finds it;\n"
+        "for zsh, source the script from .zshrc.\n",
+    .closing = "Exit status: 0 when the script was written, 64 for a bad command line.\n",
+    .work = runCompletion};
+
 // In the order of `lottopick --help`.
-constexpr std::array<const Subcommand*, 7> kSubcommands{
+constexpr std::array<const Subcommand*, 8> kSubcommands{
     &kCheckCommand,  &kImportCommand, &kExportCommand, &kStatsCommand,
-    &kTicketCommand, &kUpdateCommand, &kOddsCommand,
+    &kTicketCommand, &kUpdateCommand, &kOddsCommand,   &kCompletionCommand,
 };
 }  // namespace
 

@@ -322,7 +322,7 @@ constexpr std::array<OptionRow, 4> kUpdateOptions{{
 
 constexpr Subcommand kUpdateCommand{
     .name = "update",
-    .summary = "fetch the lotteries' results files and add the draws a history lacks",
+    .summary = "fetch the lotteries' results and add the draws a history lacks",
     .words = {.usage = "[GAME...]", .manyGames = true},
     .options = kUpdateOptions,
     .about =
