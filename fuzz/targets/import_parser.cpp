@@ -13,6 +13,7 @@
 #include "fuzz/targets/targets.h"
 #include "history/draw_files.h"
 #include "history/games.h"
+#include "tools/game_words.h"
 #include "tools/import_plan.h"
 #include "tools/import_tool.h"
 #include "tools/subcommands.h"

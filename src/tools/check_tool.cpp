@@ -8,6 +8,8 @@
 #include "files/channel.h"
 #include "files/folder_names.h"
 #include "history/draw_files.h"
+#include "tools/game_words.h"
+#include "tools/json_writer.h"
 
 namespace lp::tools {
 
@@ -296,5 +298,27 @@ int runCheck(const CommandCall& call, ToolStreams io) {
   }
   return code;
 }
+
+// The row of `lottopick check`.
+namespace {
+constexpr std::array<OptionRow, 1> kCheckOptions{{
+    {.name = "--json", .help = "the same as a JSON array: per file its name, draws and problems"},
+}};
+}  // namespace
+
+constexpr Subcommand kCheckCommand{
+    .name = "check",
+    .summary = "report every problem of the histories, with its line and column",
+    .words = {.usage = "[GAME]...", .manyGames = true},
+    .options = kCheckOptions,
+    .about =
+        "Read the histories of the games named (canadian, powerball, texas; all those\n"
+        "present by default) as the program reads them and report every problem, one\n"
+        "line each, as FILE:LINE:COLUMN: what, then one summary line per file. Nothing\n"
+        "is written.\n",
+    .closing =
+        "Exit status: 0 when every file is clean, 1 when a problem was found, 2 when a\n"
+        "file could not be read, 64 for a bad command line.\n",
+    .work = runCheck};
 
 }  // namespace lp::tools

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/command_row.h"
 #include "tools/game_history.h"
-#include "tools/subcommands.h"
-#include "tools/tool_support.h"
+#include "tools/tool_messages.h"
 
 namespace lp::tools {
 
@@ -21,5 +21,7 @@ struct HistoryProblem {
 std::vector<HistoryProblem> historyProblems(const HistoryText& text, Game game);
 
 int runCheck(const CommandCall& call, ToolStreams io);
+
+extern const Subcommand kCheckCommand;
 
 }  // namespace lp::tools

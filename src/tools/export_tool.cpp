@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "tools/game_history.h"
+#include "tools/game_words.h"
+#include "tools/json_writer.h"
 
 namespace lp::tools {
 
@@ -64,5 +66,29 @@ int runExport(const CommandCall& call, ToolStreams io) {
   else writeCsv(io.out, history.records, columns);
   return kToolSuccess;
 }
+
+// The row of `lottopick export`.
+namespace {
+constexpr std::array<OptionRow, 1> kExportOptions{{
+    {.name = "--format", .value = "csv|json", .help = "the form of the output (in any letter case)"},
+}};
+}  // namespace
+
+constexpr Subcommand kExportCommand{
+    .name = "export",
+    .summary = "write a game's history to standard output as CSV or JSON",
+    .words = {.usage = "GAME"},
+    .options = kExportOptions,
+    .about =
+        "Write GAME's history (canadian, powerball or texas) to standard output, oldest\n"
+        "draw first, numbered from 1: as CSV with a header line (the default), or as a\n"
+        "JSON array of objects. The draws are the history's complete records, cut by\n"
+        "count as the program reads them; a short last record is left out (lottopick\n"
+        "check reports it).\n",
+    .closing =
+        "Exit status: 0 when the history was written, 1 when it holds a token that is\n"
+        "not a number, 2 when it is missing or cannot be read, 64 for a bad command\n"
+        "line.\n",
+    .work = runExport};
 
 }  // namespace lp::tools

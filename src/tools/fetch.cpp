@@ -12,7 +12,7 @@
 #include <mutex>
 
 #include "files/file_io.h"
-#include "tools/tool_support.h"
+#include "tools/command_line.h"
 
 namespace lp::tools {
 

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "tools/tool_support.h"
+#include "tools/game_words.h"
+#include "tools/tool_messages.h"
 
 namespace lp::tools {
 

@@ -10,7 +10,7 @@
 #include "tools/prize_tiers.h"
 #include "tools/randomness.h"
 #include "tools/ticket_matches.h"
-#include "tools/tool_support.h"
+#include "tools/tool_messages.h"
 
 namespace lp::tools {
 

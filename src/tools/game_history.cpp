@@ -12,6 +12,7 @@
 #include "files/folder_names.h"
 #include "history/draw_files.h"
 #include "history/foreign_history.h"
+#include "tools/command_line.h"
 
 namespace lp::tools {
 

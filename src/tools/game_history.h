@@ -9,7 +9,8 @@
 
 #include "history/games.h"
 #include "history/history_reader.h"
-#include "tools/tool_support.h"
+#include "tools/command_line.h"
+#include "tools/tool_messages.h"
 
 namespace lp::tools {
 

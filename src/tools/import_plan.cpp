@@ -9,7 +9,7 @@
 
 #include "history/draw_files.h"
 #include "tools/draw_calendar.h"
-#include "tools/tool_support.h"
+#include "tools/game_words.h"
 
 namespace lp::tools {
 

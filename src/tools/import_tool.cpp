@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <tuple>
 
 #include "files/channel.h"
@@ -21,7 +22,9 @@
 #include "history/foreign_history.h"
 #include "tools/draw_calendar.h"
 #include "tools/game_history.h"
+#include "tools/game_words.h"
 #include "tools/import_plan.h"
+#include "tools/json_writer.h"
 
 namespace lp::tools {
 
@@ -603,5 +606,83 @@ ImportOutcome importSources(Game game, bool dryRun, std::span<const ImportSource
   const Request request{game, {}, false, false, false, dryRun, sources};
   return Import(request).run();
 }
+
+// The row of `lottopick import`.
+namespace {
+// --form's values, from the forms table, a line per game and no line past the help's width.
+std::string formValuesHelp() {
+  constexpr std::size_t kWidth = 58;
+  std::ostringstream text;
+  text << "plain lines without dates are draws of this form:";
+  for (const Game game : kMenuOrder) {
+    std::size_t width = gameName(game).size() + 1;
+    text << "\n" << gameName(game) << ":";
+    bool first = true;
+    for (const GameProfile& form : allForms()) {
+      if (form.game != game) continue;
+      const std::string key = formKey(form);
+      if (!first) text << ",";
+      if (width + key.size() + 2 > kWidth) {
+        text << "\n ";
+        width = 1;
+      }
+      text << " " << key;
+      width += key.size() + 2;
+      first = false;
+    }
+  }
+  return text.str();
+}
+
+const std::string kFormValuesHelp = formValuesHelp();
+
+const std::array<OptionRow, 6> kImportOptions{{
+    {.name = "--newest-first", .help = "plain lines without dates list the newest draw first"},
+    {.name = "--form", .value = "FORM", .help = kFormValuesHelp},
+    {.name = "--replace",
+     .value = "",
+     .help = "when the history's latest draws are not in the files,\n"
+             "rebuild the history from the files, keeping the old one\n"
+             "under a name given"},
+    {.name = "--skip-bad", .help = "leave out the rows that cannot be read instead of refusing"},
+    {.name = "--dry-run", .help = "report what would be done and write nothing"},
+    {.name = "--json", .help = "give the report as one JSON object, also when it refused"},
+}};
+}  // namespace
+
+const Subcommand kImportCommand{
+    .name = "import",
+    .summary = "add the draws of published result files to a game's history",
+    .words = {.usage = "GAME FILE...", .more = true, .needed = "FILE"},
+    .options = kImportOptions,
+    .about =
+        "Add to GAME's history (canadian, powerball or texas) the draws of published\n"
+        "result files that it lacks, and nothing else. The layout of each file is\n"
+        "recognised from its content: CSV or text with a header naming a date and the\n"
+        "numbers (one column each, or several in one field), rows without a header\n"
+        "led by a game's name or a running number ('Lotto Texas,M,D,YYYY,n1,...'),\n"
+        "JSON (an array of objects or of arrays), XLSX workbooks (the sheet that holds\n"
+        "the game's draws), and plain lines of numbers without dates (oldest first).\n"
+        "Dates: ISO, M/D/YYYY or D/M/YYYY (the file's own dates decide, else the\n"
+        "game's draw days), two-digit years, month names, D.M.YYYY, day numbers.\n"
+        "Rows that name another game are left out and counted.\n"
+        "Only draws of the form this program plays are taken (texas: 6 of 50 to\n"
+        "2000-07-15; powerball: 5 of 45 and a red ball of 1 to 45 to 1997-11-01;\n"
+        "canadian: 6 of 49 and a bonus, main draws only); with --games today, texas:\n"
+        "6 of 54, 2000-07-19 to 2003-05-03 and from 2006-04-26; powerball: 5 of 69 and\n"
+        "a Powerball of 1 to 26 from 2015-10-07, and every other dated draw is counted\n"
+        "by its form. Undated lines are taken as the form of the set in play, but\n"
+        "lines that all fit a narrower form of the game, beyond a chance of one in a\n"
+        "million, are refused until --form names their form. The form's draw days\n"
+        "between the first and last dated rows that the files give no draw on are\n"
+        "named, and so are rows dated on other days; a file most of whose dated rows\n"
+        "fall on other days is refused. The history's latest draws are looked for in\n"
+        "the files, and the draws after them are appended; an empty history takes\n"
+        "them all.\n",
+    .closing =
+        "Exit status: 0 when it worked (also when nothing was new), 1 when it refused,\n"
+        "3 when the history was changed but this report could not be written, 64 for\n"
+        "a bad command line.\n",
+    .work = runImport};
 
 }  // namespace lp::tools

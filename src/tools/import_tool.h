@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/command_row.h"
 #include "tools/import_plan.h"
-#include "tools/subcommands.h"
 
 namespace lp::tools {
 
@@ -59,5 +59,7 @@ struct DateNote {
 // on other days: the first ten of each, then how many more; each line after prefix.
 std::string drawDayNotes(const std::vector<int>& lackedDays, const std::vector<DateNote>& offDays,
                          bool oneFile, std::string_view prefix);
+
+extern const Subcommand kImportCommand;
 
 }  // namespace lp::tools

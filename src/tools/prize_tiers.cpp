@@ -1,6 +1,6 @@
 #include "tools/prize_tiers.h"
 
-#include "tools/tool_support.h"
+#include "tools/json_writer.h"
 
 namespace lp::tools {
 

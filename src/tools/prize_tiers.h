@@ -11,8 +11,8 @@
 #include "history/draw_odds.h"
 #include "history/games.h"
 #include "history/prize_charts.h"
+#include "tools/json_writer.h"
 #include "tools/ticket_matches.h"
-#include "tools/tool_support.h"
 
 namespace lp::tools {
 

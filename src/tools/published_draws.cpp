@@ -11,7 +11,7 @@
 
 #include "console/number_text.h"
 #include "tools/published_table.h"
-#include "tools/tool_support.h"
+#include "tools/tool_messages.h"
 
 namespace lp::tools {
 

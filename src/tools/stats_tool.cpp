@@ -1,11 +1,14 @@
 #include "tools/stats_tool.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 
 #include "console/number_text.h"
 #include "tools/figure_reports.h"
 #include "tools/game_history.h"
+#include "tools/game_words.h"
+#include "tools/json_writer.h"
 #include "tools/randomness.h"
 
 namespace lp::tools {
@@ -138,5 +141,42 @@ int runStats(const CommandCall& call, ToolStreams io) {
   else io.out << statsText(game, stats, static_cast<int>(all.size()), reportStyleFor(io));
   return kToolSuccess;
 }
+
+// The row of `lottopick stats`.
+namespace {
+constexpr std::array<OptionRow, 3> kStatsOptions{{
+    {.name = "--last", .value = "N", .help = "only the latest N draws"},
+    {.name = "--test",
+     .help = "test instead whether the numbers came up equally often:\n"
+             "Pearson's chi-square over the counts of the main numbers,\n"
+             "times (n - 1) / (n - k) for drawing k of n without\n"
+             "replacement, against the chi-square law of n - 1 degrees\n"
+             "of freedom, with its p-value; the {canadian.extra} or {powerball.extra} apart,\n"
+             "over its own range; a history too short for the test\n"
+             "(each number expected fewer than 5 times) is said to be so"},
+    {.name = "--json", .help = "one JSON object instead, for scripts"},
+}};
+}  // namespace
+
+constexpr Subcommand kStatsCommand{
+    .name = "stats",
+    .summary = "how often and how lately each number came up, as a chart or JSON",
+    .words = {.usage = "GAME"},
+    .options = kStatsOptions,
+    .about =
+        "Show how often each number of GAME (canadian, powerball or texas) came up in\n"
+        "its history, as a bar chart: the draws it came up in and their share of all\n"
+        "draws; then the numbers longest away, the commonest pairs of main numbers, how\n"
+        "many draws had 0, 1, ... odd and low main numbers, and the least, greatest and\n"
+        "mean sum of the main numbers.\n"
+        "The {canadian.extra} and the {powerball.extra} are counted apart from the main numbers.\n",
+    .closing =
+        "The bars are drawn with block characters when the locale is UTF-8, with '#'\n"
+        "otherwise; colour only on a terminal, never with NO_COLOR set (not empty) or\n"
+        "TERM=dumb.\n"
+        "Exit status: 0 when the figures were written, 1 when the history holds a token\n"
+        "that is not a number, 2 when it is missing or cannot be read, 64 for a bad\n"
+        "command line.\n",
+    .work = runStats};
 
 }  // namespace lp::tools

@@ -1,6 +1,6 @@
 #include "tools/ticket_file.h"
 
-#include "tools/tool_support.h"
+#include "tools/game_words.h"
 
 namespace lp::tools {
 

@@ -5,7 +5,7 @@
 
 #include "history/entry_rule.h"
 
-#include "tools/tool_support.h"
+#include "tools/tool_messages.h"
 
 namespace lp::tools {
 

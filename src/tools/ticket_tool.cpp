@@ -6,6 +6,8 @@
 
 #include "tools/figure_reports.h"
 #include "tools/game_history.h"
+#include "tools/game_words.h"
+#include "tools/json_writer.h"
 #include "tools/prize_tiers.h"
 #include "tools/ticket_matches.h"
 
@@ -276,5 +278,43 @@ int runTicket(const CommandCall& call, ToolStreams io) {
                               call.has("--latest"), call.has("--json")};
   return checkTickets(request, found.history->records.draws, io);
 }
+
+// The row of `lottopick ticket`.
+namespace {
+constexpr std::array<OptionRow, 4> kTicketOptions{{
+    {.name = "--bonus", .value = "B", .help = "the ticket's {powerball.extra} (powerball only)"},
+    {.name = "--file",
+     .value = "FILE",
+     .help = "many tickets, one a line: the numbers separated by blanks\n"
+             "or commas, the {powerball.extra} last; '#' starts a comment, empty\n"
+             "lines are skipped; each is checked as if alone, then the\n"
+             "totals"},
+    {.name = "--latest", .help = "the latest draw only: one line per ticket, the tier it won"},
+    {.name = "--json", .help = "one JSON object instead, for scripts"},
+}};
+}  // namespace
+
+constexpr Subcommand kTicketCommand{
+    .name = "ticket",
+    .summary = "how a ticket, or a file of them, would have done in every draw",
+    .words = {.usage = "GAME [N1 N2 ...]", .more = true},
+    .options = kTicketOptions,
+    .about =
+        "Check one ticket against every draw of GAME's history (canadian, powerball or\n"
+        "texas): six numbers for texas and canadian, five and the {powerball.extra} (--bonus B)\n"
+        "for powerball; or, with --file, every ticket of a file. Shows how many draws\n"
+        "the ticket matched in 0, 1, ... main numbers, with the {canadian.extra} or {powerball.extra} or\n"
+        "without, and the ten best draws with the matched numbers in brackets; then each\n"
+        "prize tier of the game, best first: the draws the ticket won it in beside the\n"
+        "draws a ticket picked at random is expected to win it in.\n"
+        "A canadian draw's {canadian.extra} is matched when it is one of the ticket's six numbers.\n",
+    .closing =
+        "Exit status: 0 when the tickets were checked (with --latest: when a ticket\n"
+        "won a prize tier), 1 when none won (with --latest) or the history holds a\n"
+        "token that is not a number, 2 when the history or FILE is missing or cannot\n"
+        "be read (with --latest also when the history holds no draw), 64 for a bad\n"
+        "command line, a ticket that could not be played or a bad line of FILE\n"
+        "(reported as FILE:LINE: why; then nothing is checked).\n",
+    .work = runTicket};
 
 }  // namespace lp::tools

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "history/games.h"
+#include "tools/command_row.h"
 #include "tools/game_history.h"
-#include "tools/subcommands.h"
 #include "tools/ticket_file.h"
-#include "tools/tool_support.h"
+#include "tools/tool_messages.h"
 
 namespace lp::tools {
 
@@ -26,5 +26,7 @@ struct TicketRequest {
 
 // The tickets checked against the draws, written to out; gives the exit code.
 int checkTickets(const TicketRequest& request, std::span<const DrawNumbers> draws, ToolStreams io);
+
+extern const Subcommand kTicketCommand;
 
 }  // namespace lp::tools

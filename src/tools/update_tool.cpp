@@ -11,8 +11,10 @@
 #include "history/foreign_history.h"
 #include "tools/draw_calendar.h"
 #include "tools/fetch.h"
+#include "tools/game_words.h"
 #include "tools/import_plan.h"
 #include "tools/import_tool.h"
+#include "tools/json_writer.h"
 #include "tools/published_draws.h"
 
 namespace lp::tools {
@@ -280,5 +282,43 @@ int runUpdate(const CommandCall& call, ToolStreams io) {
   const bool allOk = std::all_of(updates.begin(), updates.end(), [](const GameUpdate& u) { return u.ok; });
   return allOk ? kToolSuccess : kToolProblems;
 }
+
+// The row of `lottopick update`.
+namespace {
+constexpr std::array<OptionRow, 4> kUpdateOptions{{
+    {.name = "--from",
+     .value = "URL|FILE",
+     .help = "fetch from here instead (an https:// or http:// address,\n"
+             "or a file); with one GAME only"},
+    {.name = "--timeout", .value = "SECONDS", .help = "give up a fetch after this long (120 unless given)"},
+    {.name = "--dry-run", .help = "report what would be added and write nothing"},
+    {.name = "--json", .help = "one JSON object per game, in an array"},
+}};
+}  // namespace
+
+constexpr Subcommand kUpdateCommand{
+    .name = "update",
+    .summary = "fetch the lotteries' results and add the draws a history lacks",
+    .words = {.usage = "[GAME...]", .manyGames = true},
+    .options = kUpdateOptions,
+    .about =
+        "Fetch each game's results file from the lottery and add to the game's history\n"
+        "the draws it lacks, as 'lottopick import' does with a file (all three games\n"
+        "when none is named: canadian, powerball, texas). The sources:\n"
+        "  canadian   https://www.playnow.com/resources/documents/downloadable-numbers/\n"
+        "             649.zip (a ZIP archive holding 649.csv)\n"
+        "  texas      https://www.texaslottery.com/export/sites/lottery/Games/\n"
+        "             Lotto_Texas/Winning_Numbers/lottotexas.csv\n"
+        "  powerball  https://data.ny.gov/api/views/d6yy-54nr/rows.csv?\n"
+        "             accessType=DOWNLOAD (New York's open data)\n"
+        "Only the draws of the form the history keeps are taken, chosen by their dates.\n"
+        "Nothing is sent but the request; a proxy is taken from http_proxy,\n"
+        "https_proxy, all_proxy and no_proxy (these three in capitals too, never\n"
+        "HTTP_PROXY). A redirect is followed up to 5 times, never from https:// to\n"
+        "http://.\n",
+    .closing =
+        "Exit status: 0 when every game named was updated or already up to date, 1 when\n"
+        "a game could not be (the others are still updated), 64 for a bad command line.\n",
+    .work = runUpdate};
 
 }  // namespace lp::tools

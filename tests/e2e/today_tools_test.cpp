@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../support/json_value.h"
@@ -313,6 +314,45 @@ TEST(TodaysOfficialFiles, TheOtherFormsAreCountedByTheirForm) {
   EXPECT_NE(run.out.find(std::to_string(ofThirtyFive) + " draws of the 5 of 59 + 1 of 35 form"),
             std::string::npos)
       << run.out;
+}
+
+// The help names the extra ball by the word of the set in play, wherever the set is chosen.
+TEST(TodaySet, TheHelpNamesTheExtraBallAsTheSetInPlayDoes) {
+  TerminalSession session;
+  struct Case {
+    const char* line;
+    const char* shown;  // a whole line of the help
+  };
+  const Case cases[] = {
+      {"ticket --help", "  --bonus B     the ticket's red ball (powerball only)\n"},
+      {"--games today ticket --help", "  --bonus B     the ticket's Powerball (powerball only)\n"},
+      {"ticket --help --games today",
+       "\n                or commas, the Powerball last; '#' starts a comment, empty\n"},
+      {"ticket --help", "\ntexas): six numbers for texas and canadian, five and the red ball (--bonus B)\n"},
+      {"ticket --games today --help",
+       "\ntexas): six numbers for texas and canadian, five and the Powerball (--bonus B)\n"},
+      {"stats --help", "\nThe bonus and the red ball are counted apart from the main numbers.\n"},
+      {"stats --help --games=today",
+       "\nThe bonus and the Powerball are counted apart from the main numbers.\n"},
+      {"--games today stats --help", "of freedom, with its p-value; the bonus or Powerball apart,\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun help = runTool(session, c.line);
+    EXPECT_EQ(help.exitCode, 0) << c.line;
+    EXPECT_NE(help.out.find(c.shown), std::string::npos) << c.line << "\n" << help.out;
+  }
+  // Under today's set no help speaks of a red ball but to describe the classic forms, none keeps
+  // a word unfilled, and each still fits 79 columns.
+  for (const char* command : {"check", "import", "export", "stats", "ticket", "update", "odds"}) {
+    const ToolRun help = runTool(session, "--games today " + std::string(command) + " --help");
+    EXPECT_EQ(help.exitCode, 0) << command;
+    EXPECT_EQ(help.out.find(".extra}"), std::string::npos) << help.out;
+    if (std::string_view(command) != "import") {
+      EXPECT_EQ(help.out.find("red ball"), std::string::npos) << help.out;
+    }
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79U) << command << ": " << line;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -53,12 +54,18 @@ TEST(ManualPage, DescribesEveryOptionOfTheHelp) {
 
 TEST(ManualPage, DescribesEveryCommandOfTheHelp) {
   const std::string page = manualPage();
-  for (const tools::Subcommand& tool : tools::subcommands()) {
+  for (const tools::Subcommand* row : tools::subcommands()) {
+    const tools::Subcommand& tool = *row;
     // Under a heading of COMMANDS: a .TP followed by the command's name in bold.
     const std::regex heading("\\.TP\n\\.B[IR]? \"?" + std::string(tool.name) + "[ \"\n]");
     EXPECT_TRUE(std::regex_search(page, heading)) << tool.name << " has no heading in the page";
-    // Every command takes a GAME, and its heading shows how it is called.
-    const std::regex called("\\.TP\n\\.B[IR]? \"?" + std::string(tool.name) + "[ \"][^\n]*GAME");
+    // Its heading shows how it is called: with a GAME, or with its own words.
+    std::string words = "GAME";
+    if (tool.words.noGame) {
+      words.clear();
+      for (const char c : tool.words.usage) words += std::string(std::strchr("|.[]()*+?", c) ? "\\" : "") + c;
+    }
+    const std::regex called("\\.TP\n\\.B[IR]? \"?" + std::string(tool.name) + "[ \"][^\n]*" + words);
     EXPECT_TRUE(std::regex_search(page, called)) << tool.name << "'s heading does not show its arguments";
     EXPECT_NE(usageText().find("\n  " + std::string(tool.name) + " "), std::string::npos) << tool.name;
   }

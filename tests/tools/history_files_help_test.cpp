@@ -14,7 +14,8 @@ namespace {
 TEST(Subcommands, EachHelpNamesTheHistoriesOfBothSets) {
   for (const GameSet played : kAllSets) {
     setGameSet(played);
-    for (const Subcommand& tool : subcommands()) {
+    for (const Subcommand* row : subcommands()) {
+      const Subcommand& tool = *row;
       std::ostringstream out, err;
       const std::vector<std::string> help{"--help"};
       ASSERT_EQ(tool.run(help, {out, err}), 0) << tool.name;

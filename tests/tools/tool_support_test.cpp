@@ -1,4 +1,6 @@
-#include "tools/tool_support.h"
+#include "tools/game_words.h"
+#include "tools/json_writer.h"
+#include "tools/tool_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +154,8 @@ TEST(ToolSupport, ColumnNamesFollowTheGame) {
 TEST(Subcommands, EachIsFoundByNameAndListed) {
   ASSERT_FALSE(subcommands().empty());
   const std::string listing = subcommandListing();
-  for (const Subcommand& tool : subcommands()) {
+  for (const Subcommand* row : subcommands()) {
+    const Subcommand& tool = *row;
     EXPECT_EQ(findSubcommand(tool.name), &tool);
     EXPECT_NE(listing.find("  " + std::string(tool.name) + " "), std::string::npos) << tool.name;
     std::ostringstream out, err;
@@ -168,7 +171,8 @@ TEST(Subcommands, EachIsFoundByNameAndListed) {
 
 // A tool's help is read in an 80-column terminal: no line may wrap there.
 TEST(Subcommands, EachHelpFitsEightyColumns) {
-  for (const Subcommand& tool : subcommands()) {
+  for (const Subcommand* row : subcommands()) {
+    const Subcommand& tool = *row;
     std::ostringstream out, err;
     const std::vector<std::string> help{"--help"};
     ASSERT_EQ(tool.run(help, {out, err}), kToolSuccess) << tool.name;

@@ -1,0 +1,32 @@
+#pragma once
+// The games as the command line and the commands' output name them, read from the forms of
+// the set in play.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/games.h"
+
+namespace lp::tools {
+
+// "canadian", "powerball" or "texas" in any letter case.
+std::optional<Game> parseGameName(std::string_view text);
+std::string_view gameName(Game game);  // the lower-case name above
+// "canadian, powerball or texas", for messages.
+std::string gameNameList();
+
+// The name of the game's bonus or red ball in tables and data ("bonus", "red_ball"); empty
+// when the game has none.
+std::string_view extraColumnName(Game game);
+// "bonus" or "red ball"; empty for a game without an extra ball.
+std::string_view extraBallName(Game game);
+
+// Names of a draw's numbers in exported tables: n1, n2, ... then "bonus" or "red_ball".
+std::vector<std::string> drawColumnNames(Game game);
+
+// For a command's --help: the history file of each game in each set of forms.
+std::string historyFilesText();
+
+}  // namespace lp::tools

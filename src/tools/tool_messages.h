@@ -1,0 +1,29 @@
+#pragma once
+// What a command writes besides its results: its streams, the usage error and the
+// `file:line:col: what` message, with a file's bytes shown safely.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace lp::tools {
+
+// Results go to out, messages to err.
+struct ToolStreams {
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// "lottopick NAME: what (try 'lottopick NAME --help')" on err, what as shownText; gives kToolUsage.
+int usageError(ToolStreams io, std::string_view tool, std::string_view what);
+
+// "file:line:col: what" with the file as shownText, or "file:line: what" when column is 0, or "file: what"
+// when line is 0.
+std::string problemText(std::string_view file, int line, int column, std::string_view what);
+
+// A file's token or field in quotes for a message: at most 32 characters, any byte that
+// is not printable ASCII as \xHH, so that a damaged file never sends control bytes to
+// the terminal.
+std::string quotedText(std::string_view text);
+
+}  // namespace lp::tools
