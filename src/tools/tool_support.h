@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "console/shown_text.h"
 #include "history/games.h"
 #include "tools/command_line.h"
 
@@ -46,10 +47,7 @@ std::string historyFilesText();
 // when line is 0.
 std::string problemText(std::string_view file, int line, int column, std::string_view what);
 
-// A file's token or field in quotes for a message: at most 32 characters, any byte that
-// is not printable ASCII as \xHH, so that a damaged file never sends control bytes to
-// the terminal.
-std::string quotedText(std::string_view text);
+using console::quotedText;
 
 // Text as a JSON string, quotes included: control characters as \u00hh, and a byte that is
 // not part of UTF-8 as the text \xHH, as a message shows it, so that a strict reader takes it.
