@@ -1,4 +1,4 @@
-#include "tools/published_draws.h"
+#include "published/published_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "history/games.h"
+#include "published/draw_calendar.h"
+#include "published/published_table.h"
 #include "support/workbook.h"
-#include "tools/draw_calendar.h"
-#include "tools/published_table.h"
 
-namespace lp::tools {
+namespace lp::published {
 namespace {
 
 constexpr std::uint8_t kMonday = 1, kWednesday = 4, kSaturday = 32;
@@ -529,4 +529,4 @@ TEST(PublishedDraws, ThePublishedFilesReadWhole) {
 }
 
 }  // namespace
-}  // namespace lp::tools
+}  // namespace lp::published

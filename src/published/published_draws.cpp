@@ -1,4 +1,4 @@
-#include "tools/published_draws.h"
+#include "published/published_draws.h"
 
 #include <algorithm>
 #include <array>
@@ -10,10 +10,10 @@
 #include <span>
 
 #include "console/number_text.h"
-#include "tools/published_table.h"
-#include "tools/tool_support.h"
+#include "console/shown_text.h"
+#include "published/published_table.h"
 
-namespace lp::tools {
+namespace lp::published {
 
 namespace {
 struct TextLine {
@@ -823,7 +823,7 @@ void readHeaderTable(const Table& table, std::span<const Record> records, Reader
 }
 }  // namespace
 
-std::string quotedField(std::string_view field) { return quotedText(field); }
+std::string quotedField(std::string_view field) { return console::quotedText(field); }
 
 bool beginsTable(const Fields& fields, bool blanks, bool first) {
   if (shapeOf(fields)) return true;
@@ -1001,4 +1001,4 @@ PublishedFile readPublished(std::string_view bytes, const DrawCalendar& calendar
   return file;
 }
 
-}  // namespace lp::tools
+}  // namespace lp::published

@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 
-#include "files/zip_archive.h"
-#include "tools/published_table.h"
+#include "published/published_table.h"
+#include "published/zip_archive.h"
 
-namespace lp::tools {
+namespace lp::published {
 
 namespace {
 constexpr std::size_t kColumnLimit = 256;
@@ -224,4 +224,4 @@ std::vector<Sheet> workbookSheets(std::string_view bytes, std::string& refusal) 
   return sheets;
 }
 
-}  // namespace lp::tools
+}  // namespace lp::published

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lp::tools {
+namespace lp::published {
 
 // The largest result file read: twenty times the longest known (every draw of a game since
 // 1982, some 200 KB). A larger file is no result file, and reading it would only fill memory.
@@ -81,4 +81,4 @@ int parseDate(std::string_view text);
 std::string dateText(int date);                   // YYYY-MM-DD
 std::string_view dateOrderText(DateOrder order);  // "month first", ...
 
-}  // namespace lp::tools
+}  // namespace lp::published
