@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "history/games.h"
-#include "published/published_draws.h"
+#include "published/draw_dates.h"
 
 namespace lp::published {
 

@@ -12,7 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "published/published_draws.h"
+#include "published/draw_dates.h"
+#include "published/published_file.h"
 
 namespace lp::published {
 
