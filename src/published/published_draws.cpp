@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "console/shown_text.h"
+#include "console/quoted_text.h"
 #include "published/draw_dates.h"
 #include "published/field_text.h"
 #include "published/published_table.h"

@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "console/shown_text.h"
-
 namespace lp::tools {
 
 inline constexpr int kToolSuccess = 0;
@@ -70,6 +68,8 @@ std::string optionTable(std::span<const OptionRow> rows);
 // "Usage: lottopick NAME WORDS [--option VALUE]...", wrapped to fit 80 columns.
 std::string usageLine(std::string_view command, std::string_view words, std::span<const OptionRow> rows);
 
-using console::shownText;
+// Text from a command line or a file name as a message shows it: any byte that is not
+// printable ASCII as \xHH, so that no name sends control bytes to a terminal.
+std::string shownText(std::string_view text);
 
 }  // namespace lp::tools

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "console/shown_text.h"
+#include "console/quoted_text.h"
 #include "history/games.h"
 #include "tools/command_line.h"
 
