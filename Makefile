@@ -84,8 +84,11 @@ format:
 	$(FORMAT_FILES) | xargs -0 clang-format -i
 
 # clang-tidy with the checks of .clang-tidy over the program's sources, in parallel; any
-# finding fails. LINT_FILES is a path pattern (tests too: LINT_FILES='/src/|/tests/').
-LINT_FILES ?= /src/
+# finding fails. LINT_FILES is a pattern of whole paths, by default this checkout's src/
+# (its path with the pattern's special characters escaped), so that a checkout inside some
+# other folder named src lints no more (tests too: LINT_FILES='$(SOURCE_PATTERN)/(src|tests)/').
+SOURCE_PATTERN := ^$(shell printf '%s' '$(CURDIR)' | sed 's/[]\\.^$$*+?(){}|[]/\\&/g')
+LINT_FILES ?= $(SOURCE_PATTERN)/src/
 lint: build
 	scripts/install-deps lint
 	run-clang-tidy -quiet -p $(BUILD_DIR) -j $$(nproc) '$(LINT_FILES)' >$(BUILD_DIR)/lint.log 2>&1 \

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "in_turns.h"
+#include "published/published_draws.h"
 #include "tools/game_history.h"
 #include "tools/import_plan.h"
-#include "tools/published_draws.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ const Texts& texts() {
 
 std::size_t readForImport() {
   const lp::tools::Selection selection = lp::tools::selectDraws(
-      {{"649.csv", lp::tools::readPublished(texts().published)}}, lp::Game::Canadian, false);
+      {{"649.csv", lp::published::readPublished(texts().published)}}, lp::Game::Canadian, false);
   return selection.draws.size();
 }
 

@@ -78,7 +78,7 @@ void checkGame(Session& session, Game game, std::string_view bytes) {
   // A history holding the file's first draw takes the rest.
   putFile(kResults, bytes);
   const tools::Selection selection =
-      tools::selectDraws({{kResults, tools::readPublished(bytes)}}, game, false);
+      tools::selectDraws({{kResults, published::readPublished(bytes)}}, game, false);
   if (selection.draws.empty() || !selection.refusal.empty()) return;
   const std::string history = tools::historyText({selection.draws.front()}, game);
   putFile(std::string(profileOf(game).loadName), history);

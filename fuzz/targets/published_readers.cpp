@@ -9,8 +9,8 @@
 
 #include "fuzz/targets/session.h"
 #include "fuzz/targets/targets.h"
-#include "tools/draw_calendar.h"
-#include "tools/published_table.h"
+#include "published/draw_calendar.h"
+#include "published/published_table.h"
 
 namespace lp::fuzz {
 
@@ -20,19 +20,19 @@ bool realDay(int date) {
   return year >= 1900 && year <= 2199 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-void checkFile(const tools::PublishedFile& file) {
+void checkFile(const published::PublishedFile& file) {
   if (file.shape.empty()) broken("a file read without a shape");
   if (!file.refusal.empty()) {
     if (!file.rows.empty()) broken("a refused file gave rows");
     return;
   }
   int last = 0;
-  for (const tools::BadRow& bad : file.badRows) {
+  for (const published::BadRow& bad : file.badRows) {
     if (bad.line < 1 || bad.line < last) broken("bad rows out of order");
     if (bad.why.empty()) broken("a bad row without a reason");
     last = bad.line;
   }
-  for (const tools::PublishedRow& row : file.rows) {
+  for (const published::PublishedRow& row : file.rows) {
     if (row.line < 1) broken("a row before the first line");
     if (file.dated != (row.date != 0)) broken("a row whose date disagrees with the file");
     if (row.date != 0 && !realDay(row.date)) broken("a date that is no day");
@@ -40,23 +40,23 @@ void checkFile(const tools::PublishedFile& file) {
   if (file.dated && !file.rows.empty() && file.dateOrderWhy.empty()) broken("a date order without a reason");
 }
 
-void readAs(const tools::Table& table) {
+void readAs(const published::Table& table) {
   for (Game game : kAllGames) {
-    tools::PublishedFile file;
-    tools::readTable(table, tools::drawCalendarOf(game), file);
+    published::PublishedFile file;
+    published::readTable(table, published::drawCalendarOf(game), file);
     checkFile(file);
   }
 }
 }  // namespace
 
 void jsonReader(const std::uint8_t* data, std::size_t size) {
-  readAs(tools::jsonTable(std::string_view(reinterpret_cast<const char*>(data), size)));
+  readAs(published::jsonTable(std::string_view(reinterpret_cast<const char*>(data), size)));
 }
 
 void sheetReader(const std::uint8_t* data, std::size_t size) {
   static const std::vector<std::string> kShared{"Draw Date", "Ball 1", "Ball 2", "Ball 3", "Ball 4",
                                                 "Ball 5",    "Ball 6", "Bonus",  "PB",     "Lotto Texas"};
-  readAs(tools::sheetTable(std::string_view(reinterpret_cast<const char*>(data), size), kShared));
+  readAs(published::sheetTable(std::string_view(reinterpret_cast<const char*>(data), size), kShared));
 }
 
 }  // namespace lp::fuzz

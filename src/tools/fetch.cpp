@@ -16,6 +16,9 @@
 
 namespace lp::tools {
 
+using published::kPublishedFileLimit;
+using published::overFileLimit;
+
 namespace {
 
 struct Transfer {

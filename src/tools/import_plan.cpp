@@ -8,10 +8,20 @@
 #include <set>
 
 #include "history/draw_files.h"
-#include "tools/draw_calendar.h"
+#include "published/draw_calendar.h"
 #include "tools/game_words.h"
 
 namespace lp::tools {
+
+using published::BadRow;
+using published::dateText;
+using published::ExtraBall;
+using published::FileLayout;
+using published::formDrawDaysBetween;
+using published::formDrawDaysText;
+using published::onGameDrawDay;
+using published::PublishedFile;
+using published::PublishedRow;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "history/history_reader.h"
-#include "tools/published_draws.h"
+#include "published/published_draws.h"
 
 namespace lp::tools {
 
@@ -46,7 +46,7 @@ std::string refusalWords(const ImportRefusal& refusal);
 
 struct NamedFile {
   std::string name;
-  PublishedFile content;
+  published::PublishedFile content;
 };
 
 inline constexpr std::size_t kBadRowsListed = 100;
@@ -54,7 +54,7 @@ inline constexpr std::size_t kBadRowsListed = 100;
 struct PlacedBadRow {
   std::string file;
   std::size_t fileIndex = 0;  // its place among the files given
-  BadRow row;
+  published::BadRow row;
 };
 
 // A row dated on a day its form is not drawn on.

@@ -20,13 +20,24 @@
 #include "files/folder_names.h"
 #include "history/draw_files.h"
 #include "history/foreign_history.h"
-#include "tools/draw_calendar.h"
+#include "published/draw_calendar.h"
 #include "tools/game_history.h"
 #include "tools/game_words.h"
 #include "tools/import_plan.h"
 #include "tools/json_writer.h"
 
 namespace lp::tools {
+
+using published::DateOrder;
+using published::dateOrderText;
+using published::dateText;
+using published::drawCalendarOf;
+using published::kPublishedFileLimit;
+using published::overFileLimit;
+using published::PublishedFile;
+using published::PublishedRow;
+using published::readPublished;
+using published::weekdayName;
 
 namespace {
 // The reasons' keys in the JSON report, in the order of LeftOut.

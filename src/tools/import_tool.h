@@ -23,7 +23,7 @@ struct FileRead {
   std::string name;
   std::string shape;
   std::string sheet;  // the workbook's sheet taken; empty for other files
-  DateOrder dateOrder = DateOrder::None;
+  published::DateOrder dateOrder = published::DateOrder::None;
   std::string dateOrderWhy;
 };
 

@@ -11,14 +11,6 @@ int usageError(ToolStreams io, std::string_view tool, std::string_view what) {
   return kToolUsage;
 }
 
-std::string quotedText(std::string_view text) {
-  std::string quoted = "'";
-  quoted += shownText(text.substr(0, 32));
-  if (text.size() > 32) quoted += "...";
-  quoted += '\'';
-  return quoted;
-}
-
 std::string problemText(std::string_view file, int line, int column, std::string_view what) {
   std::string text = shownText(file);
   if (line > 0) text.append(":").append(std::to_string(line));

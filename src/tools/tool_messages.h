@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/quoted_text.h"
+
 namespace lp::tools {
 
 // Results go to out, messages to err.
@@ -21,9 +23,6 @@ int usageError(ToolStreams io, std::string_view tool, std::string_view what);
 // when line is 0.
 std::string problemText(std::string_view file, int line, int column, std::string_view what);
 
-// A file's token or field in quotes for a message: at most 32 characters, any byte that
-// is not printable ASCII as \xHH, so that a damaged file never sends control bytes to
-// the terminal.
-std::string quotedText(std::string_view text);
+using console::quotedText;
 
 }  // namespace lp::tools

@@ -7,17 +7,31 @@
 #include <cstdint>
 
 #include "console/number_text.h"
-#include "files/zip_archive.h"
 #include "history/foreign_history.h"
-#include "tools/draw_calendar.h"
+#include "published/draw_calendar.h"
+#include "published/published_draws.h"
+#include "published/zip_archive.h"
 #include "tools/fetch.h"
 #include "tools/game_words.h"
 #include "tools/import_plan.h"
 #include "tools/import_tool.h"
 #include "tools/json_writer.h"
-#include "tools/published_draws.h"
 
 namespace lp::tools {
+
+using published::ArchiveMember;
+using published::ArchiveRead;
+using published::DateOrder;
+using published::dateOrderText;
+using published::dateText;
+using published::drawCalendarOf;
+using published::kPublishedFileLimit;
+using published::looksLikeZip;
+using published::parseDate;
+using published::PublishedFile;
+using published::PublishedRow;
+using published::readPublished;
+using published::readZip;
 
 namespace {
 

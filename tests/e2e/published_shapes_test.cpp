@@ -108,6 +108,30 @@ TEST(PublishedShapes, AWorkbookOfDaysFrom1904GivesItsOwnDates) {
   EXPECT_EQ(drawsOf(session.readFile("Lottery.dat").value_or("")), (Draws{{3, 11, 12, 14, 41, 43}}));
 }
 
+// A sheet's cell holds a number only as digits: "0xC" in a number's place is no 12, and its row
+// is one that could not be read, not a draw.
+TEST(PublishedShapes, ASheetsNumberIsItsDigitsOnly) {
+  const auto text = [](const std::string& t) { return "<c t=\"inlineStr\"><is><t>" + t + "</t></is></c>"; };
+  const auto number = [](const std::string& v) { return "<c><v>" + v + "</v></c>"; };
+  std::string xml = "<worksheet><sheetData><row r=\"1\">";
+  for (const char* name : {"Draw Date", "N1", "N2", "N3", "N4", "N5", "N6", "Bonus"}) xml += text(name);
+  xml += "</row><row r=\"2\">" + text("1982-06-12");
+  for (const char* n : {"3", "11", "12", "14", "41", "43", "13"}) xml += number(n);
+  xml += "</row><row r=\"3\">" + text("1982-06-19");
+  for (const char* n : {"0xC", "33", "36", "37", "39", "41", "9"}) xml += number(n);
+  xml += "</row></sheetData></worksheet>";
+  TerminalSession session;
+  session.putFile("draws.xlsx", lp::testing::workbookBytes({{"Draws", {}}}, false, {xml}));
+  const ToolRun refused = runTool(session, "import canadian draws.xlsx");
+  EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
+  EXPECT_NE(refused.err.find("draws.xlsx:3: '0xC' is not a number\n"), std::string::npos) << refused.err;
+  EXPECT_FALSE(session.readFile("CanLot.dat").has_value());
+  const ToolRun skipped = runTool(session, "import canadian --skip-bad draws.xlsx");
+  EXPECT_EQ(skipped.exitCode, 0) << skipped.out << skipped.err;
+  EXPECT_EQ(drawsOf(session.readFile("CanLot.dat").value_or("")), (Draws{{3, 11, 12, 14, 41, 43, 13}}))
+      << skipped.out << skipped.err;
+}
+
 // A draw whose object gives a number twice is refused, the key and its place named, rather
 // than read with one of the two values.
 TEST(PublishedShapes, AJsonKeyGivenTwiceRefusesTheFile) {

@@ -54,7 +54,8 @@ std::string sheetXml(const std::vector<std::vector<std::string>>& rows, std::vec
   return xml + "</sheetData></worksheet>";
 }
 
-std::string workbookBytes(const std::vector<SheetFixture>& sheets, bool date1904) {
+std::string workbookBytes(const std::vector<SheetFixture>& sheets, bool date1904,
+                          const std::vector<std::string>& written) {
   std::vector<std::pair<std::string, std::string>> parts;
   std::vector<std::string> shared;
   std::string list, relations;
@@ -65,7 +66,8 @@ std::string workbookBytes(const std::vector<SheetFixture>& sheets, bool date1904
                  "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
                  "Target=\"worksheets/sheet" +
                  n + ".xml\"/>";
-    parts.emplace_back("xl/worksheets/sheet" + n + ".xml", sheetXml(sheets[i].rows, shared));
+    parts.emplace_back("xl/worksheets/sheet" + n + ".xml",
+                       i < written.size() ? written[i] : sheetXml(sheets[i].rows, shared));
   }
   parts.emplace_back("xl/workbook.xml",
                      "<?xml version=\"1.0\"?>\n<workbook "

@@ -14,7 +14,9 @@ struct SheetFixture {
 };
 
 // date1904: the workbook says its dates are day numbers from 1904, as some spreadsheets keep them.
-std::string workbookBytes(const std::vector<SheetFixture>& sheets, bool date1904 = false);
+// written: where given, sheet i's XML as written, in place of its rows.
+std::string workbookBytes(const std::vector<SheetFixture>& sheets, bool date1904 = false,
+                          const std::vector<std::string>& written = {});
 
 // The one sheet's XML as a workbook holds it, with the shared strings it refers to.
 std::string sheetXml(const std::vector<std::vector<std::string>>& rows, std::vector<std::string>& shared);

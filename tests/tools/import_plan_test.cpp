@@ -4,12 +4,14 @@
 
 #include <sstream>
 
-#include "tools/draw_calendar.h"
+#include "published/draw_calendar.h"
 
 namespace lp::tools {
 namespace {
 
-NamedFile named(const std::string& name, std::string_view bytes) { return {name, readPublished(bytes)}; }
+NamedFile named(const std::string& name, std::string_view bytes) {
+  return {name, published::readPublished(bytes)};
+}
 
 std::string drawsOf(const Selection& selection, Game game) {
   std::ostringstream text;
@@ -339,13 +341,14 @@ TEST(DrawCalendar, TheFormsDrawDaysFollowTheLotterysChanges) {
       {"none before the game's first draw", GameSet::Classic, Game::Canadian, 19820601, 19820612, {19820612}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(formDrawDaysBetween(profileOf(c.set, c.game), c.first, c.last), c.days) << c.name;
-  EXPECT_EQ(formDrawDaysText(profileOf(GameSet::Today, Game::PowerBall)),
+    EXPECT_EQ(published::formDrawDaysBetween(profileOf(c.set, c.game), c.first, c.last), c.days) << c.name;
+  EXPECT_EQ(published::formDrawDaysText(profileOf(GameSet::Today, Game::PowerBall)),
             "Wednesdays and Saturdays, and from 2021-08-23 Mondays, Wednesdays and Saturdays");
-  EXPECT_EQ(formDrawDaysText(profileOf(GameSet::Classic, Game::PowerBall)), "Wednesdays and Saturdays");
-  EXPECT_EQ(formDrawDaysText(profileOf(GameSet::Classic, Game::Canadian)),
+  EXPECT_EQ(published::formDrawDaysText(profileOf(GameSet::Classic, Game::PowerBall)),
+            "Wednesdays and Saturdays");
+  EXPECT_EQ(published::formDrawDaysText(profileOf(GameSet::Classic, Game::Canadian)),
             "Saturdays, and from 1985-09-11 Wednesdays and Saturdays");
-  EXPECT_EQ(weekdayName(20170610), "Saturday");
+  EXPECT_EQ(published::weekdayName(20170610), "Saturday");
 }
 
 // Canadian draws of January 2024: Wednesday the 3rd to Saturday the 13th.

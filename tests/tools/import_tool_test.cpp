@@ -318,7 +318,7 @@ TEST_F(ImportTool, TheOutcomeHoldsWhatWasDoneAndWhyItRefusedInParts) {
   EXPECT_EQ(done.lastDate, 20000719);
   EXPECT_EQ(done.selection.leftOut[static_cast<std::size_t>(LeftOut::AfterForm)], 1);
   ASSERT_EQ(done.files.size(), 1U);
-  EXPECT_EQ(done.files[0].dateOrder, DateOrder::MonthFirst);
+  EXPECT_EQ(done.files[0].dateOrder, published::DateOrder::MonthFirst);
 
   const struct {
     const char* name;

@@ -10,9 +10,9 @@
 #include <optional>
 #include <set>
 
-#include "tools/published_table.h"
+#include "published/published_table.h"
 
-namespace lp::tools {
+namespace lp::published {
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -312,4 +312,4 @@ Table jsonTable(std::string_view bytes) {
   return table;
 }
 
-}  // namespace lp::tools
+}  // namespace lp::published

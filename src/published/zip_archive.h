@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lp {
+namespace lp::published {
 
 struct ArchiveMember {
   std::string name;
@@ -25,4 +25,4 @@ bool looksLikeZip(std::string_view bytes);
 
 ArchiveRead readZip(std::string_view bytes, std::int64_t maxUnpacked);
 
-}  // namespace lp
+}  // namespace lp::published

@@ -1,14 +1,15 @@
 #pragma once
-// Published result files read into plain rows: the layout is recognised from the content,
-// never from the file's name. Knows no game: the rows keep every number the file gives,
-// and the game's calendar comes in as plain dates.
+// What a published result file holds, read into plain rows: the layout it was found in, the
+// rows with every number the file gives, the rows that could not be read, and why a file was
+// refused.
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
-namespace lp::tools {
+#include "published/draw_dates.h"
+
+namespace lp::published {
 
 // The largest result file read: twenty times the longest known (every draw of a game since
 // 1982, some 200 KB). A larger file is no result file, and reading it would only fill memory.
@@ -25,20 +26,6 @@ enum class FileLayout : std::uint8_t {
 
 // What the header calls the ball after the main numbers. Extra: a name that says neither.
 enum class ExtraBall : std::uint8_t { Unknown, None, Bonus, RedBall, Extra };
-
-// How the file's dates were read, decided once for the whole file.
-enum class DateOrder : std::uint8_t { None, YearFirst, MonthFirst, DayFirst, MonthNames, DayNumbers };
-
-// The days a game is drawn on, for reading dates that leave their order or century open.
-struct DrawDays {
-  int from = 0;               // YYYYMMDD, the first day these weekdays hold
-  std::uint8_t weekdays = 0;  // bit 0 Monday ... bit 6 Sunday
-};
-struct DrawCalendar {
-  int firstDate = 0;           // the game's first draw; 0: two-digit years cannot be placed
-  int lastDate = 0;            // its last; 0: still drawn
-  std::vector<DrawDays> days;  // earliest first; empty: the weekdays tell nothing
-};
 
 struct PublishedRow {
   int line = 0;              // from 1 (a sheet's row, a JSON item's first line)
@@ -72,13 +59,4 @@ struct PublishedFile {
   std::vector<PublishedFile> sheets;
 };
 
-PublishedFile readPublished(std::string_view bytes, const DrawCalendar& calendar = {});
-
-// YYYY-MM-DD, YYYY/MM/DD, M/D/YYYY, M-D-YYYY, D.M.YYYY, or a month's name with a day and a
-// year ("Jun 12, 1982", "12-Jun-1982", a weekday before it); a time after it is ignored.
-// Month first where the order is open, four-digit years only. 0 when not a date.
-int parseDate(std::string_view text);
-std::string dateText(int date);                   // YYYY-MM-DD
-std::string_view dateOrderText(DateOrder order);  // "month first", ...
-
-}  // namespace lp::tools
+}  // namespace lp::published

@@ -1,9 +1,9 @@
-#include "tools/draw_calendar.h"
+#include "published/draw_calendar.h"
 
 #include <array>
 #include <chrono>
 
-namespace lp::tools {
+namespace lp::published {
 
 namespace {
 constexpr std::uint8_t kMonday = 1 << 0, kWednesday = 1 << 2, kSaturday = 1 << 5;
@@ -95,4 +95,4 @@ std::string formDrawDaysText(const GameProfile& form) {
 
 std::string_view weekdayName(int date) { return kWeekdays[weekdayOf(date)]; }
 
-}  // namespace lp::tools
+}  // namespace lp::published

@@ -8,10 +8,11 @@
 #include <memory>
 #include <optional>
 
-#include "files/zip_archive.h"
-#include "tools/published_table.h"
+#include "console/number_text.h"
+#include "published/published_table.h"
+#include "published/zip_archive.h"
 
-namespace lp::tools {
+namespace lp::published {
 
 namespace {
 constexpr std::size_t kColumnLimit = 256;
@@ -106,8 +107,13 @@ int columnOf(std::string_view reference) {
   return i == 0 ? -1 : column - 1;
 }
 
-// A number as a cell keeps it ("3", "3.0", "4.3267E4"): whole ones as digits.
+// A number as a cell keeps it ("3", "3.0", "4.3267E4"): whole ones as digits. Only what a
+// spreadsheet writes as a number is one: "12abc", " 12" or "0xC" stay as written.
 std::string numberText(const std::string& text) {
+  constexpr std::uint64_t kTop = 999999999;
+  if (const auto whole = console::parseDecimal(text, kTop))
+    return *whole > kTop ? text : std::to_string(*whole);
+  if (text.empty() || text.find_first_not_of("0123456789.Ee+-") != std::string::npos) return text;
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
   if (end == text.c_str() || *end != '\0' || !std::isfinite(value)) return text;
@@ -132,8 +138,9 @@ struct SheetRows {
     if (name == "row") {
       const std::string r = attribute(attributes, "r");
       // A sheet has 1048576 rows at most; a number beyond is no row's.
-      const long number = std::strtol(r.c_str(), nullptr, 10);
-      rowNumber = number > 0 && number <= 1048576 ? static_cast<int>(number) : rowNumber + 1;
+      constexpr std::uint64_t kRows = 1048576;
+      const auto number = console::parseDecimal(r, kRows);
+      rowNumber = number && *number > 0 && *number <= kRows ? static_cast<int>(*number) : rowNumber + 1;
       cells.clear();
       inRow = true;
       column = -1;
@@ -152,8 +159,8 @@ struct SheetRows {
     } else if (name == "c" && inRow && column >= 0 && static_cast<std::size_t>(column) < kColumnLimit) {
       std::string text = value;
       if (type == "s") {
-        const auto index = static_cast<std::size_t>(std::strtoul(value.c_str(), nullptr, 10));
-        text = index < shared.size() && !value.empty() ? shared[index] : std::string();
+        const auto index = console::parseDecimal(value, shared.size());
+        text = index && *index < shared.size() ? shared[static_cast<std::size_t>(*index)] : std::string();
       } else if (type.empty() || type == "n") {
         text = numberText(value);
       }
@@ -224,4 +231,4 @@ std::vector<Sheet> workbookSheets(std::string_view bytes, std::string& refusal) 
   return sheets;
 }
 
-}  // namespace lp::tools
+}  // namespace lp::published

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "history/games.h"
-#include "tools/published_draws.h"
+#include "published/draw_dates.h"
 
-namespace lp::tools {
+namespace lp::published {
 
 const DrawCalendar& drawCalendarOf(Game game);
 
@@ -23,4 +23,4 @@ std::vector<int> formDrawDaysBetween(const GameProfile& form, int first, int las
 std::string formDrawDaysText(const GameProfile& form);
 std::string_view weekdayName(int date);  // "Saturday"
 
-}  // namespace lp::tools
+}  // namespace lp::published

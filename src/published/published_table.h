@@ -12,9 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/published_draws.h"
+#include "published/draw_dates.h"
+#include "published/published_file.h"
 
-namespace lp::tools {
+namespace lp::published {
 
 // A record's fields in one text: their bytes back to back, then where each ends, then their
 // count. A row of short fields costs little more than its bytes (a string each would cost
@@ -129,4 +130,4 @@ Table sheetTable(std::string_view xml, const std::vector<std::string>& sharedStr
 
 std::string quotedField(std::string_view field);
 
-}  // namespace lp::tools
+}  // namespace lp::published

@@ -1,4 +1,4 @@
-#include "tools/published_draws.h"
+#include "published/published_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "history/games.h"
+#include "published/draw_calendar.h"
+#include "published/published_table.h"
 #include "support/workbook.h"
-#include "tools/draw_calendar.h"
-#include "tools/published_table.h"
 
-namespace lp::tools {
+namespace lp::published {
 namespace {
 
 constexpr std::uint8_t kMonday = 1, kWednesday = 4, kSaturday = 32;
@@ -473,6 +473,44 @@ TEST(PublishedDraws, WorkbookSheets) {
   EXPECT_NE(sheetTable("<worksheet><row>", shared).refusal, "");
 }
 
+// A cell's number, a shared string's index and a row's place are read by the one decimal
+// reader: digits only, so that "12abc" is not 12 nor "0xC" 12.
+TEST(PublishedDraws, ASheetsNumbersAreItsDigitsOnly) {
+  struct Case {
+    const char* name;
+    const char* cells;  // one row's cells, in row r="4"
+    Fields fields;
+  };
+  const Case cases[] = {
+      {"whole, a fraction of none, an exponent",
+       "<c><v>012</v></c><c><v>3.0</v></c><c><v>1.1E1</v></c>",
+       {"12", "3", "11"}},
+      {"a negative number and a fraction", "<c><v>-3</v></c><c><v>2.5</v></c>", {"-3", "2.5"}},
+      {"letters after the digits",
+       "<c><v>12abc</v></c><c><v>0xC</v></c><c><v> 12</v></c>",
+       {"12abc", "0xC", " 12"}},
+      {"a shared string's index",
+       "<c t=\"s\"><v>1</v></c><c t=\"s\"><v>1abc</v></c><c t=\"s\"><v>+1</v></c>",
+       {"N1", "", ""}},
+  };
+  const std::vector<std::string> shared{"Date", "N1"};
+  for (const Case& c : cases) {
+    const Table table = sheetTable(
+        std::string("<worksheet><sheetData><row r=\"4\">") + c.cells + "</row></sheetData></worksheet>",
+        shared);
+    ASSERT_EQ(table.records.size(), 1u) << c.name;
+    EXPECT_EQ(table.records[0].line, 4) << c.name;
+    EXPECT_EQ(table.records[0].fields, c.fields) << c.name;
+  }
+  // A row's place that is not digits only is the place after the row before.
+  const Table rows = sheetTable(
+      "<worksheet><sheetData><row r=\"7\"><c><v>1</v></c></row><row r=\"12abc\"><c><v>2</v></c></row>"
+      "</sheetData></worksheet>",
+      shared);
+  ASSERT_EQ(rows.records.size(), 2u);
+  EXPECT_EQ(rows.records[1].line, 8);
+}
+
 // The same day numbers a date 1,462 days apart, as the workbook counts them from 1900 or 1904.
 TEST(PublishedDraws, AWorkbookSaysFromWhenItsDaysCount) {
   const std::vector<lp::testing::SheetFixture> sheets{
@@ -529,4 +567,4 @@ TEST(PublishedDraws, ThePublishedFilesReadWhole) {
 }
 
 }  // namespace
-}  // namespace lp::tools
+}  // namespace lp::published

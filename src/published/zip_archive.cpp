@@ -1,10 +1,10 @@
-#include "files/zip_archive.h"
+#include "published/zip_archive.h"
 
 #include <zip.h>
 
 #include <memory>
 
-namespace lp {
+namespace lp::published {
 
 namespace {
 struct ArchiveCloser {
@@ -79,4 +79,4 @@ ArchiveRead readZip(std::string_view bytes, std::int64_t maxUnpacked) {
   return read;
 }
 
-}  // namespace lp
+}  // namespace lp::published
