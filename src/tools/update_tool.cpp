@@ -8,8 +8,7 @@
 
 #include "console/number_text.h"
 #include "history/foreign_history.h"
-#include "published/draw_calendar.h"
-#include "published/published_draws.h"
+#include "published/published_file.h"
 #include "published/zip_archive.h"
 #include "tools/fetch.h"
 #include "tools/game_words.h"
@@ -24,13 +23,8 @@ using published::ArchiveRead;
 using published::DateOrder;
 using published::dateOrderText;
 using published::dateText;
-using published::drawCalendarOf;
 using published::kPublishedFileLimit;
 using published::looksLikeZip;
-using published::parseDate;
-using published::PublishedFile;
-using published::PublishedRow;
-using published::readPublished;
 using published::readZip;
 
 namespace {
