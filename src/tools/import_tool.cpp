@@ -385,6 +385,11 @@ bool Import::write() {
                                (bytes.bytes ? std::string(std::strerror(err)) : bytes.reason)});
   }
   const int err = rewriteHistory(path, historyText(combined.draws, request_.game), before_);
+  // The history stays as it was, so the copy kept of it would only say otherwise.
+  if (err != 0 && !outcome_.kept.empty()) {
+    ::unlink(outcome_.kept.c_str());
+    outcome_.kept.clear();
+  }
   if (err == kChangedMeanwhile)
     return refuse({.reason = path + " was changed by another program meanwhile", .runAgain = true});
   if (err == EFBIG)

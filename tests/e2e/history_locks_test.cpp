@@ -173,6 +173,39 @@ TEST(ImportMeanwhile, AHistoryChangedAtAnyStepOfAnImportKeepsTheChange) {
   }
 }
 
+// A rebuild that is refused because the history changed leaves no copy of the old history
+// beside it: the history itself is what it was, and the copy would say otherwise.
+TEST(ImportMeanwhile, ARefusedRebuildKeepsNoCopyOfTheOldHistory) {
+  TerminalSession s;
+  const std::string ours = "3 17 22 31 40 45\r\n";
+  const std::string theirs = "3 17 22 31 40 45\r\n8 9 10 11 12 13\r\n";
+  s.putFile("more.txt", "1 2 3 4 5 6\n7 8 9 10 11 12\n");
+  s.putFile("Lottery.dat", ours);
+  const std::vector<std::string> args{"texas", "more.txt", "--replace"};
+  const TracedRun whole = tracedImport(s, args, -1, [] { return false; });
+  if (whole.stops < 0)
+    GTEST_SKIP() << "ptrace is not allowed here, so the import cannot be stopped at each step";
+  ASSERT_EQ(whole.exitCode, 0) << s.readFile("tool.err").value_or("");
+  ASSERT_TRUE(s.fileExists("Lottery.dat.before-import"));
+  bool refused = false;
+  // The change that is refused comes late, just before the rename: look from the end.
+  for (int at = whole.stops - 1; at >= 0 && !refused; --at) {
+    s.putFile("Lottery.dat", ours);
+    fs::remove(s.directory() / "Lottery.dat.before-import");
+    tracedImport(s, args, at, [&] {
+      s.putFile("Lottery.dat.new", theirs);
+      fs::rename(s.directory() / "Lottery.dat.new", s.directory() / "Lottery.dat");
+      return false;
+    });
+    const std::string err = s.readFile("tool.err").value_or("");
+    if (err.find("was changed by another program meanwhile") == std::string::npos) continue;
+    refused = true;
+    EXPECT_EQ(s.readFile("Lottery.dat"), theirs);
+    EXPECT_FALSE(s.fileExists("Lottery.dat.before-import")) << "refused at step " << at << ": " << err;
+  }
+  EXPECT_TRUE(refused) << "no change came after the history was read";
+}
+
 // ---- the lock file itself
 
 TEST(LockFile, OneMadeUnderAStrictUmaskIsOpenToTheNextUser) {

@@ -168,7 +168,8 @@ TEST(ImportUnderAFileSizeLimit, RefusesWithOneAndLeavesTheHistory) {
         "Nothing changed.\n");
     EXPECT_EQ(s.readFile("Lottery.dat"), kPlainDraw);
     for (const std::string& name : namesIn(s.directory()))
-      EXPECT_FALSE(name.starts_with(".Lottery.dat.")) << name << " was left";
+      EXPECT_FALSE(name.starts_with(".Lottery.dat.") || name.starts_with("Lottery.dat.before-import"))
+          << name << " was left";
   }
   // Under a limit it does not reach, the same import works.
   const ToolRun run = runTool(s, "import texas more.txt", fileSizeLimit(100000));
