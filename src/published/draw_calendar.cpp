@@ -33,16 +33,6 @@ int dateOf(std::chrono::sys_days day) {
          static_cast<int>(static_cast<unsigned>(ymd.day()));
 }
 
-// 0 for Monday ... 6 for Sunday, as DrawDays counts them.
-unsigned weekdayOf(int date) { return std::chrono::weekday{dayOf(date)}.iso_encoding() - 1; }
-
-std::uint8_t weekdaysOn(Game game, int date) {
-  std::uint8_t weekdays = 0;
-  for (const DrawDays& days : kCalendars[game].days)
-    if (date >= days.from) weekdays = days.weekdays;
-  return weekdays;
-}
-
 // "Mondays, Wednesdays and Saturdays".
 std::string weekdaysText(std::uint8_t weekdays) {
   std::vector<std::string> names;
@@ -66,7 +56,7 @@ bool formDrawnWithin(const GameProfile& form, int first, int last) {
 
 const DrawCalendar& drawCalendarOf(Game game) { return kCalendars[game]; }
 
-bool onGameDrawDay(Game game, int date) { return (weekdaysOn(game, date) >> weekdayOf(date) & 1) != 0; }
+bool onGameDrawDay(Game game, int date) { return onDrawDay(date, kCalendars[game]); }
 
 bool isFormDrawDay(const GameProfile& form, int date) {
   return drawnOn(form, date) && onGameDrawDay(form.game, date);
@@ -93,6 +83,6 @@ std::string formDrawDaysText(const GameProfile& form) {
   return text;
 }
 
-std::string_view weekdayName(int date) { return kWeekdays[weekdayOf(date)]; }
+std::string_view weekdayName(int date) { return kWeekdays[static_cast<std::size_t>(weekdayOf(date))]; }
 
 }  // namespace lp::published

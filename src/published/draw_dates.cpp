@@ -50,9 +50,6 @@ int dateFromDays(long days) {
   return dateOf(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
 }
 
-// 0 Monday ... 6 Sunday.
-int weekdayOf(int date) { return static_cast<int>(((daysSinceEpoch(date) % 7) + 7 + 3) % 7); }
-
 int today() {
   const std::time_t now = std::time(nullptr);
   std::tm parts{};
@@ -123,6 +120,8 @@ DateParts namedParts(std::string_view text) {
   return {DateKind::Named, month, day, year, shortYear, 0};
 }
 }  // namespace
+
+int weekdayOf(int date) { return static_cast<int>(((daysSinceEpoch(date) % 7) + 7 + 3) % 7); }
 
 DateParts dateParts(std::string_view text) {
   // A time of day after a numeric date is left out ("2019-05-08 20:00", "...T20:00:00Z").

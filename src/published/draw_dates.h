@@ -52,5 +52,7 @@ DateParts serialParts(std::string_view text);
 int resolved(const DateParts& parts, bool dayFirst, const DrawCalendar& calendar);
 // Whether the game draws on the date's weekday, by its draw days then.
 bool onDrawDay(int date, const DrawCalendar& calendar);
+// 0 for Monday ... 6 for Sunday, as DrawDays counts them.
+int weekdayOf(int date);
 
 }  // namespace lp::published
