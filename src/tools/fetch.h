@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "published/published_draws.h"
+#include "published/published_file.h"
 
 namespace lp::tools {
 
