@@ -20,10 +20,6 @@ bool hasUnreadableByte(std::string_view text) {
 
 std::string byteText(unsigned char byte) { return "0x" + console::hexDigits(byte); }
 
-std::string numbersWord(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " number" : " numbers");
-}
-
 class ProblemList {
  public:
   void add(int line, int column, std::string what) { problems_.push_back({line, column, std::move(what)}); }
@@ -107,7 +103,8 @@ void checkLineCounts(std::span<const HistoryToken> tokens, std::size_t width, Pr
     if (line.count == width) continue;
     const std::size_t before = line.first % width;
     const std::size_t after = (line.first + line.count) % width;
-    std::string what = "this line holds " + numbersWord(line.count) + ", a draw " + std::to_string(width);
+    std::string what =
+        "this line holds " + countText(line.count, "number", "numbers") + ", a draw " + std::to_string(width);
     if (after != 0) what += ": records are cut by count, not by line, so every later draw is shifted";
     else if (before != 0) what += ": records are cut by count, so from here the draws are in place again";
     else
@@ -176,7 +173,8 @@ void checkEnd(const HistoryText& text, std::span<const HistoryToken> tokens, con
   }
   if (count == 0) return;
   if (const std::size_t leftOver = count % width; leftOver != 0) {
-    problems.add(tokens[count - leftOver], "the last record holds " + numbersWord(leftOver) + " of " +
+    problems.add(tokens[count - leftOver], "the last record holds " +
+                                               countText(leftOver, "number", "numbers") + " of " +
                                                std::to_string(width) + ": it is not a draw");
   } else if (text.endsRightAfterLastToken) {
     const HistoryToken& last = tokens.back();

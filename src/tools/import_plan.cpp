@@ -10,6 +10,7 @@
 #include "history/draw_files.h"
 #include "published/draw_calendar.h"
 #include "tools/game_words.h"
+#include "tools/tool_messages.h"
 
 namespace lp::tools {
 
@@ -284,8 +285,8 @@ Selection selectDraws(const std::vector<NamedFile>& files, Game game, bool newes
       }
       if (row.numbers.size() != width) {
         badRow(f, row.line,
-               std::to_string(row.numbers.size()) + (row.numbers.size() == 1 ? " number" : " numbers") +
-                   " where a " + std::string(gameName(game)) + " draw has " + std::to_string(width));
+               countText(row.numbers.size(), "number", "numbers") + " where a " +
+                   std::string(gameName(game)) + " draw has " + std::to_string(width));
         continue;
       }
       if (const FormFault fault = formFault(row, rowForm); fault.other != nullptr) {

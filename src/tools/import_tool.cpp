@@ -50,10 +50,6 @@ std::string shownName(std::string_view name) {
   return quoted.substr(1, quoted.size() - 2);
 }
 
-std::string countText(std::size_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 // The first and last date of the rows read, over every file; 0 and 0 without dates.
 std::pair<int, int> dateSpan(const std::vector<NamedFile>& files) {
   int first = 0, last = 0;

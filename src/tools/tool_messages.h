@@ -25,4 +25,7 @@ std::string problemText(std::string_view file, int line, int column, std::string
 
 using console::quotedText;
 
+// "1 row", "2 rows": the count and the word for it.
+std::string countText(std::size_t count, std::string_view one, std::string_view many);
+
 }  // namespace lp::tools
