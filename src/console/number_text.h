@@ -36,6 +36,9 @@ struct ReadResult {
   bool found = false;  // a token was taken; false at the end of the data
 };
 
+// A token is a run of bytes above 32: a blank, a control code or the end of the data ends it.
+constexpr bool isTokenByte(int c) { return c > 32; }
+
 // Skips separators and copies the next token into out, keeping its first limit characters
 // and consuming the rest; gives the length kept, 0 at the end of the data.
 std::size_t takeToken(CharReader& reader, char* out, std::size_t limit);

@@ -3,7 +3,9 @@
 // mark first is skipped, a character 26 ends the data, tokens follow the one number rule
 // and each has its line and column, and records are cut by count, not by line.
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,8 +54,33 @@ class ChannelBytes final : public HistoryBytes {
   TextChannel& channel_;
 };
 
+// A token's first characters, the ones the number rule looks at, held in place: a history of
+// thousands of tokens is read without a string made for each.
+class TokenText {
+ public:
+  static constexpr std::size_t kCapacity = console::kTokenLimit;
+  TokenText() = default;
+  TokenText(std::string_view text) { assign(text); }  // NOLINT(google-explicit-constructor)
+  void assign(std::string_view text) {
+    size_ = static_cast<std::uint8_t>(std::min(text.size(), kCapacity));
+    std::copy_n(text.data(), size_, chars_.data());
+  }
+  void clear() { size_ = 0; }
+  std::string_view view() const { return {chars_.data(), size_}; }
+  operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  friend bool operator==(const TokenText& a, const TokenText& b) { return a.view() == b.view(); }
+  friend bool operator==(const TokenText& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  friend class HistoryReader;  // which cuts a token straight into it
+  std::array<char, kCapacity> chars_{};
+  std::uint8_t size_ = 0;
+};
+
 struct HistoryToken {
-  std::string text;        // its first 32 characters, the ones the number rule looks at
+  TokenText text;          // its first 32 characters, the ones the number rule looks at
   std::size_t length = 0;  // in bytes, as written
   std::int16_t value = 0;
   bool bad = false;  // not a number: the program stops there with code 106
@@ -80,8 +107,22 @@ struct StrayBytes {
 class HistoryReader final : public console::CharReader {
  public:
   explicit HistoryReader(HistoryBytes& bytes) : bytes_(bytes) {}
-  int peek() override;
-  void advance() override;
+  // Here, so that the reader's own loops take a byte without a call.
+  int peek() override {
+    if (pos_ >= piece_.size() && !fill()) return console::kEndOfData;
+    const auto c = static_cast<unsigned char>(piece_[pos_]);
+    return c == kEndOfDataByte ? console::kEndOfData : c;
+  }
+  void advance() override {
+    const char c = piece_[pos_++];
+    if (c == '\r' || (c == '\n' && !afterCr_)) {
+      step(line_);
+      column_ = 1;
+    } else if (c != '\n') {
+      step(column_);
+    }
+    afterCr_ = c == '\r';
+  }
 
   // Skips separators and takes the next token; false at the end of the data. The stray
   // bytes skipped are noted in `stray` when there is one.
@@ -95,6 +136,10 @@ class HistoryReader final : public console::CharReader {
   bool textAfterEndByte();
 
  private:
+  // Counted as far as an int goes: a file of billions of line breaks still reads to its end.
+  static void step(int& count) {
+    if (count < INT_MAX) ++count;
+  }
   bool fill();
   HistoryBytes& bytes_;
   std::array<char, 3> head_{};  // the first bytes, when they are not a mark
@@ -188,10 +233,15 @@ struct HistoryDraws {
   // The first token that is not a number; the loader stops there. Nothing after it counts.
   int badToken = -1;     // its index in the tokens; -1 when every token is a number
   bool tooMany = false;  // more draws than kDrawLimit, with no bad token before: refused
+  HistoryToken stop;     // the bad token, or the first past the limit: what a refusal names
 };
 
 // The complete records of a scanned history, up to its first bad token or the limit.
 HistoryDraws historyDraws(const HistoryText& text, Game game);
+// The same records read straight from the bytes, keeping no token: for the commands that
+// work on the draws alone. size as for scanHistory.
+HistoryDraws readHistoryDraws(HistoryBytes& bytes, Game game, std::size_t size = 0);
+HistoryDraws readHistoryDraws(std::string_view bytes, Game game);
 
 // The draws the program itself counts after loading (its drawCount - 1): a complete last
 // record that the data ends right after is not one of them.
