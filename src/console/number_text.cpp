@@ -58,7 +58,7 @@ std::optional<std::int64_t> tokenNumber(std::string_view token) {
   return negative ? -number : number;
 }
 
-std::optional<std::int16_t> convertToken(std::string_view token) {
+std::optional<std::int16_t> convertAnyToken(std::string_view token) {
   const std::optional<std::int64_t> number = tokenNumber(token);
   if (!number) return std::nullopt;
   // The 32-bit two's complement of a negative number, then its low 16 bits.

@@ -1,7 +1,6 @@
 #include "history/history_reader.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace lp {
@@ -45,40 +44,53 @@ bool HistoryReader::fill() {
   return !exhausted_;
 }
 
-bool HistoryReader::nextToken(HistoryToken& token, StrayBytes* stray) {
-  int c = peek();
-  while (c != console::kEndOfData && !console::isTokenByte(c)) {
-    if (stray != nullptr && !isLineBreak(c) && !isBlank(c)) {
-      if (stray->first.size() < kStrayByteLimit)
-        stray->first.push_back({static_cast<unsigned char>(c), line_, column_});
-      ++stray->count;
+bool HistoryReader::takeAnyToken(HistoryToken& token, StrayBytes* stray) {
+  // Each piece is looked at in place, and the place kept where the compiler can hold it.
+  TextPlace place = place_;
+  for (;;) {  // the separators
+    if (pos_ >= piece_.size() && !fill()) break;
+    const char* at = piece_.data() + pos_;
+    const char* const end = piece_.data() + piece_.size();
+    for (; at != end; ++at) {
+      const auto c = static_cast<unsigned char>(*at);
+      if (console::isTokenByte(c) || c == kEndOfDataByte) break;
+      if (stray != nullptr && !isLineBreak(c) && !isBlank(c)) {
+        if (stray->first.size() < kStrayByteLimit) stray->first.push_back({c, place.line, place.column});
+        ++stray->count;
+      }
+      place.pass(*at);
     }
-    advance();
-    c = peek();
+    pos_ = static_cast<std::size_t>(at - piece_.data());
+    if (at != end) break;
   }
-  if (c == console::kEndOfData) return false;
-  token.line = line_;
-  token.column = column_;
-  // No line ends inside a token: its bytes are taken a piece's run at a time, and the
-  // column moves by the run.
+  if (pos_ >= piece_.size() || !console::isTokenByte(static_cast<unsigned char>(piece_[pos_]))) {
+    place_ = place;
+    return false;  // the end of the data, or its character 26
+  }
+  token.line = place.line;
+  token.column = place.column;
+  // No line ends inside a token: its bytes are taken a piece's run at a time.
   TokenText& text = token.text;
-  text.size_ = 0;
+  std::size_t kept = 0;
   do {
-    const std::string_view piece = piece_.substr(pos_);
-    const auto run = static_cast<std::size_t>(
-        std::find_if_not(piece.begin(), piece.end(),
-                         [](char b) { return console::isTokenByte(static_cast<unsigned char>(b)); }) -
-        piece.begin());
-    const std::size_t kept = std::min(run, TokenText::kCapacity - text.size_);
-    std::copy_n(piece.data(), kept, text.chars_.data() + text.size_);
-    text.size_ = static_cast<std::uint8_t>(text.size_ + kept);
+    const char* const begin = piece_.data() + pos_;
+    const char* const end = piece_.data() + piece_.size();
+    const char* stop = begin;
+    while (stop != end && console::isTokenByte(static_cast<unsigned char>(*stop))) ++stop;
+    const auto run = static_cast<std::size_t>(stop - begin);
+    const std::size_t take = std::min(run, TokenText::kCapacity - kept);
+    // Where the piece holds a whole text's room, it is copied in one move of a fixed size.
+    if (kept == 0 && static_cast<std::size_t>(end - begin) >= TokenText::kCapacity)
+      std::memcpy(text.chars_.data(), begin, TokenText::kCapacity);
+    else std::copy_n(begin, take, text.chars_.data() + kept);
+    kept += take;
     pos_ += run;
-    column_ = static_cast<int>(
-        std::min<long long>(INT_MAX, static_cast<long long>(column_) + static_cast<long long>(run)));
-    if (run > 0) afterCr_ = false;
+    place.passWithin(run);
   } while (pos_ == piece_.size() && fill());
-  token.length = static_cast<std::size_t>(column_ - token.column);
-  const std::optional<std::int16_t> value = console::convertToken(text);
+  text.size_ = static_cast<std::uint8_t>(kept);
+  place_ = place;
+  token.length = static_cast<std::size_t>(place.column - token.column);
+  const std::optional<std::int16_t> value = console::convertToken(text.view());
   token.bad = !value;
   token.value = value.value_or(0);
   return true;
@@ -96,30 +108,6 @@ bool HistoryReader::textAfterEndByte() {
 
 RecordCutter::RecordCutter(HistoryReader& reader, Game game)
     : reader_(reader), width_(profileOf(game).recordWidth) {}
-
-bool RecordCutter::next(HistoryValue& value, StrayBytes* stray) {
-  if (ended_) return false;
-  if (column_ == width_) {
-    if (reader_.peek() == console::kEndOfData) {
-      ended_ = true;
-      return false;
-    }
-    ++record_;
-    column_ = 0;
-  }
-  ++column_;
-  value.record = record_;
-  value.column = column_;
-  value.met = reader_.nextToken(value.token, stray);
-  if (!value.met) {
-    // A 0 given by the end of the data only completes the record.
-    value.token.text.clear();
-    value.token.length = 0;
-    value.token.value = 0;
-    value.token.bad = false;
-  }
-  return true;
-}
 
 namespace {
 void recordBadNumber(const TextChannel& channel) {

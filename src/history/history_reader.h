@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -103,6 +104,31 @@ struct StrayBytes {
   long long count = 0;           // all of them
 };
 
+// Where the next byte of a history stands: lines from 1, where CR LF, CR and LF each end one,
+// and columns from 1, in bytes after the byte-order mark; each counted as far as an int goes,
+// so that a file of billions of line breaks still reads to its end.
+struct TextPlace {
+  int line = 1;
+  int column = 1;
+  bool afterCr = false;  // the byte before was a CR: an LF now ends no further line
+
+  void pass(char c) {
+    if (c == '\r' || (c == '\n' && !afterCr)) {
+      if (line < INT_MAX) ++line;
+      column = 1;
+    } else if (c != '\n' && column < INT_MAX) {
+      ++column;
+    }
+    afterCr = c == '\r';
+  }
+  // A run of bytes of which none ends a line.
+  void passWithin(std::size_t bytes) {
+    const long long moved = static_cast<long long>(column) + static_cast<long long>(bytes);
+    column = moved < INT_MAX ? static_cast<int>(moved) : INT_MAX;
+    if (bytes > 0) afterCr = false;
+  }
+};
+
 // The history's bytes as the program reads them, with the place of the next one.
 class HistoryReader final : public console::CharReader {
  public:
@@ -113,33 +139,55 @@ class HistoryReader final : public console::CharReader {
     const auto c = static_cast<unsigned char>(piece_[pos_]);
     return c == kEndOfDataByte ? console::kEndOfData : c;
   }
-  void advance() override {
-    const char c = piece_[pos_++];
-    if (c == '\r' || (c == '\n' && !afterCr_)) {
-      step(line_);
-      column_ = 1;
-    } else if (c != '\n') {
-      step(column_);
-    }
-    afterCr_ = c == '\r';
-  }
+  void advance() override { place_.pass(piece_[pos_++]); }
 
   // Skips separators and takes the next token; false at the end of the data. The stray
   // bytes skipped are noted in `stray` when there is one.
-  bool nextToken(HistoryToken& token, StrayBytes* stray = nullptr);
+  bool nextToken(HistoryToken& token, StrayBytes* stray = nullptr) {
+    return takeInPiece(token) || takeAnyToken(token, stray);
+  }
 
   bool byteOrderMark() const { return mark_; }
-  int line() const { return line_; }
-  int column() const { return column_; }
+  int line() const { return place_.line; }
+  int column() const { return place_.column; }
   // At the end of the data: whether a character 26 ended it with text after it, which is
   // never read. Reads the rest of the bytes to tell.
   bool textAfterEndByte();
 
  private:
-  // Counted as far as an int goes: a file of billions of line breaks still reads to its end.
-  static void step(int& count) {
-    if (count < INT_MAX) ++count;
+  // A history's usual token, after blanks and line ends, ending inside the piece with a
+  // whole text's room after its start: taken in place, with no call. False, with nothing
+  // taken, for anything else, which takeAnyToken takes.
+  bool takeInPiece(HistoryToken& token) {
+    const char* at = piece_.data() + pos_;
+    const char* const end = piece_.data() + piece_.size();
+    TextPlace place = place_;
+    for (; at != end && (*at == ' ' || *at == '\r' || *at == '\n'); ++at) {
+      if (*at != ' ') place.pass(*at);
+      else place.passWithin(1);
+    }
+    if (static_cast<std::size_t>(end - at) < TokenText::kCapacity) return false;
+    // A token of a text's room or more is taken by the general way.
+    const char* const room = at + TokenText::kCapacity;
+    const char* stop = at;
+    while (stop != room && console::isTokenByte(static_cast<unsigned char>(*stop))) ++stop;
+    if (stop == at || stop == room) return false;
+    const auto run = static_cast<std::size_t>(stop - at);
+    const std::optional<std::int16_t> value = console::convertToken(std::string_view(at, run));
+    token.line = place.line;
+    token.column = place.column;
+    place.passWithin(run);
+    token.length = static_cast<std::size_t>(place.column - token.column);
+    token.bad = !value;
+    token.value = value.value_or(0);
+    pos_ += static_cast<std::size_t>(stop - (piece_.data() + pos_));
+    place_ = place;
+    // Last, as its bytes may be any of the reader's for all the compiler knows.
+    std::copy_n(at, TokenText::kCapacity, token.text.chars_.data());
+    token.text.size_ = static_cast<std::uint8_t>(run);
+    return true;
   }
+  bool takeAnyToken(HistoryToken& token, StrayBytes* stray);
   bool fill();
   HistoryBytes& bytes_;
   std::array<char, 3> head_{};  // the first bytes, when they are not a mark
@@ -149,9 +197,7 @@ class HistoryReader final : public console::CharReader {
   bool started_ = false;
   bool exhausted_ = false;
   bool mark_ = false;
-  bool afterCr_ = false;  // the byte before was a CR: an LF now ends no further line
-  int line_ = 1;
-  int column_ = 1;
+  TextPlace place_;
 };
 
 // A value as the program loads it: the record (from 1) and the column it falls in, and
@@ -171,7 +217,29 @@ class RecordCutter {
  public:
   RecordCutter(HistoryReader& reader, Game game);
   // The next value; false when the records have ended.
-  bool next(HistoryValue& value, StrayBytes* stray = nullptr);
+  bool next(HistoryValue& value, StrayBytes* stray = nullptr) {
+    if (ended_) return false;
+    if (column_ == width_) {
+      if (reader_.peek() == console::kEndOfData) {
+        ended_ = true;
+        return false;
+      }
+      ++record_;
+      column_ = 0;
+    }
+    ++column_;
+    value.record = record_;
+    value.column = column_;
+    value.met = reader_.nextToken(value.token, stray);
+    if (!value.met) {
+      // A 0 given by the end of the data only completes the record.
+      value.token.text.clear();
+      value.token.length = 0;
+      value.token.value = 0;
+      value.token.bad = false;
+    }
+    return true;
+  }
 
  private:
   HistoryReader& reader_;
