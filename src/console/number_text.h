@@ -27,16 +27,13 @@ std::optional<std::uint64_t> parseDecimal(std::string_view text, std::uint64_t t
 // Converts one token: optional sign, then decimal digits below 2^31 or "$" and hex
 // digits within 32 bits; gives the low 16 bits as a signed value, nothing for a bad token.
 std::optional<std::int16_t> convertAnyToken(std::string_view token);
-// The same, with a history's usual token, up to four decimal digits, taken without a call.
+// The same, with a history's usual token, one or two decimal digits, taken without a call.
 inline std::optional<std::int16_t> convertToken(std::string_view token) {
-  if (token.empty() || token.size() > 4) return convertAnyToken(token);
-  unsigned value = 0;
-  for (const char c : token) {
-    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
-    if (digit > 9) return convertAnyToken(token);
-    value = value * 10 + digit;
-  }
-  return static_cast<std::int16_t>(value);
+  const auto digit = [&](std::size_t i) { return static_cast<unsigned char>(token[i]) - unsigned{'0'}; };
+  if (token.size() == 2 && digit(0) <= 9 && digit(1) <= 9)
+    return static_cast<std::int16_t>(digit(0) * 10 + digit(1));
+  if (token.size() == 1 && digit(0) <= 9) return static_cast<std::int16_t>(digit(0));
+  return convertAnyToken(token);
 }
 // The number a token writes, before its low 16 bits are kept; nothing for a bad token.
 std::optional<std::int64_t> tokenNumber(std::string_view token);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace lp {
 
@@ -164,13 +165,19 @@ struct ReadEnd {
 // How far the program reads a history, for every view of it: each token met is given to
 // onToken with the reader after it, and no token past the one that begins a record past
 // kDrawLimit is read; then, where the data ends at a character 26, whether text follows.
-template <class OnToken>
-ReadEnd readTokens(HistoryBytes& bytes, Game game, StrayBytes* stray, OnToken&& onToken) {
+// A view that wants plain numbers gives onNumber, and the usual tokens that are numbers
+// reach it alone, each as its value.
+template <class OnToken, class OnNumber = std::nullptr_t>
+ReadEnd readTokens(HistoryBytes& bytes, Game game, StrayBytes* stray, OnToken&& onToken,
+                   OnNumber&& onNumber = nullptr) {
   HistoryReader reader(bytes);
   RecordCutter records(reader, game);
   HistoryValue value;
   ReadEnd end;
-  while (records.next(value, stray)) {
+  for (;;) {
+    if constexpr (!std::is_null_pointer_v<std::remove_cvref_t<OnNumber>>)
+      records.takeNumbers(kDrawLimit, onNumber);
+    if (!records.next(value, stray)) break;
     if (!value.met) continue;
     onToken(value, reader);
     // The program reads no further: a token past the limit is refused, or stops it with 106.
@@ -180,7 +187,7 @@ ReadEnd readTokens(HistoryBytes& bytes, Game game, StrayBytes* stray, OnToken&& 
     }
   }
   end.byteOrderMark = reader.byteOrderMark();
-  end.records = value.record;
+  end.records = records.record();
   if (end.pastLimit) return end;
   const int endLine = reader.line(), endColumn = reader.column();
   if (reader.textAfterEndByte()) {
@@ -210,14 +217,19 @@ class DrawCollector {
       result_.tooMany = true;
       return end(token);
     }
+    takeNumber(token.value);
+    return true;
+  }
+  // A token that is a number, in a record no later than kDrawLimit.
+  void takeNumber(std::int16_t number) {
+    if (ended_) return;
     ++taken_;
-    record_[filled_++] = token.value;
+    record_[filled_++] = number;
     if (filled_ == width_) {
       result_.draws.push_back(record_);
       record_ = {};
       filled_ = 0;
     }
-    return true;
   }
   HistoryDraws finish() {
     result_.shortValues = static_cast<int>(filled_);
@@ -284,8 +296,9 @@ HistoryDraws historyDraws(const HistoryText& text, Game game) {
 HistoryDraws readHistoryDraws(HistoryBytes& bytes, Game game, std::size_t size) {
   DrawCollector draws(game, mostTokensIn(size, game));
   // Read as far as the tokens would be, so that a failed read is met in the same place.
-  readTokens(bytes, game, nullptr,
-             [&](const HistoryValue& value, HistoryReader&) { draws.take(value.token); });
+  readTokens(
+      bytes, game, nullptr, [&](const HistoryValue& value, HistoryReader&) { draws.take(value.token); },
+      [&](std::int16_t number) { draws.takeNumber(number); });
   return draws.finish();
 }
 

@@ -113,7 +113,9 @@ struct TextPlace {
   bool afterCr = false;  // the byte before was a CR: an LF now ends no further line
 
   void pass(char c) {
-    if (c == '\r' || (c == '\n' && !afterCr)) {
+    if (c == ' ') {  // the commonest, first
+      if (column < INT_MAX) ++column;
+    } else if (c == '\r' || (c == '\n' && !afterCr)) {
       if (line < INT_MAX) ++line;
       column = 1;
     } else if (c != '\n' && column < INT_MAX) {
@@ -155,38 +157,68 @@ class HistoryReader final : public console::CharReader {
   bool textAfterEndByte();
 
  private:
-  // A history's usual token, after blanks and line ends, ending inside the piece with a
-  // whole text's room after its start: taken in place, with no call. False, with nothing
-  // taken, for anything else, which takeAnyToken takes.
-  bool takeInPiece(HistoryToken& token) {
-    const char* at = piece_.data() + pos_;
-    const char* const end = piece_.data() + piece_.size();
-    TextPlace place = place_;
-    for (; at != end && (*at == ' ' || *at == '\r' || *at == '\n'); ++at) {
-      if (*at != ' ') place.pass(*at);
-      else place.passWithin(1);
+  // A history's usual token from `at`, after blanks and line ends, ending before `end` with
+  // a whole text's room after its start: its bytes, with `place` moved to where it begins;
+  // empty for anything else, which takeAnyToken takes.
+  static std::string_view usualToken(const char* at, const char* const end, TextPlace& place) {
+    constexpr std::uint64_t kUsualSeparators = (1ull << ' ') | (1ull << '\r') | (1ull << '\n');
+    for (; at != end; ++at) {
+      const auto c = static_cast<unsigned char>(*at);
+      if (c > ' ' || ((kUsualSeparators >> c) & 1) == 0) break;
+      place.pass(*at);
     }
-    if (static_cast<std::size_t>(end - at) < TokenText::kCapacity) return false;
+    if (static_cast<std::size_t>(end - at) < TokenText::kCapacity) return {};
     // A token of a text's room or more is taken by the general way.
     const char* const room = at + TokenText::kCapacity;
     const char* stop = at;
     while (stop != room && console::isTokenByte(static_cast<unsigned char>(*stop))) ++stop;
-    if (stop == at || stop == room) return false;
-    const auto run = static_cast<std::size_t>(stop - at);
-    const std::optional<std::int16_t> value = console::convertToken(std::string_view(at, run));
+    if (stop == room) return {};
+    return {at, static_cast<std::size_t>(stop - at)};
+  }
+  // The usual token taken in place, with no call.
+  bool takeInPiece(HistoryToken& token) {
+    TextPlace place = place_;
+    const std::string_view run = usualToken(piece_.data() + pos_, piece_.data() + piece_.size(), place);
+    if (run.empty()) return false;
+    const std::optional<std::int16_t> value = console::convertToken(run);
     token.line = place.line;
     token.column = place.column;
-    place.passWithin(run);
+    place.passWithin(run.size());
+    place_ = place;
+    pos_ = static_cast<std::size_t>(run.data() + run.size() - piece_.data());
     token.length = static_cast<std::size_t>(place.column - token.column);
     token.bad = !value;
     token.value = value.value_or(0);
-    pos_ += static_cast<std::size_t>(stop - (piece_.data() + pos_));
-    place_ = place;
     // Last, as its bytes may be any of the reader's for all the compiler knows.
-    std::copy_n(at, TokenText::kCapacity, token.text.chars_.data());
-    token.text.size_ = static_cast<std::uint8_t>(run);
+    std::copy_n(run.data(), TokenText::kCapacity, token.text.chars_.data());
+    token.text.size_ = static_cast<std::uint8_t>(run.size());
     return true;
   }
+
+ public:
+  // Up to `most` of the next tokens as plain numbers, each given to onNumber, for as long as
+  // each is a usual token and a number: for a reader of the draws, which needs no token's
+  // text or place. The place is kept where the compiler can hold it from one to the next.
+  template <class OnNumber>
+  void takeNumbers(long long most, OnNumber&& onNumber) {
+    TextPlace place = place_;
+    const char* at = piece_.data() + pos_;
+    const char* const end = piece_.data() + piece_.size();
+    for (; most > 0; --most) {
+      TextPlace start = place;
+      const std::string_view run = usualToken(at, end, start);
+      const std::optional<std::int16_t> value = run.empty() ? std::nullopt : console::convertToken(run);
+      if (!value) break;
+      start.passWithin(run.size());
+      place = start;
+      at = run.data() + run.size();
+      onNumber(*value);
+    }
+    place_ = place;
+    pos_ = static_cast<std::size_t>(at - piece_.data());
+  }
+
+ private:
   bool takeAnyToken(HistoryToken& token, StrayBytes* stray);
   bool fill();
   HistoryBytes& bytes_;
@@ -239,6 +271,25 @@ class RecordCutter {
       value.token.bad = false;
     }
     return true;
+  }
+  // The values that follow as plain numbers, each given to onNumber, for as long as the
+  // reader takes them in place and a record no later than lastRecord holds them; the next
+  // value is then next()'s, as it would have been.
+  int record() const { return record_; }  // the record of the last value given
+
+  template <class OnNumber>
+  void takeNumbers(int lastRecord, OnNumber&& onNumber) {
+    if (ended_ || record_ > lastRecord) return;
+    // A token follows each record it ends, so the data did not end with that record.
+    reader_.takeNumbers(static_cast<long long>(lastRecord - record_) * width_ + (width_ - column_),
+                        [&](std::int16_t number) {
+                          if (column_ == width_) {
+                            ++record_;
+                            column_ = 0;
+                          }
+                          ++column_;
+                          onNumber(number);
+                        });
   }
 
  private:
