@@ -39,8 +39,9 @@ long long barUnits(int value, int largest, int cells, int unitsPerCell) {
 }
 
 std::string bar(long long units, Charset charset) {
-  std::string out;
   if (charset == Charset::Ascii) return std::string(static_cast<std::size_t>(units), '#');
+  std::string out;
+  out.reserve(static_cast<std::size_t>(units / 8 + 1) * kFullBlock.size());
   for (long long i = 0; i < units / 8; ++i) out += kFullBlock;
   return out.append(kEighths[static_cast<std::size_t>(units % 8)]);
 }
