@@ -72,7 +72,7 @@ std::vector<PairFigures> commonestPairs(const GameProfile& profile, std::span<co
   for (const DrawNumbers& draw : draws) {
     const int n = distinctMain(profile, draw, main);
     for (int i = 0; i + 1 < n; ++i) {
-      int* const row = counts.data() + main[i] * side;
+      int* const row = counts.data() + static_cast<std::ptrdiff_t>(main[i]) * side;
       for (int j = i + 1; j < n; ++j) ++row[main[j]];
     }
   }
