@@ -60,12 +60,6 @@ class ChannelBytes final : public HistoryBytes {
 class TokenText {
  public:
   static constexpr std::size_t kCapacity = console::kTokenLimit;
-  TokenText() = default;
-  TokenText(std::string_view text) { assign(text); }  // NOLINT(google-explicit-constructor)
-  void assign(std::string_view text) {
-    size_ = static_cast<std::uint8_t>(std::min(text.size(), kCapacity));
-    std::copy_n(text.data(), size_, chars_.data());
-  }
   void clear() { size_ = 0; }
   std::string_view view() const { return {chars_.data(), size_}; }
   operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
