@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 
 namespace lp::tools {
@@ -25,10 +25,14 @@ std::string padded(std::string_view text, int width) {
   return out.append(text);
 }
 
+// As printf's "%.1f%%" writes it (to_chars with a precision is defined so), for less than
+// printf's cost, since a chart writes one for every number.
 std::string shareText(int value, int total) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.1f%%", total > 0 ? 100.0 * value / total : 0.0);
-  return text;
+  std::array<char, 32> text{};
+  const double share = total > 0 ? 100.0 * value / total : 0.0;
+  char* end = std::to_chars(text.data(), text.data() + text.size(), share, std::chars_format::fixed, 1).ptr;
+  *end++ = '%';
+  return {text.data(), end};
 }
 
 // The bar's length in units (eighths or whole cells) for `cells` cells at most.
