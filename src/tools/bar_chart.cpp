@@ -12,6 +12,13 @@ namespace {
 // Eighths of a cell, from one to seven; a whole cell is kFullBlock.
 constexpr std::array<std::string_view, 8> kEighths{"", "▏", "▎", "▍", "▌", "▋", "▊", "▉"};
 constexpr std::string_view kFullBlock = "█";
+// A row of whole cells, made when the program is compiled, for a bar to be cut from.
+constexpr std::size_t kRowCells = 80;
+constexpr auto kFullBlocks = [] {
+  std::array<char, kRowCells * kFullBlock.size()> row{};
+  for (std::size_t i = 0; i < row.size(); ++i) row[i] = kFullBlock[i % kFullBlock.size()];
+  return row;
+}();
 constexpr int kShareWidth = 6;  // "100.0%"
 
 int digits(int value) {
@@ -45,8 +52,10 @@ long long barUnits(int value, int largest, int cells, int unitsPerCell) {
 std::string bar(long long units, Charset charset) {
   if (charset == Charset::Ascii) return std::string(static_cast<std::size_t>(units), '#');
   std::string out;
-  out.reserve(static_cast<std::size_t>(units / 8 + 1) * kFullBlock.size());
-  for (long long i = 0; i < units / 8; ++i) out += kFullBlock;
+  auto cells = static_cast<std::size_t>(units / 8);
+  out.reserve((cells + 1) * kFullBlock.size());
+  for (; cells > 0; cells -= std::min(cells, kRowCells))
+    out.append(kFullBlocks.data(), std::min(cells, kRowCells) * kFullBlock.size());
   return out.append(kEighths[static_cast<std::size_t>(units % 8)]);
 }
 

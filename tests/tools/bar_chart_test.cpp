@@ -136,6 +136,16 @@ TEST(BarChart, BarsAreInProportionToTheEighth) {
   EXPECT_EQ(ascii[3].bar, std::string(16, '#'));
 }
 
+TEST(BarChart, ABarWiderThanAScreenIsWholeCellsAndItsEighth) {
+  // 300 columns leave 289 cells: the largest fills them, its half is 144.5 cells.
+  const std::vector<ChartBar> bars{{1, 2}, {2, 1}};
+  const std::vector<ChartLine> lines = chartLines(bars, 2, 300, Charset::Utf8);
+  EXPECT_EQ(units(lines[0].bar), 289 * 8);
+  EXPECT_EQ(lines[0].bar.size(), 289 * std::string("█").size());
+  EXPECT_EQ(units(lines[1].bar), 1156);
+  EXPECT_EQ(lines[1].bar.substr(lines[1].bar.size() - 3), "▌");
+}
+
 TEST(BarChart, NarrowFiguresLeaveMoreRoomForTheBar) {
   const std::vector<ChartBar> bars{{1, 3}, {2, 6}};
   const std::vector<ChartLine> lines = chartLines(bars, 6, 40, Charset::Ascii);
