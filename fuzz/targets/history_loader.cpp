@@ -73,8 +73,10 @@ void checkCommandsReading(Game game, std::string_view bytes, int code) {
   PieceBytes pieces(bytes);
   if (!sameTokens(text, scanHistory(pieces, game))) broken("reading in pieces reads otherwise");
   const HistoryDraws records = historyDraws(text, game);
+  // Whole, the usual tokens are taken in runs; in small pieces, one by one the general way.
   PieceBytes drawPieces(bytes);
-  if (!sameDraws(records, readHistoryDraws(drawPieces, game)))
+  if (!sameDraws(records, readHistoryDraws(bytes, game)) ||
+      !sameDraws(records, readHistoryDraws(drawPieces, game)))
     broken("the draws read without their tokens are other draws");
   if ((code == kInvalidNumber) != (records.badToken >= 0)) broken("a 106 told otherwise by the commands");
   if ((code == kRefused) != records.tooMany) broken("a refusal told otherwise by the commands");
