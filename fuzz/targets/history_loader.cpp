@@ -61,12 +61,23 @@ bool sameTokens(const HistoryText& a, const HistoryText& b) {
          a.endByteColumn == b.endByteColumn && a.stray.count == b.stray.count;
 }
 
+bool sameDraws(const HistoryDraws& a, const HistoryDraws& b) {
+  const HistoryToken &x = a.stop, &y = b.stop;
+  return a.draws == b.draws && a.shortValues == b.shortValues && a.badToken == b.badToken &&
+         a.tooMany == b.tooMany && x.text == y.text && x.line == y.line && x.column == y.column;
+}
+
 // The commands read what the game loads: the same draws and count, 106 and refusal alike.
 void checkCommandsReading(Game game, std::string_view bytes, int code) {
   const HistoryText text = scanHistory(bytes, game);
   PieceBytes pieces(bytes);
   if (!sameTokens(text, scanHistory(pieces, game))) broken("reading in pieces reads otherwise");
   const HistoryDraws records = historyDraws(text, game);
+  // Whole, the usual tokens are taken in runs; in small pieces, one by one the general way.
+  PieceBytes drawPieces(bytes);
+  if (!sameDraws(records, readHistoryDraws(bytes, game)) ||
+      !sameDraws(records, readHistoryDraws(drawPieces, game)))
+    broken("the draws read without their tokens are other draws");
   if ((code == kInvalidNumber) != (records.badToken >= 0)) broken("a 106 told otherwise by the commands");
   if ((code == kRefused) != records.tooMany) broken("a refusal told otherwise by the commands");
   if (code != kLoaded) return;

@@ -46,15 +46,19 @@ std::optional<std::int64_t> tokenNumber(std::string_view token) {
     }
   } else {
     constexpr std::uint64_t kTop = (1ull << 31) - 1;  // the decimal digits stay below 2^31
-    const std::optional<std::uint64_t> decimal = parseDecimal(token, kTop);
-    if (!decimal || *decimal > kTop) return std::nullopt;
-    value = *decimal;
+    if (token.empty()) return std::nullopt;
+    // Every history number goes through here: one pass, given up at the first fault.
+    for (char c : token) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + static_cast<std::uint64_t>(c - '0');
+      if (value > kTop) return std::nullopt;
+    }
   }
   const auto number = static_cast<std::int64_t>(value);
   return negative ? -number : number;
 }
 
-std::optional<std::int16_t> convertToken(std::string_view token) {
+std::optional<std::int16_t> convertAnyToken(std::string_view token) {
   const std::optional<std::int64_t> number = tokenNumber(token);
   if (!number) return std::nullopt;
   // The 32-bit two's complement of a negative number, then its low 16 bits.
@@ -64,12 +68,12 @@ std::optional<std::int16_t> convertToken(std::string_view token) {
 
 std::size_t takeToken(CharReader& reader, char* out, std::size_t limit) {
   int c = reader.peek();
-  while (c != kEndOfData && c <= 32) {
+  while (c != kEndOfData && !isTokenByte(c)) {
     reader.advance();
     c = reader.peek();
   }
   std::size_t length = 0;
-  while (c > 32) {  // a blank, a control code or the end of the data (below 0) ends it
+  while (isTokenByte(c)) {
     if (length < limit) out[length++] = static_cast<char>(c);
     reader.advance();
     c = reader.peek();

@@ -26,7 +26,15 @@ std::optional<std::uint64_t> parseDecimal(std::string_view text, std::uint64_t t
 
 // Converts one token: optional sign, then decimal digits below 2^31 or "$" and hex
 // digits within 32 bits; gives the low 16 bits as a signed value, nothing for a bad token.
-std::optional<std::int16_t> convertToken(std::string_view token);
+std::optional<std::int16_t> convertAnyToken(std::string_view token);
+// The same, with a history's usual token, one or two decimal digits, taken without a call.
+inline std::optional<std::int16_t> convertToken(std::string_view token) {
+  const auto digit = [&](std::size_t i) { return static_cast<unsigned char>(token[i]) - unsigned{'0'}; };
+  if (token.size() == 2 && digit(0) <= 9 && digit(1) <= 9)
+    return static_cast<std::int16_t>(digit(0) * 10 + digit(1));
+  if (token.size() == 1 && digit(0) <= 9) return static_cast<std::int16_t>(digit(0));
+  return convertAnyToken(token);
+}
 // The number a token writes, before its low 16 bits are kept; nothing for a bad token.
 std::optional<std::int64_t> tokenNumber(std::string_view token);
 
@@ -35,6 +43,9 @@ struct ReadResult {
   bool bad = false;    // the token was not a number (code 106)
   bool found = false;  // a token was taken; false at the end of the data
 };
+
+// A token is a run of bytes above 32: a blank, a control code or the end of the data ends it.
+constexpr bool isTokenByte(int c) { return c > 32; }
 
 // Skips separators and copies the next token into out, keeping its first limit characters
 // and consuming the rest; gives the length kept, 0 at the end of the data.

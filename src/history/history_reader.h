@@ -3,9 +3,12 @@
 // mark first is skipped, a character 26 ends the data, tokens follow the one number rule
 // and each has its line and column, and records are cut by count, not by line.
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,8 +55,27 @@ class ChannelBytes final : public HistoryBytes {
   TextChannel& channel_;
 };
 
+// A token's first characters, the ones the number rule looks at, held in place: a history of
+// thousands of tokens is read without a string made for each.
+class TokenText {
+ public:
+  static constexpr std::size_t kCapacity = console::kTokenLimit;
+  void clear() { size_ = 0; }
+  std::string_view view() const { return {chars_.data(), size_}; }
+  operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  friend bool operator==(const TokenText& a, const TokenText& b) { return a.view() == b.view(); }
+  friend bool operator==(const TokenText& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  friend class HistoryReader;  // which cuts a token straight into it
+  std::array<char, kCapacity> chars_{};
+  std::uint8_t size_ = 0;
+};
+
 struct HistoryToken {
-  std::string text;        // its first 32 characters, the ones the number rule looks at
+  TokenText text;          // its first 32 characters, the ones the number rule looks at
   std::size_t length = 0;  // in bytes, as written
   std::int16_t value = 0;
   bool bad = false;  // not a number: the program stops there with code 106
@@ -76,25 +98,122 @@ struct StrayBytes {
   long long count = 0;           // all of them
 };
 
+// Where the next byte of a history stands: lines from 1, where CR LF, CR and LF each end one,
+// and columns from 1, in bytes after the byte-order mark; each counted as far as an int goes,
+// so that a file of billions of line breaks still reads to its end.
+struct TextPlace {
+  int line = 1;
+  int column = 1;
+  bool afterCr = false;  // the byte before was a CR: an LF now ends no further line
+
+  void pass(char c) {
+    if (c == ' ') {  // the commonest, first
+      if (column < INT_MAX) ++column;
+    } else if (c == '\r' || (c == '\n' && !afterCr)) {
+      if (line < INT_MAX) ++line;
+      column = 1;
+    } else if (c != '\n' && column < INT_MAX) {
+      ++column;
+    }
+    afterCr = c == '\r';
+  }
+  // A run of bytes of which none ends a line.
+  void passWithin(std::size_t bytes) {
+    const long long moved = static_cast<long long>(column) + static_cast<long long>(bytes);
+    column = moved < INT_MAX ? static_cast<int>(moved) : INT_MAX;
+    if (bytes > 0) afterCr = false;
+  }
+};
+
 // The history's bytes as the program reads them, with the place of the next one.
 class HistoryReader final : public console::CharReader {
  public:
   explicit HistoryReader(HistoryBytes& bytes) : bytes_(bytes) {}
-  int peek() override;
-  void advance() override;
+  // Here, so that the reader's own loops take a byte without a call.
+  int peek() override {
+    if (pos_ >= piece_.size() && !fill()) return console::kEndOfData;
+    const auto c = static_cast<unsigned char>(piece_[pos_]);
+    return c == kEndOfDataByte ? console::kEndOfData : c;
+  }
+  void advance() override { place_.pass(piece_[pos_++]); }
 
   // Skips separators and takes the next token; false at the end of the data. The stray
   // bytes skipped are noted in `stray` when there is one.
-  bool nextToken(HistoryToken& token, StrayBytes* stray = nullptr);
+  bool nextToken(HistoryToken& token, StrayBytes* stray = nullptr) {
+    return takeInPiece(token) || takeAnyToken(token, stray);
+  }
 
   bool byteOrderMark() const { return mark_; }
-  int line() const { return line_; }
-  int column() const { return column_; }
+  int line() const { return place_.line; }
+  int column() const { return place_.column; }
   // At the end of the data: whether a character 26 ended it with text after it, which is
   // never read. Reads the rest of the bytes to tell.
   bool textAfterEndByte();
 
  private:
+  // A history's usual token from `at`, after blanks and line ends, ending before `end` with
+  // a whole text's room after its start: its bytes, with `place` moved to where it begins;
+  // empty for anything else, which takeAnyToken takes.
+  static std::string_view usualToken(const char* at, const char* const end, TextPlace& place) {
+    constexpr std::uint64_t kUsualSeparators = (1ull << ' ') | (1ull << '\r') | (1ull << '\n');
+    for (; at != end; ++at) {
+      const auto c = static_cast<unsigned char>(*at);
+      if (c > ' ' || ((kUsualSeparators >> c) & 1) == 0) break;
+      place.pass(*at);
+    }
+    if (static_cast<std::size_t>(end - at) < TokenText::kCapacity) return {};
+    // A token of a text's room or more is taken by the general way.
+    const char* const room = at + TokenText::kCapacity;
+    const char* stop = at;
+    while (stop != room && console::isTokenByte(static_cast<unsigned char>(*stop))) ++stop;
+    if (stop == room) return {};
+    return {at, static_cast<std::size_t>(stop - at)};
+  }
+  // The usual token taken in place, with no call.
+  bool takeInPiece(HistoryToken& token) {
+    TextPlace place = place_;
+    const std::string_view run = usualToken(piece_.data() + pos_, piece_.data() + piece_.size(), place);
+    if (run.empty()) return false;
+    const std::optional<std::int16_t> value = console::convertToken(run);
+    token.line = place.line;
+    token.column = place.column;
+    place.passWithin(run.size());
+    place_ = place;
+    pos_ = static_cast<std::size_t>(run.data() + run.size() - piece_.data());
+    token.length = static_cast<std::size_t>(place.column - token.column);
+    token.bad = !value;
+    token.value = value.value_or(0);
+    // Last, as its bytes may be any of the reader's for all the compiler knows.
+    std::copy_n(run.data(), TokenText::kCapacity, token.text.chars_.data());
+    token.text.size_ = static_cast<std::uint8_t>(run.size());
+    return true;
+  }
+
+ public:
+  // Up to `most` of the next tokens as plain numbers, each given to onNumber, for as long as
+  // each is a usual token and a number: for a reader of the draws, which needs no token's
+  // text or place. The place is kept where the compiler can hold it from one to the next.
+  template <class OnNumber>
+  void takeNumbers(long long most, OnNumber&& onNumber) {
+    TextPlace place = place_;
+    const char* at = piece_.data() + pos_;
+    const char* const end = piece_.data() + piece_.size();
+    for (; most > 0; --most) {
+      TextPlace start = place;
+      const std::string_view run = usualToken(at, end, start);
+      const std::optional<std::int16_t> value = run.empty() ? std::nullopt : console::convertToken(run);
+      if (!value) break;
+      start.passWithin(run.size());
+      place = start;
+      at = run.data() + run.size();
+      onNumber(*value);
+    }
+    place_ = place;
+    pos_ = static_cast<std::size_t>(at - piece_.data());
+  }
+
+ private:
+  bool takeAnyToken(HistoryToken& token, StrayBytes* stray);
   bool fill();
   HistoryBytes& bytes_;
   std::array<char, 3> head_{};  // the first bytes, when they are not a mark
@@ -104,9 +223,7 @@ class HistoryReader final : public console::CharReader {
   bool started_ = false;
   bool exhausted_ = false;
   bool mark_ = false;
-  bool afterCr_ = false;  // the byte before was a CR: an LF now ends no further line
-  int line_ = 1;
-  int column_ = 1;
+  TextPlace place_;
 };
 
 // A value as the program loads it: the record (from 1) and the column it falls in, and
@@ -126,7 +243,48 @@ class RecordCutter {
  public:
   RecordCutter(HistoryReader& reader, Game game);
   // The next value; false when the records have ended.
-  bool next(HistoryValue& value, StrayBytes* stray = nullptr);
+  bool next(HistoryValue& value, StrayBytes* stray = nullptr) {
+    if (ended_) return false;
+    if (column_ == width_) {
+      if (reader_.peek() == console::kEndOfData) {
+        ended_ = true;
+        return false;
+      }
+      ++record_;
+      column_ = 0;
+    }
+    ++column_;
+    value.record = record_;
+    value.column = column_;
+    value.met = reader_.nextToken(value.token, stray);
+    if (!value.met) {
+      // A 0 given by the end of the data only completes the record.
+      value.token.text.clear();
+      value.token.length = 0;
+      value.token.value = 0;
+      value.token.bad = false;
+    }
+    return true;
+  }
+  // The values that follow as plain numbers, each given to onNumber, for as long as the
+  // reader takes them in place and a record no later than lastRecord holds them; the next
+  // value is then next()'s, as it would have been.
+  int record() const { return record_; }  // the record of the last value given
+
+  template <class OnNumber>
+  void takeNumbers(int lastRecord, OnNumber&& onNumber) {
+    if (ended_ || record_ > lastRecord) return;
+    // A token follows each record it ends, so the data did not end with that record.
+    reader_.takeNumbers(static_cast<long long>(lastRecord - record_) * width_ + (width_ - column_),
+                        [&](std::int16_t number) {
+                          if (column_ == width_) {
+                            ++record_;
+                            column_ = 0;
+                          }
+                          ++column_;
+                          onNumber(number);
+                        });
+  }
 
  private:
   HistoryReader& reader_;
@@ -188,10 +346,15 @@ struct HistoryDraws {
   // The first token that is not a number; the loader stops there. Nothing after it counts.
   int badToken = -1;     // its index in the tokens; -1 when every token is a number
   bool tooMany = false;  // more draws than kDrawLimit, with no bad token before: refused
+  HistoryToken stop;     // the bad token, or the first past the limit: what a refusal names
 };
 
 // The complete records of a scanned history, up to its first bad token or the limit.
 HistoryDraws historyDraws(const HistoryText& text, Game game);
+// The same records read straight from the bytes, keeping no token: for the commands that
+// work on the draws alone. size as for scanHistory.
+HistoryDraws readHistoryDraws(HistoryBytes& bytes, Game game, std::size_t size = 0);
+HistoryDraws readHistoryDraws(std::string_view bytes, Game game);
 
 // The draws the program itself counts after loading (its drawCount - 1): a complete last
 // record that the data ends right after is not one of them.

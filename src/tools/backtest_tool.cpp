@@ -361,7 +361,7 @@ int runBacktest(const CommandCall& call, ToolStreams io) {
   RequestReading reading = readRequest(call);
   if (!reading.problem.empty()) return usageError(io, call.command, reading.problem);
   BacktestRequest& request = reading.request;
-  const ToolHistory found = historyForTool(request.game, call.command, io);
+  const ToolHistory found = historyForTool(request.game, call.command, io, HistoryDetail::Tokens);
   if (!found.history) return found.code;
   const GameHistory& history = *found.history;
   const std::vector<HistoryProblem> problems = historyProblems(history.text, request.game);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 
 namespace lp::tools {
@@ -12,6 +12,13 @@ namespace {
 // Eighths of a cell, from one to seven; a whole cell is kFullBlock.
 constexpr std::array<std::string_view, 8> kEighths{"", "▏", "▎", "▍", "▌", "▋", "▊", "▉"};
 constexpr std::string_view kFullBlock = "█";
+// A row of whole cells, made when the program is compiled, for a bar to be cut from.
+constexpr std::size_t kRowCells = 80;
+constexpr auto kFullBlocks = [] {
+  std::array<char, kRowCells * kFullBlock.size()> row{};
+  for (std::size_t i = 0; i < row.size(); ++i) row[i] = kFullBlock[i % kFullBlock.size()];
+  return row;
+}();
 constexpr int kShareWidth = 6;  // "100.0%"
 
 int digits(int value) {
@@ -25,10 +32,14 @@ std::string padded(std::string_view text, int width) {
   return out.append(text);
 }
 
+// As printf's "%.1f%%" writes it (to_chars with a precision is defined so), for less than
+// printf's cost, since a chart writes one for every number.
 std::string shareText(int value, int total) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.1f%%", total > 0 ? 100.0 * value / total : 0.0);
-  return text;
+  std::array<char, 32> text{};
+  const double share = total > 0 ? 100.0 * value / total : 0.0;
+  char* end = std::to_chars(text.data(), text.data() + text.size(), share, std::chars_format::fixed, 1).ptr;
+  *end++ = '%';
+  return {text.data(), end};
 }
 
 // The bar's length in units (eighths or whole cells) for `cells` cells at most.
@@ -39,9 +50,12 @@ long long barUnits(int value, int largest, int cells, int unitsPerCell) {
 }
 
 std::string bar(long long units, Charset charset) {
-  std::string out;
   if (charset == Charset::Ascii) return std::string(static_cast<std::size_t>(units), '#');
-  for (long long i = 0; i < units / 8; ++i) out += kFullBlock;
+  std::string out;
+  auto cells = static_cast<std::size_t>(units / 8);
+  out.reserve((cells + 1) * kFullBlock.size());
+  for (; cells > 0; cells -= std::min(cells, kRowCells))
+    out.append(kFullBlocks.data(), std::min(cells, kRowCells) * kFullBlock.size());
   return out.append(kEighths[static_cast<std::size_t>(units % 8)]);
 }
 

@@ -262,7 +262,7 @@ int runCheck(const CommandCall& call, ToolStreams io) {
   JsonWriter writer(io.out);
   if (json) writer.beginArray();
   for (Game game : games) {
-    const HistoryLookup lookup = readGameHistory(game);
+    const HistoryLookup lookup = readGameHistory(game, HistoryDetail::Tokens);
     if (lookup.status == HistoryStatus::Unlisted) {
       // It may be there in another letter case: said so, but no fault of a history read.
       io.err << "lottopick check: " << lookup.history.path << ": " << lookup.reason << "\n";

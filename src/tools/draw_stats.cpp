@@ -12,6 +12,15 @@ bool inRange(int value, int top) { return value >= 1 && value <= top; }
 // The main numbers of one draw inside the range, each once, ascending; returns how many.
 // Two words of bits sort them and drop repeats at once (every form's numbers are below 128).
 int distinctMain(const GameProfile& profile, const DrawNumbers& draw, std::array<int, kColumns>& out) {
+  // Most histories keep each draw's numbers ascending already: then they are the answer.
+  const int count = profile.mainCount;
+  bool ascending =
+      count > 0 && inRange(draw[0], profile.mainMax) && inRange(draw[count - 1], profile.mainMax);
+  for (int c = 1; c < count; ++c) ascending = ascending && draw[c - 1] < draw[c];
+  if (ascending) {
+    std::copy_n(draw.begin(), count, out.begin());
+    return count;
+  }
   std::array<std::uint64_t, 2> present{};
   for (int c = 0; c < profile.mainCount; ++c)
     if (inRange(draw[c], profile.mainMax)) present[draw[c] / 64] |= std::uint64_t{1} << (draw[c] % 64);
@@ -30,24 +39,26 @@ std::span<const DrawNumbers> latestDraws(std::span<const DrawNumbers> draws, int
 
 std::vector<NumberFigures> numberFigures(std::span<const DrawNumbers> draws, int firstColumn, int columns,
                                          int top) {
-  std::vector<NumberFigures> figures(static_cast<std::size_t>(top));
-  std::vector<int> lastDraw(static_cast<std::size_t>(top) + 1, 0);  // 0: not yet seen
+  // Plain counts a number apart while the draws go by; the figures are made once at the end.
+  const auto side = static_cast<std::size_t>(top) + 1;
+  std::vector<int> counts(side, 0), longest(side, 0), lastDraw(side, 0);  // lastDraw 0: not yet seen
   int drawNumber = 0;
   for (const DrawNumbers& draw : draws) {
     ++drawNumber;
     for (int c = firstColumn; c < firstColumn + columns; ++c) {
       const int v = draw[c - 1];
       if (!inRange(v, top) || lastDraw[v] == drawNumber) continue;
-      NumberFigures& f = figures[v - 1];
-      ++f.count;
-      f.longestGap = std::max(f.longestGap, drawNumber - lastDraw[v] - 1);
+      ++counts[v];
+      longest[v] = std::max(longest[v], drawNumber - lastDraw[v] - 1);
       lastDraw[v] = drawNumber;
     }
   }
+  std::vector<NumberFigures> figures(static_cast<std::size_t>(top));
   for (int v = 1; v <= top; ++v) {
     NumberFigures& f = figures[v - 1];
     f.number = v;
-    f.longestGap = std::max(f.longestGap, drawNumber - lastDraw[v]);
+    f.count = counts[v];
+    f.longestGap = std::max(longest[v], drawNumber - lastDraw[v]);
     if (lastDraw[v] != 0) f.lastSeen = drawNumber - lastDraw[v];
   }
   return figures;
@@ -60,17 +71,23 @@ std::vector<PairFigures> commonestPairs(const GameProfile& profile, std::span<co
   std::array<int, kColumns> main{};
   for (const DrawNumbers& draw : draws) {
     const int n = distinctMain(profile, draw, main);
-    for (int i = 0; i < n; ++i)
-      for (int j = i + 1; j < n; ++j) ++counts[main[i] * side + main[j]];
+    for (int i = 0; i + 1 < n; ++i) {
+      int* const row = counts.data() + static_cast<std::ptrdiff_t>(main[i]) * side;
+      for (int j = i + 1; j < n; ++j) ++row[main[j]];
+    }
   }
   std::vector<PairFigures> pairs;
   for (int a = 1; a < side; ++a)
     for (int b = a + 1; b < side; ++b)
       if (const int count = counts[a * side + b]; count > 0) pairs.push_back({a, b, count});
-  // Pairs are listed ascending, so a stable sort by count keeps ties by the smaller pair.
-  std::stable_sort(pairs.begin(), pairs.end(),
-                   [](const PairFigures& x, const PairFigures& y) { return x.count > y.count; });
-  if (pairs.size() > static_cast<std::size_t>(limit)) pairs.resize(static_cast<std::size_t>(limit));
+  // Ties go to the smaller pair, so the order is total and only the first `limit` are sorted.
+  const auto kept = std::min(pairs.size(), static_cast<std::size_t>(std::max(limit, 0)));
+  std::partial_sort(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(kept), pairs.end(),
+                    [](const PairFigures& x, const PairFigures& y) {
+                      if (x.count != y.count) return x.count > y.count;
+                      return x.first != y.first ? x.first < y.first : x.second < y.second;
+                    });
+  pairs.resize(kept);
   return pairs;
 }
 
@@ -86,16 +103,17 @@ DrawStats computeDrawStats(const GameProfile& profile, std::span<const DrawNumbe
   stats.low.assign(static_cast<std::size_t>(profile.mainCount) + 1, 0);
   long long total = 0;
   SumFigures sum{};
+  const int mainCount = profile.mainCount, top = profile.mainMax, lowTop = lowLimit(profile);
   for (const DrawNumbers& draw : draws) {
     int odd = 0;
     int low = 0;
     int drawSum = 0;
-    for (int c = 0; c < profile.mainCount; ++c) {
+    for (int c = 0; c < mainCount; ++c) {
       const int v = draw[c];
       drawSum += v;
-      if (!inRange(v, profile.mainMax)) continue;
+      if (!inRange(v, top)) continue;
       odd += v % 2;
-      low += v <= lowLimit(profile) ? 1 : 0;
+      low += v <= lowTop ? 1 : 0;
     }
     ++stats.odd[odd];
     ++stats.low[low];

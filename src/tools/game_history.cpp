@@ -47,7 +47,7 @@ std::string_view kindOf(mode_t mode) {
 }
 }  // namespace
 
-HistoryLookup readGameHistory(Game game) {
+HistoryLookup readGameHistory(Game game, HistoryDetail detail) {
   HistoryLookup lookup;
   const GameProfile& profile = profileOf(game);
   lookup.history.path = resolveName(historyName(profile, profile.loadName));
@@ -82,21 +82,25 @@ HistoryLookup readGameHistory(Game game) {
     return lookup;
   }
   auto bytes = std::make_unique<FileBytes>(fd);
-  lookup.history.text = scanHistory(*bytes, game, static_cast<std::size_t>(info.st_size));
+  const auto size = static_cast<std::size_t>(info.st_size);
+  GameHistory& history = lookup.history;
+  if (detail == HistoryDetail::Tokens) history.text = scanHistory(*bytes, game, size);
+  else history.records = readHistoryDraws(*bytes, game, size);
   ::close(fd);
   if (bytes->error() != 0) {
     lookup.reason = std::strerror(bytes->error());
+    history.records = {};
     return lookup;
   }
   lookup.status = HistoryStatus::Read;
-  lookup.history.records = historyDraws(lookup.history.text, game);
+  if (detail == HistoryDetail::Tokens) history.records = historyDraws(history.text, game);
   return lookup;
 }
 
 std::string refusedText(const HistoryLookup& lookup) { return lookup.reason + "; it is not read"; }
 
-ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io) {
-  HistoryLookup lookup = readGameHistory(game);
+ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io, HistoryDetail detail) {
+  HistoryLookup lookup = readGameHistory(game, detail);
   ToolHistory found;
   if (lookup.status == HistoryStatus::Missing) {
     io.err << "lottopick " << tool << ": " << profileOf(game).loadName
@@ -116,7 +120,7 @@ ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io) {
   }
   const GameHistory& history = lookup.history;
   if (history.records.badToken >= 0) {
-    const HistoryToken& bad = history.text.tokens[static_cast<std::size_t>(history.records.badToken)];
+    const HistoryToken& bad = history.records.stop;
     io.err << problemText(history.path, bad.line, bad.column,
                           quotedText(bad.text) + " is not a number; the program stops here with code 106")
            << "\n";
@@ -124,7 +128,7 @@ ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io) {
     return found;
   }
   if (history.records.tooMany) {
-    const HistoryToken& past = history.text.tokens.back();
+    const HistoryToken& past = history.records.stop;
     io.err << problemText(history.path, past.line, past.column,
                           "more than " + std::to_string(kDrawLimit) +
                               " draws, the most this program can keep: it refuses this history")

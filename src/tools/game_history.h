@@ -14,9 +14,13 @@
 
 namespace lp::tools {
 
+// What a command keeps of a history: its draws, or every token with its place besides, for
+// a command that judges each one (check, backtest).
+enum class HistoryDetail : std::uint8_t { Draws, Tokens };
+
 struct GameHistory {
   std::string path;
-  HistoryText text;
+  HistoryText text;  // empty unless HistoryDetail::Tokens was asked for
   HistoryDraws records;
 };
 
@@ -35,7 +39,7 @@ struct HistoryLookup {
 // Missing when no file of the game's name is in the folder (matched ignoring case, as the
 // program does); a folder, a pipe or a device of that name is Unreadable, with the reason.
 // One that leads to another form's history is Refused before it is opened.
-HistoryLookup readGameHistory(Game game);
+HistoryLookup readGameHistory(Game game, HistoryDetail detail = HistoryDetail::Draws);
 // What a reading command says of a Refused history.
 std::string refusedText(const HistoryLookup& lookup);
 
@@ -47,6 +51,7 @@ struct ToolHistory {
   std::optional<GameHistory> history;
   int code = kToolSuccess;
 };
-ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io);
+ToolHistory historyForTool(Game game, std::string_view tool, ToolStreams io,
+                           HistoryDetail detail = HistoryDetail::Draws);
 
 }  // namespace lp::tools

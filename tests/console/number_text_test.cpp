@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lp::console {
 namespace {
@@ -63,6 +64,25 @@ TEST(ConvertToken, FollowsTheOneNumberRule) {
     EXPECT_EQ(result.has_value(), c.good) << c.token;
     if (result && c.good) {
       EXPECT_EQ(*result, c.value) << c.token;
+    }
+  }
+}
+
+// Every short token, numbers and not, reads as the whole rule reads it.
+TEST(ConvertToken, ShortTokensReadAsTheWholeRuleReadsThem) {
+  const std::string alphabet = "0123456789+-$aF x";
+  std::string token;
+  for (std::size_t length = 1; length <= 4; ++length) {
+    std::vector<std::size_t> at(length, 0);
+    for (bool more = true; more;) {
+      token.clear();
+      for (const std::size_t i : at) token += alphabet[i];
+      EXPECT_EQ(convertToken(token), convertAnyToken(token)) << token;
+      more = false;
+      for (std::size_t i = 0; i < length && !more; ++i) {
+        more = ++at[i] < alphabet.size();
+        if (!more) at[i] = 0;
+      }
     }
   }
 }

@@ -59,6 +59,40 @@ TEST(Tools, TheRealHistoriesCheckCleanAndExportWhole) {
   EXPECT_TRUE(csv.out.ends_with("\n578,22,25,28,33,37,20\n"));
 }
 
+// Deep in a long history, where the reading takes its numbers in runs and the file comes in
+// pieces, a bad token is still named at its place with its first 32 characters, by every
+// command that works on the draws.
+TEST(Tools, ABadTokenDeepInALongHistoryIsNamedWhereItStands) {
+  const std::string line = "3 11 12 14 41 43 13\r\n";  // 21 bytes: line 3121 begins 16 bytes before 64 KiB
+  const std::string longToken = std::string(40, '7') + "x";
+  struct Case {
+    const char* name;
+    int before;  // whole lines before the bad one
+    std::string badLine;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"across the first 64 KiB", 3120, "3 11 12 14 41 4x3 13\r\n",
+       "CanLot.dat:3121:15: '4x3' is not a number; the program stops here with code 106\n"},
+      {"inside a piece", 2000, "3 11 12 14 41 43 x\r\n",
+       "CanLot.dat:2001:18: 'x' is not a number; the program stops here with code 106\n"},
+      {"longer than the characters that count", 2000, "3 11 12 " + longToken + " 41 43 13\r\n",
+       "CanLot.dat:2001:9: '" + std::string(32, '7') +
+           "' is not a number; the program stops here with code 106\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalSession session;
+    std::string history;
+    for (int i = 0; i < c.before; ++i) history += line;
+    history += c.badLine;
+    for (int i = 0; i < 1000; ++i) history += line;
+    session.putFile("CanLot.dat", history);
+    for (const std::string args : {"stats canadian", "export canadian", "ticket canadian 1 2 3 4 5 6"})
+      expectRefused(session, args, c.problem);
+  }
+}
+
 TEST(Tools, BadCommandLinesExitWith64) {
   TerminalSession session;
   const std::pair<const char*, const char*> cases[] = {

@@ -204,5 +204,64 @@ TEST(HistoryReader, ReadingStopsWhereTheProgramRefusesTooManyDraws) {
   }
 }
 
+TEST(HistoryReader, TheDrawsReadWithoutTokensAreTheDrawsOfTheTokens) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Game game;
+  };
+  const std::string full = testing::repeated(testing::kTexasLine, kDrawLimit);
+  const std::string longBad = std::string(40, '9') + "x";
+  const Case cases[] = {
+      {"empty", "", Game::Texas},
+      {"whole draws", "1 2 3 4 5 6\r\n7 8 9 10 11 12\r\n", Game::Texas},
+      {"a short last record", "1 2 3 4 5 6 7\r\n1 2\r\n", Game::Canadian},
+      {"no line break at the end", "1 2 3 4 5 6", Game::Texas},
+      {"a mark, CR alone and LF alone",
+       "\xEF\xBB\xBF"
+       "1 2\r3\n4 5 6\r\n",
+       Game::Texas},
+      {"the end character", "1 2 3 4 5 6\r\n7\x1a 8 9 10 11 12\r\n", Game::Texas},
+      {"a bad token", "1 2 3 4 5 6\r\n1 2 3\r\n  4 " + longBad + " 6\r\n1 2 3 4 5 6\r\n", Game::Texas},
+      {"values wrapped and signed", "$FFFF -3 +4 70000 5 6\r\n", Game::Texas},
+      {"the most it keeps", full, Game::Texas},
+      {"one draw more", full + testing::kTexasLine, Game::Texas},
+      {"a bad token past the limit", full + "x 1 2\r\n", Game::Texas},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HistoryDraws expected = historyDraws(scanHistory(c.bytes, c.game), c.game);
+    for (const std::vector<std::size_t>& sizes : {std::vector<std::size_t>{1}, {2, 5}, {65536}}) {
+      PieceBytes pieces(c.bytes, sizes);
+      const HistoryDraws draws = readHistoryDraws(pieces, c.game, c.bytes.size());
+      EXPECT_EQ(draws.width, expected.width);
+      EXPECT_EQ(draws.draws, expected.draws);
+      EXPECT_EQ(draws.shortValues, expected.shortValues);
+      EXPECT_EQ(draws.badToken, expected.badToken);
+      EXPECT_EQ(draws.tooMany, expected.tooMany);
+      EXPECT_EQ(draws.stop.text, expected.stop.text);
+      EXPECT_EQ(draws.stop.line, expected.stop.line);
+      EXPECT_EQ(draws.stop.column, expected.stop.column);
+    }
+  }
+}
+
+TEST(HistoryReader, TheTokenThatEndsTheDrawsIsKeptWithItsPlace) {
+  const HistoryDraws bad = readHistoryDraws("1 2 3 4 5 6\r\n1 2 3 4\r\n five 6\r\n", Game::Texas);
+  EXPECT_EQ(bad.badToken, 10);
+  EXPECT_EQ(bad.stop.text, "five");
+  EXPECT_EQ(bad.stop.line, 3);
+  EXPECT_EQ(bad.stop.column, 2);
+  EXPECT_EQ(bad.draws.size(), 1u);
+
+  const HistoryDraws past =
+      readHistoryDraws(testing::repeated(testing::kTexasLine, kDrawLimit) + "\r\n  7 x\r\n", Game::Texas);
+  EXPECT_TRUE(past.tooMany);
+  EXPECT_EQ(past.badToken, -1) << "a bad token after the one past the limit is never reached";
+  EXPECT_EQ(past.stop.text, "7");
+  EXPECT_EQ(past.stop.line, kDrawLimit + 2);
+  EXPECT_EQ(past.stop.column, 3);
+}
+
 }  // namespace
 }  // namespace lp

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -135,12 +136,37 @@ TEST(BarChart, BarsAreInProportionToTheEighth) {
   EXPECT_EQ(ascii[3].bar, std::string(16, '#'));
 }
 
+TEST(BarChart, ABarWiderThanAScreenIsWholeCellsAndItsEighth) {
+  // 300 columns leave 289 cells: the largest fills them, its half is 144.5 cells.
+  const std::vector<ChartBar> bars{{1, 2}, {2, 1}};
+  const std::vector<ChartLine> lines = chartLines(bars, 2, 300, Charset::Utf8);
+  EXPECT_EQ(units(lines[0].bar), 289 * 8);
+  EXPECT_EQ(lines[0].bar.size(), 289 * std::string("█").size());
+  EXPECT_EQ(units(lines[1].bar), 1156);
+  EXPECT_EQ(lines[1].bar.substr(lines[1].bar.size() - 3), "▌");
+}
+
 TEST(BarChart, NarrowFiguresLeaveMoreRoomForTheBar) {
   const std::vector<ChartBar> bars{{1, 3}, {2, 6}};
   const std::vector<ChartLine> lines = chartLines(bars, 6, 40, Charset::Ascii);
   EXPECT_EQ(lines[0].figures, "1 3  50.0% ");
   EXPECT_EQ(lines[1].figures + lines[1].bar, "2 6 100.0% " + std::string(29, '#'));
   EXPECT_EQ(lines[0].bar, std::string(15, '#'));  // 14.5 rounds up
+}
+
+// Each share reads as printf's "%.1f" writes it, the halves that fall either way included.
+TEST(BarChart, SharesAreWrittenAsPrintfWritesThem) {
+  for (const int total : {1, 7, 8, 16, 40, 80, 400, 1999, 2000, 4256, 32766}) {
+    std::vector<ChartBar> bars;
+    for (int value = 0; value <= total; value += 1 + total / 500) bars.push_back({1, value});
+    const std::vector<ChartLine> lines = chartLines(bars, total, 79, Charset::Ascii);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      char share[32];
+      std::snprintf(share, sizeof share, "%5.1f%% ", 100.0 * bars[i].value / total);
+      ASSERT_TRUE(lines[i].figures.ends_with(share))
+          << bars[i].value << " of " << total << ": " << lines[i].figures;
+    }
+  }
 }
 
 TEST(BarChart, NoDrawsGiveNoBarsAndNoShares) {
