@@ -173,8 +173,9 @@ namespace {
 // The blocks' results taken in order: progress calls as their counts pass, and the end.
 class InOrder {
  public:
-  InOrder(const SearchPlan& plan, std::uint32_t seed, ProgressCall progress, std::uint32_t blockTrials)
-      : plan_(plan), seed_(seed), progress_(progress), blockTrials_(blockTrials) {}
+  InOrder(const SearchPlan& plan, bool lanes, std::uint32_t seed, ProgressCall progress,
+          std::uint32_t blockTrials)
+      : plan_(plan), lanes_(lanes), seed_(seed), progress_(progress), blockTrials_(blockTrials) {}
 
   // True once the search has ended in this block.
   bool take(std::uint64_t block, const BlockScan& scan) {
@@ -187,8 +188,11 @@ class InOrder {
       std::uint32_t sub = 0;
       while (before + scan.subAttempts[sub] < nextProgress_) before += scan.subAttempts[sub++];
       const std::uint64_t subFirst = firstTrial + std::uint64_t{sub} * kSubBlockTrials;
-      const std::uint32_t trial = trialOfAttempt(plan_, stepSets(seed_, subFirst, plan_.draws),
-                                                 static_cast<std::uint32_t>(nextProgress_ - before));
+      const std::uint32_t subSeed = stepSets(seed_, subFirst, plan_.draws);
+      const auto attempt = static_cast<std::uint32_t>(nextProgress_ - before);
+      // The one thread that takes the blocks finds every point: in lanes, it keeps up with many.
+      const std::uint32_t trial =
+          lanes_ ? trialOfAttemptLanes(plan_, subSeed, attempt) : trialOfAttempt(plan_, subSeed, attempt);
       randomSeed = stepSets(seed_, subFirst + trial + 1, plan_.draws);
       progress_.call(progress_.context, static_cast<double>(nextProgress_));
     }
@@ -210,6 +214,7 @@ class InOrder {
 
  private:
   const SearchPlan& plan_;
+  bool lanes_;
   std::uint32_t seed_;
   ProgressCall progress_;
   std::uint32_t blockTrials_;
@@ -354,7 +359,7 @@ SearchResult runSearch(const SearchPlan& plan, std::uint64_t trialsPerPeriod, st
       std::clamp(options.blockTrials / kSubBlockTrials * kSubBlockTrials, kSubBlockTrials, kMaxBlockTrials);
   const std::uint64_t blockCount = (trialLimit + blockTrials - 1) / blockTrials;
   const int threads = options.threads > 0 ? options.threads : usableCores();
-  InOrder order(plan, seed, progress, blockTrials);
+  InOrder order(plan, lanes, seed, progress, blockTrials);
   const std::atomic<std::uint64_t> never{~std::uint64_t{0}};
 
   BlockScan scan;

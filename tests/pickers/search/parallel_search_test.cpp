@@ -443,6 +443,21 @@ TEST(ScanLanes, DrawsAsScanExactForEveryTop) {
   }
 }
 
+// The lanes' attempts come out of the packing in an order of their own: every attempt of the
+// first sub-blocks, found in lanes, is the set the exact scan finds.
+TEST(TrialOfAttemptLanes, FindsEveryAttemptAtTheExactScansSetForEveryShape) {
+  for (const auto& [shapeName, shape] : kShapes) {
+    const search_detail::SearchPlan plan =
+        search_detail::planFor(shape, setAt(shape, 5, 0).values, candidateNumbers(shape));
+    for (std::uint32_t seed : {1u, 123456789u}) {
+      for (std::uint32_t attempt = 1; attempt <= 600; ++attempt)
+        ASSERT_EQ(search_detail::trialOfAttemptLanes(plan, seed, attempt),
+                  search_detail::trialOfAttempt(plan, seed, attempt))
+            << shapeName << ", seed " << seed << ", attempt " << attempt;
+    }
+  }
+}
+
 TEST(Divider, GivesRandomBelowsRemainderOfEverySixteenBitValue) {
   for (int bound = 1; bound <= kMostDrawn; ++bound) {
     const search_detail::Divider divider = search_detail::dividerFor(bound);
