@@ -90,6 +90,9 @@ SearchResult runSearch(const SearchPlan& plan, std::uint64_t trialsPerPeriod, st
                        ProgressCall progress, const SearchOptions& options);
 
 int usableCores();
+// For the tests: how many blocks were scanned twice, the second scan to end left unused, since
+// the program started.
+std::uint64_t blocksScannedTwice();
 }  // namespace search_detail
 
 // The serial search's result and progress calls, with randomSeed left where it leaves it (also

@@ -285,6 +285,24 @@ TEST(ParallelSearch, ALongSearchOfEveryShapeIsTheSerialOne) {
   }
 }
 
+// Four threads a core on the smallest blocks: the system preempts threads mid-block, and the
+// others scan their blocks again. The result published first is the one taken.
+TEST(ParallelSearch, BlocksScannedTwiceGiveTheSerialOutcome) {
+  const std::uint64_t before = search_detail::blocksScannedTwice();
+  const int threads = 4 * search_detail::usableCores();
+  for (const auto& [shapeName, shape] : kShapes) {
+    for (const SearchCase& c : referenceCases(shape)) {
+      const Outcome serial = serialOutcome(shape, c.seed, c.reference, c.required, c.trialLimit);
+      for (bool lanes : {true, false}) {
+        const SearchOptions options{threads, lanes, 256, 0, c.trialLimit};
+        EXPECT_EQ(parallelOutcome(shape, c.seed, c.reference, c.required, options), serial)
+            << shapeName << ", " << c.name << ", " << describe(options);
+      }
+    }
+  }
+  EXPECT_GT(search_detail::blocksScannedTwice(), before);
+}
+
 // A progress call that stops the program (Ctrl-Break) leaves through the search while helpers
 // are at work; the next search finds them ready.
 TEST(ParallelSearch, AStopInAProgressCallLeavesTheHelpersReady) {
