@@ -538,7 +538,8 @@ SearchResult runSearch(const SearchPlan& plan, std::uint64_t trialsPerPeriod, st
     const std::uint32_t seen = shared.news.load();
     if (shared.reportQueued(progress)) return order.outcome();
     shared.takeReady();
-    if (shared.pointsQueued.load() != shared.pointsReported.load() || shared.ended.load()) continue;
+    if (shared.ended.load()) continue;
+    // A block of its own between reports: the ring holds many blocks' points meanwhile.
     if (shared.claim(next) == Claim::Block) shared.scan(next);
     else if (!shared.rescue()) shared.waitForNews(seen);
   }
