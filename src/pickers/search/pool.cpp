@@ -105,10 +105,8 @@ class HelperPool {
       running_.fetch_add(1);
       word_.store(round << 32 | static_cast<std::uint32_t>(lent + 1));
       pthread_t thread{};
-      const int failed = threads_.size() >= limit
-                             ? EAGAIN
-                             : pthread_create(&thread, &attributes, serveThread,
-                                              reinterpret_cast<void*>(static_cast<std::intptr_t>(lent)));
+      const int failed =
+          threads_.size() >= limit ? EAGAIN : pthread_create(&thread, &attributes, serveThread, nullptr);
       if (failed != 0) {
         word_.store(round << 32 | static_cast<std::uint32_t>(lent));
         if (running_.fetch_sub(1) == 1) running_.notify_all();
@@ -121,10 +119,12 @@ class HelperPool {
     return lent;
   }
 
-  static void* serveThread(void* index);
+  static void* serveThread(void*);
 
-  void serve(int index) {
+  void serve() {
     pthread_setname_np(pthread_self(), kHelperName);
+    // In the order they first run: every helper started is lent to the round it started in.
+    const int index = started_.fetch_add(1);
     std::uint64_t served = 0;  // rounds start at 1
     for (;;) {
       std::uint64_t word = word_.load();
@@ -143,6 +143,7 @@ class HelperPool {
   std::atomic<std::uint64_t> word_{0};
   std::atomic<int> running_{0};
   std::atomic<bool> quitting_{false};
+  std::atomic<int> started_{0};
   std::vector<pthread_t> threads_;
   void (*task_)(void*) = nullptr;
   void* context_ = nullptr;
@@ -153,8 +154,8 @@ HelperPool& pool() {
   return helpers;
 }
 
-void* HelperPool::serveThread(void* index) {
-  pool().serve(static_cast<int>(reinterpret_cast<std::intptr_t>(index)));
+void* HelperPool::serveThread(void*) {
+  pool().serve();
   return nullptr;
 }
 
