@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -74,11 +75,12 @@ __attribute__((target("avx2"))) inline __m256i hitBytes(__m256i drawn, __m256i t
 
 // Scores `groups` groups of `rounds` rounds (at most 32) of 32 sets from seed, one group after
 // another: for each group, the sets with a repeat and bit g set for each round g that may hold
-// a match. Mains main numbers a set, then Extras balls of the own drum.
+// a match. Mains main numbers a set, then Extras balls of the own drum. With attemptMasks, each
+// round's attempts too, bit l for its set l, one word a round in order.
 template <int Mains, int Extras>
 __attribute__((target("avx2"))) void scanRoundsAvx2(const SearchPlan& plan, std::uint32_t seed,
                                                     std::uint32_t groups, std::uint32_t rounds,
-                                                    RoundTally* tallies) {
+                                                    RoundTally* tallies, std::uint32_t* attemptMasks) {
   constexpr int kDraws = Mains + Extras;
   RoundSeeds seeds;
   const __m256i start = _mm256_set1_epi32(static_cast<int>(seed));
@@ -113,6 +115,9 @@ __attribute__((target("avx2"))) void scanRoundsAvx2(const SearchPlan& plan, std:
   // its own value otherwise (0).
   const __m256i least = _mm256_set1_epi8(plan.scoring.zeroTakenAsOne ? 1 : 0);
   const __m256i belowHits = _mm256_set1_epi8(static_cast<char>(plan.minHits - 1));
+  // The packing leaves the sets' bytes in fours, in the order 0, 2, 4, 6, 1, 3, 5, 7 of the
+  // fours: this puts them back in order.
+  const __m256i setOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
 
   for (std::uint32_t group = 0; group < groups; ++group) {
     __m256i repeatCounts = _mm256_setzero_si256();  // bytes of -1 per repeat, summed below
@@ -138,6 +143,9 @@ __attribute__((target("avx2"))) void scanRoundsAvx2(const SearchPlan& plan, std:
       // Two own-drum balls alike are no ticket's stars; either may equal a main number.
       if constexpr (Extras == 2) repeated = _mm256_or_si256(repeated, _mm256_cmpeq_epi8(extra[0], extra[1]));
       repeatCounts = _mm256_sub_epi8(repeatCounts, repeated);
+      if (attemptMasks != nullptr)
+        *attemptMasks++ = ~static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_permutevar8x32_epi32(repeated, setOrder)));
       const __m256i may = _mm256_andnot_si256(repeated, _mm256_cmpgt_epi8(hits, belowHits));
       if (!_mm256_testz_si256(may, may)) flagged |= std::uint32_t{1} << round;
       for (auto& part : seeds.part) part = _mm256_add_epi32(_mm256_mullo_epi32(part, roundMul), roundAdd);
@@ -151,7 +159,8 @@ __attribute__((target("avx2"))) void scanRoundsAvx2(const SearchPlan& plan, std:
   }
 }
 
-using RoundsKernel = void (*)(const SearchPlan&, std::uint32_t, std::uint32_t, std::uint32_t, RoundTally*);
+using RoundsKernel = void (*)(const SearchPlan&, std::uint32_t, std::uint32_t, std::uint32_t, RoundTally*,
+                              std::uint32_t*);
 
 template <int... Mains>
 constexpr std::array<std::array<RoundsKernel, kMostOwnDrumBalls + 1>, sizeof...(Mains) + 1> kernelTable(
@@ -220,7 +229,7 @@ std::uint32_t scanSubBlocks(const SearchPlan& plan, std::uint32_t seed, std::uin
   if (kernel != nullptr && subBlocks <= kLaneChunk) {
     constexpr std::uint32_t rounds = kSubBlockTrials / kLaneTrials;
     RoundTally tallies[kLaneChunk];
-    kernel(plan, seed, subBlocks, rounds, tallies);
+    kernel(plan, seed, subBlocks, rounds, tallies, nullptr);
     for (std::uint32_t sub = 0; sub < subBlocks; ++sub, seed = plan.subBlock(seed)) {
       scans[sub] = settle(plan, seed, rounds, tallies[sub], kSubBlockTrials);
       if (scans[sub].match >= 0) return sub + 1;
@@ -240,11 +249,35 @@ SubScan scanLanes(const SearchPlan& plan, std::uint32_t seed, std::uint32_t tria
   if (const RoundsKernel kernel = lanesAvailable() ? kernelFor(plan) : nullptr; kernel != nullptr) {
     const std::uint32_t rounds = std::min<std::uint32_t>(trials / kLaneTrials, 32);
     RoundTally tally{};
-    kernel(plan, seed, 1, rounds, &tally);
+    kernel(plan, seed, 1, rounds, &tally, nullptr);
     return settle(plan, seed, rounds, tally, trials);
   }
 #endif
   return scanExact(plan, seed, trials);
+}
+
+std::uint32_t trialOfAttemptLanes(const SearchPlan& plan, std::uint32_t seed, std::uint32_t attempt) {
+#ifdef LOTTOPICK_AVX2_LANES
+  if (const RoundsKernel kernel = lanesAvailable() ? kernelFor(plan) : nullptr; kernel != nullptr) {
+    constexpr std::uint32_t rounds = kSubBlockTrials / kLaneTrials;
+    std::array<std::uint32_t, rounds> masks{};
+    RoundTally tally{};
+    for (std::uint32_t first = 0;; first += kSubBlockTrials, seed = plan.subBlock(seed)) {
+      kernel(plan, seed, 1, rounds, &tally, masks.data());
+      for (std::uint32_t round = 0; round < rounds; ++round) {
+        std::uint32_t mask = masks[round];
+        const auto held = static_cast<std::uint32_t>(std::popcount(mask));
+        if (attempt > held) {
+          attempt -= held;
+          continue;
+        }
+        for (; attempt > 1; --attempt) mask &= mask - 1;  // the earlier attempts of the round
+        return first + round * kLaneTrials + static_cast<std::uint32_t>(std::countr_zero(mask));
+      }
+    }
+  }
+#endif
+  return trialOfAttempt(plan, seed, attempt);
 }
 
 }  // namespace lp::search_detail

@@ -170,53 +170,86 @@ int usableCores() {
 
 namespace {
 
-// The blocks' results taken in order: progress calls as their counts pass, and the end.
+std::atomic<std::uint64_t> scannedTwice{0};
+
+// A progress point as the search passes it: its count, and where randomSeed stands there.
+struct ProgressPoint {
+  std::uint64_t attempts = 0;
+  std::uint32_t seed = 0;
+  bool endsBlock = false;  // the last point of its block: afterBlock follows it
+};
+// A block's attempts pass this many points at most.
+constexpr std::uint32_t kMostPointsABlock = kMaxBlockTrials / kProgressInterval + 1;
+
+// What taking one block gives: its points, and whether the search ended in it.
+struct TakenBlock {
+  std::uint32_t points = 0;
+  std::array<ProgressPoint, kMostPointsABlock> point{};
+  bool ended = false;
+};
+
+// The blocks' results taken in order: the progress points as their counts pass, and the end.
+// It touches no state of the program's, so that any thread may take the blocks.
 class InOrder {
  public:
-  InOrder(const SearchPlan& plan, std::uint32_t seed, ProgressCall progress, std::uint32_t blockTrials)
-      : plan_(plan), seed_(seed), progress_(progress), blockTrials_(blockTrials) {}
+  InOrder(const SearchPlan& plan, bool lanes, std::uint32_t seed, std::uint32_t blockTrials)
+      : plan_(plan), lanes_(lanes), seed_(seed), blockTrials_(blockTrials) {}
 
-  // True once the search has ended in this block.
-  bool take(std::uint64_t block, const BlockScan& scan) {
+  TakenBlock take(std::uint64_t block, const BlockScan& scan) {
+    TakenBlock taken;
     const std::uint64_t end = attempts_ + scan.attempts;
     const std::uint64_t firstTrial = block * blockTrials_;
-    const bool anyProgress = nextProgress_ <= end;
     for (; nextProgress_ <= end; nextProgress_ += kProgressInterval) {
       // randomSeed stands where the serial search leaves it at this point: after its set.
       std::uint64_t before = attempts_;
       std::uint32_t sub = 0;
       while (before + scan.subAttempts[sub] < nextProgress_) before += scan.subAttempts[sub++];
       const std::uint64_t subFirst = firstTrial + std::uint64_t{sub} * kSubBlockTrials;
-      const std::uint32_t trial = trialOfAttempt(plan_, stepSets(seed_, subFirst, plan_.draws),
-                                                 static_cast<std::uint32_t>(nextProgress_ - before));
-      randomSeed = stepSets(seed_, subFirst + trial + 1, plan_.draws);
-      progress_.call(progress_.context, static_cast<double>(nextProgress_));
+      const std::uint32_t subSeed = stepSets(seed_, subFirst, plan_.draws);
+      const auto attempt = static_cast<std::uint32_t>(nextProgress_ - before);
+      // The thread that takes the blocks finds every point: in lanes, it keeps up with many.
+      const std::uint32_t trial =
+          lanes_ ? trialOfAttemptLanes(plan_, subSeed, attempt) : trialOfAttempt(plan_, subSeed, attempt);
+      taken.point[taken.points++] = {nextProgress_, stepSets(seed_, subFirst + trial + 1, plan_.draws)};
     }
-    if (anyProgress && progress_.afterBlock != nullptr) progress_.afterBlock();
+    if (taken.points != 0) taken.point[taken.points - 1].endsBlock = true;
     attempts_ = end;
-    if (scan.match < 0) return false;
+    if (scan.match < 0) return taken;
     const std::uint64_t matchTrial = firstTrial + static_cast<std::uint64_t>(scan.match);
     const std::uint32_t matchSeed = stepSets(seed_, matchTrial, plan_.draws);
-    randomSeed = plan_.set(matchSeed);
+    seedAfter_ = plan_.set(matchSeed);
     result_ = {static_cast<double>(attempts_), drawCandidate(plan_.scoring, matchSeed), true};
-    return true;
+    taken.ended = true;
+    return taken;
   }
 
-  SearchResult unmatched(std::uint64_t trialLimit) {
-    randomSeed = stepSets(seed_, trialLimit, plan_.draws);
-    return {static_cast<double>(attempts_), Candidate{}, false};
+  void unmatched(std::uint64_t trialLimit) {
+    seedAfter_ = stepSets(seed_, trialLimit, plan_.draws);
+    result_ = {static_cast<double>(attempts_), Candidate{}, false};
   }
-  const SearchResult& result() const { return result_; }
+  // The outcome once the search has ended, with randomSeed put where the serial search leaves it.
+  SearchResult outcome() const {
+    randomSeed = seedAfter_;
+    return result_;
+  }
 
  private:
   const SearchPlan& plan_;
+  bool lanes_;
   std::uint32_t seed_;
-  ProgressCall progress_;
   std::uint32_t blockTrials_;
   std::uint64_t attempts_ = 0;
   std::uint64_t nextProgress_ = kFirstProgressAt;
+  std::uint32_t seedAfter_ = 0;
   SearchResult result_{};
 };
+
+// The progress calls of one point, on the caller's thread, randomSeed as the serial search has it.
+void report(const ProgressCall& progress, const ProgressPoint& point) {
+  randomSeed = point.seed;
+  progress.call(progress.context, static_cast<double>(point.attempts));
+  if (point.endsBlock && progress.afterBlock != nullptr) progress.afterBlock();
+}
 
 // A short spin before sleeping: a block ends every fraction of a millisecond, so a wait is
 // usually over before a futex call would return.
@@ -229,41 +262,57 @@ constexpr int kSpins = 256;
 // Blocks in flight a thread: many milliseconds of the others' work, so that one helper the
 // system preempts mid-block holds up nobody while the window fills behind it.
 constexpr std::uint64_t kWindowPerThread = 64;
+// Points taken and not yet reported: many milliseconds of every core's blocks, so that the
+// caller, preempted, holds up nobody either.
+constexpr std::uint64_t kHeldPoints = std::uint64_t{1} << 13;
 
-// One finished block's result, published by the thread that scanned it.
+// One finished block's result, published by the thread that scanned it first: a block whose
+// thread is late is scanned again by one that has nothing else to do, to the same result.
 struct alignas(64) Slot {
-  std::atomic<std::uint32_t> holds{0};  // the block it holds plus one, low 32 bits; 0: none yet
+  std::atomic<std::uint32_t> holds{0};    // the block it holds plus one, low 32 bits; 0: none yet
+  std::atomic<std::uint32_t> writer{0};   // the block whose result is written here, plus one
+  std::atomic<std::uint32_t> rescuer{0};  // the block a second thread scans, plus one
   BlockScan scan;
 };
 
 enum class Claim : std::uint8_t { Block, WindowFull, NoneLeft };
 
 // Blocks handed out in order to the helpers and the caller without a lock: a block is claimed
-// by one step of nextBlock, its result published in its slot, and the caller takes the slots
-// in order. The window bounds memory however far the helpers run ahead.
+// by one step of nextBlock and its result published in its slot. Whichever thread holds the
+// token takes the published slots in order and queues their progress points, which the caller
+// alone reports. The window bounds memory however far the helpers run ahead.
 struct SharedScan {
   const SearchPlan* plan = nullptr;
+  InOrder* order = nullptr;  // used by the token's holder only
   bool lanes = false;
   std::uint32_t seed = 0;
   std::uint32_t blockTrials = 0;
   std::uint64_t trialLimit = 0;
   std::uint64_t blockCount = 0;
+  std::uint64_t firstBlock = 0;  // the first block scanned here
   std::uint64_t window = 1;
   std::unique_ptr<Slot[]> slots;
+  std::unique_ptr<ProgressPoint[]> points;  // kHeldPoints, a ring
 
   alignas(64) std::atomic<std::uint64_t> nextBlock{0};  // the next to hand out
-  alignas(64) std::atomic<std::uint64_t> taken{0};      // blocks the caller has taken in order
+  alignas(64) std::atomic<std::uint64_t> taken{0};      // blocks taken in order
   std::atomic<std::uint64_t> stopFrom{~std::uint64_t{0}};
+  std::atomic<std::uint64_t> pointsQueued{0};
+  std::atomic<bool> ended{false};
+  std::atomic<bool> token{false};  // held by the thread taking the slots
+  // Stepped at each block taken: the caller waits on it when it has nothing to do.
+  std::atomic<std::uint32_t> news{0};
+  std::atomic<bool> callerAsleep{false};
+  alignas(64) std::atomic<std::uint64_t> pointsReported{0};
   // Stepped as the window gains room and at the end: helpers with no room wait on it.
   alignas(64) std::atomic<std::uint32_t> room{0};
   std::atomic<int> helpersAsleep{0};
-  std::atomic<bool> callerAsleep{false};
 
   Claim claim(std::uint64_t& block) {
     std::uint64_t next = nextBlock.load(std::memory_order_relaxed);
     for (;;) {
       if (next >= blockCount || next >= stopFrom.load()) return Claim::NoneLeft;
-      // A slot is written again only once the caller has taken the block it held.
+      // A slot is written again only once the block it held is taken.
       if (next >= taken.load(std::memory_order_acquire) + window) return Claim::WindowFull;
       if (nextBlock.compare_exchange_weak(next, next + 1, std::memory_order_relaxed)) {
         block = next;
@@ -273,14 +322,83 @@ struct SharedScan {
   }
 
   void scan(std::uint64_t block) {
-    Slot& slot = slots[block % window];
+    BlockScan result;
     scanBlock(*plan, lanes, stepSets(seed, block * blockTrials, plan->draws),
-              trialsInBlock(trialLimit, blockTrials, block), block, stopFrom, slot.scan);
-    slot.holds.store(static_cast<std::uint32_t>(block + 1));
-    if (callerAsleep.load()) slot.holds.notify_one();
+              trialsInBlock(trialLimit, blockTrials, block), block, stopFrom, result);
+    // No block past a match is wanted: the first match in order is this one or before it.
+    if (result.match >= 0)
+      for (std::uint64_t stop = stopFrom.load(); stop > block + 1;)
+        if (stopFrom.compare_exchange_weak(stop, block + 1)) break;
+    publish(block, result);
+    takeReady();
   }
 
-  // For a helper that found the window full: until the caller takes a block or the search ends.
+  // The first of the block's scans to end writes its slot; a later one finds the writer set
+  // (or the slot passed on to a later block) and leaves it.
+  void publish(std::uint64_t block, const BlockScan& result) {
+    Slot& slot = slots[block % window];
+    const auto tag = static_cast<std::uint32_t>(block + 1);
+    std::uint32_t previous =
+        block >= firstBlock + window ? static_cast<std::uint32_t>(block + 1 - window) : 0;
+    if (!slot.writer.compare_exchange_strong(previous, tag)) {
+      scannedTwice.fetch_add(1, std::memory_order_relaxed);
+      return;
+    }
+    slot.scan = result;
+    slot.holds.store(tag);
+  }
+
+  // For a thread with no block to claim: scans again the first block in order that is not
+  // published yet and that no other thread scans again, when there is one. Its own thread may
+  // be preempted or slowed down, and the others wait for it.
+  bool rescue() {
+    const std::uint64_t from = taken.load();
+    const std::uint64_t to = std::min(nextBlock.load(), stopFrom.load());
+    for (std::uint64_t block = from; block < to && block < from + window; ++block) {
+      Slot& slot = slots[block % window];
+      const auto tag = static_cast<std::uint32_t>(block + 1);
+      if (slot.holds.load() == tag || slot.rescuer.exchange(tag) == tag) continue;
+      scan(block);
+      return true;
+    }
+    return false;
+  }
+
+  // The next block in order is published, and its points have room.
+  bool canTake() const {
+    if (ended.load()) return false;
+    const std::uint64_t next = taken.load();
+    return slots[next % window].holds.load() == static_cast<std::uint32_t>(next + 1) &&
+           pointsQueued.load() + kMostPointsABlock <= pointsReported.load() + kHeldPoints;
+  }
+
+  // Takes the published slots in order while it holds the token. A slot published while
+  // another thread held it is taken by that thread, which looks again once it lets go.
+  void takeReady() {
+    while (canTake()) {
+      if (token.exchange(true)) return;
+      while (canTake()) takeNext();
+      token.store(false);
+    }
+  }
+
+  void takeNext() {
+    const std::uint64_t block = taken.load(std::memory_order_relaxed);
+    const TakenBlock got = order->take(block, slots[block % window].scan);
+    const std::uint64_t queued = pointsQueued.load(std::memory_order_relaxed);
+    for (std::uint32_t i = 0; i < got.points; ++i) points[(queued + i) % kHeldPoints] = got.point[i];
+    pointsQueued.store(queued + got.points);
+    const bool last = got.ended || block + 1 == blockCount;
+    if (!got.ended && last) order->unmatched(trialLimit);
+    if (got.ended) stopFrom.store(block + 1);
+    if (last) ended.store(true);
+    taken.store(block + 1, std::memory_order_release);
+    wakeHelpers();
+    news.fetch_add(1);
+    if (callerAsleep.load()) news.notify_one();
+  }
+
+  // For a helper that found the window full: until a block is taken or the search ends.
   void waitForRoom() {
     const std::uint32_t seen = room.load();
     // The end may have come before seen was read: it is checked after.
@@ -303,16 +421,27 @@ struct SharedScan {
     if (helpersAsleep.load() != 0) room.notify_all();
   }
 
-  // For the caller: until the block it takes next is published.
-  void waitForBlock(const Slot& slot, std::uint32_t holds) {
+  // For the caller with nothing to report, take or scan: until another block is taken.
+  void waitForNews(std::uint32_t seen) {
     for (int spin = 0; spin < kSpins; ++spin) {
-      if (slot.holds.load(std::memory_order_acquire) == holds) return;
+      if (news.load() != seen) return;
       pause();
     }
     callerAsleep.store(true);
-    for (std::uint32_t seen = slot.holds.load(); seen != holds; seen = slot.holds.load())
-      slot.holds.wait(seen);
+    if (news.load() == seen) news.wait(seen);
     callerAsleep.store(false);
+  }
+
+  // The caller's own work: reports the queued points; true once the search has ended and
+  // every point is reported.
+  bool reportQueued(const ProgressCall& progress) {
+    const bool over = ended.load();
+    const std::uint64_t queued = pointsQueued.load();
+    for (std::uint64_t next = pointsReported.load(std::memory_order_relaxed); next < queued; ++next) {
+      report(progress, points[next % kHeldPoints]);
+      pointsReported.store(next + 1);
+    }
+    return over;
   }
 };
 
@@ -321,8 +450,13 @@ void helpScan(void* context) {
   for (std::uint64_t block = 0;;) {
     switch (shared.claim(block)) {
       case Claim::Block: shared.scan(block); break;
-      case Claim::WindowFull: shared.waitForRoom(); break;
-      case Claim::NoneLeft: return;
+      case Claim::WindowFull:
+        shared.takeReady();
+        if (!shared.rescue()) shared.waitForRoom();
+        break;
+      case Claim::NoneLeft:
+        if (!shared.rescue()) return;
+        break;
     }
   }
 }
@@ -346,6 +480,8 @@ class HelpersOut {
 
 }  // namespace
 
+std::uint64_t blocksScannedTwice() { return scannedTwice.load(std::memory_order_relaxed); }
+
 SearchResult runSearch(const SearchPlan& plan, std::uint64_t trialsPerPeriod, std::uint32_t seed,
                        ProgressCall progress, const SearchOptions& options) {
   const std::uint64_t trialLimit = options.trialLimit != 0 ? options.trialLimit : trialsPerPeriod;
@@ -354,7 +490,7 @@ SearchResult runSearch(const SearchPlan& plan, std::uint64_t trialsPerPeriod, st
       std::clamp(options.blockTrials / kSubBlockTrials * kSubBlockTrials, kSubBlockTrials, kMaxBlockTrials);
   const std::uint64_t blockCount = (trialLimit + blockTrials - 1) / blockTrials;
   const int threads = options.threads > 0 ? options.threads : usableCores();
-  InOrder order(plan, seed, progress, blockTrials);
+  InOrder order(plan, lanes, seed, blockTrials);
   const std::atomic<std::uint64_t> never{~std::uint64_t{0}};
 
   BlockScan scan;
@@ -364,51 +500,48 @@ SearchResult runSearch(const SearchPlan& plan, std::uint64_t trialsPerPeriod, st
     for (; block < last; ++block) {
       scanBlock(plan, lanes, stepSets(seed, block * blockTrials, plan.draws),
                 trialsInBlock(trialLimit, blockTrials, block), block, never, scan);
-      if (order.take(block, scan)) return true;
+      const TakenBlock taken = order.take(block, scan);
+      for (std::uint32_t i = 0; i < taken.points; ++i) report(progress, taken.point[i]);
+      if (taken.ended) return true;
     }
+    if (block == blockCount) order.unmatched(trialLimit);
     return false;
   };
   // Alone at first: a short search ends before helpers would have started.
-  if (scanAlone(threads > 1 ? std::min<std::uint64_t>(options.soloBlocks, blockCount) : blockCount))
-    return order.result();
-  if (block == blockCount) return order.unmatched(trialLimit);
+  if (scanAlone(threads > 1 ? std::min<std::uint64_t>(options.soloBlocks, blockCount) : blockCount) ||
+      block == blockCount)
+    return order.outcome();
 
   SharedScan shared;
   shared.plan = &plan;
+  shared.order = &order;
   shared.lanes = lanes;
   shared.seed = seed;
   shared.blockTrials = blockTrials;
   shared.trialLimit = trialLimit;
   shared.blockCount = blockCount;
   shared.window = kWindowPerThread * static_cast<std::uint64_t>(threads);
+  shared.firstBlock = block;
   shared.nextBlock.store(block);
   shared.taken.store(block);
   try {
     shared.slots = std::make_unique<Slot[]>(shared.window);
+    shared.points = std::make_unique<ProgressPoint[]>(kHeldPoints);
   } catch (const std::bad_alloc&) {
     // No room to share the work: the caller scans on alone, to the same outcome.
-    return scanAlone(blockCount) ? order.result() : order.unmatched(trialLimit);
+    scanAlone(blockCount);
+    return order.outcome();
   }
   beginHelpers(threads - 1, helpScan, &shared);
   HelpersOut helpersOut(shared);
   for (std::uint64_t next = 0;;) {
-    const std::uint64_t taking = shared.taken.load(std::memory_order_relaxed);
-    if (taking == blockCount) return order.unmatched(trialLimit);
-    Slot& slot = shared.slots[taking % shared.window];
-    const auto holds = static_cast<std::uint32_t>(taking + 1);
-    if (slot.holds.load(std::memory_order_acquire) == holds) {
-      scan = slot.scan;
-      shared.taken.store(taking + 1, std::memory_order_release);
-      shared.wakeHelpers();
-      if (order.take(taking, scan)) {
-        shared.stopFrom.store(taking + 1);
-        return order.result();
-      }
-    } else if (shared.claim(next) == Claim::Block) {
-      shared.scan(next);
-    } else {
-      shared.waitForBlock(slot, holds);
-    }
+    const std::uint32_t seen = shared.news.load();
+    if (shared.reportQueued(progress)) return order.outcome();
+    shared.takeReady();
+    if (shared.ended.load()) continue;
+    // A block of its own between reports: the ring holds many blocks' points meanwhile.
+    if (shared.claim(next) == Claim::Block) shared.scan(next);
+    else if (!shared.rescue()) shared.waitForNews(seen);
   }
 }
 

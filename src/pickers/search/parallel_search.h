@@ -67,6 +67,9 @@ std::uint32_t scanSubBlocks(const SearchPlan& plan, std::uint32_t seed, std::uin
 
 // Index among the sets from seed of the set that is attempt number `attempt` (from 1).
 std::uint32_t trialOfAttempt(const SearchPlan& plan, std::uint32_t seed, std::uint32_t attempt);
+// The same, with the sets scored in lanes a sub-block at a time. Falls back to trialOfAttempt
+// without AVX2.
+std::uint32_t trialOfAttemptLanes(const SearchPlan& plan, std::uint32_t seed, std::uint32_t attempt);
 
 struct BlockScan {
   std::uint32_t attempts = 0;  // up to and including the match
@@ -87,6 +90,9 @@ SearchResult runSearch(const SearchPlan& plan, std::uint64_t trialsPerPeriod, st
                        ProgressCall progress, const SearchOptions& options);
 
 int usableCores();
+// For the tests: how many blocks were scanned twice, the second scan to end left unused, since
+// the program started.
+std::uint64_t blocksScannedTwice();
 }  // namespace search_detail
 
 // The serial search's result and progress calls, with randomSeed left where it leaves it (also

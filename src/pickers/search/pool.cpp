@@ -4,11 +4,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
-#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -50,94 +50,103 @@ std::size_t testThreadLimit() {
   return error == std::errc{} && stop == end ? limit : ~std::size_t{0};
 }
 
+// A round of work is one word: its number and how many helpers it lends, so that a helper
+// reads both at once and takes part in a round only once. Helpers wait on the word (a short spin,
+// then a futex), never on a lock; the caller waits on the count of those still at work.
 class HelperPool {
  public:
   ~HelperPool() {
-    {
-      std::lock_guard lock(mutex_);
-      quitting_ = true;
-    }
-    wake_.notify_all();
+    quitting_.store(true);
+    publish(roundOf(word_.load()) + 1, 0);
     for (pthread_t thread : threads_) pthread_join(thread, nullptr);
   }
 
   int begin(int helpers, void (*task)(void*), void* context) {
-    std::unique_lock lock(mutex_);
-    grow(helpers);
-    const int lent = std::min(helpers, static_cast<int>(threads_.size()));
+    const int ready = static_cast<int>(threads_.size());
+    const int lent = std::clamp(helpers, 0, ready);
     task_ = task;
     context_ = context;
-    lent_ = lent;
-    running_ = lent;
-    ++round_;
-    lock.unlock();
-    wake_.notify_all();
-    return lent;
+    running_.store(lent);
+    const std::uint64_t round = roundOf(word_.load()) + 1;
+    publish(round, lent);
+    // Each helper started now takes part in this round from its first instruction.
+    return helpers > ready ? grow(helpers, round) : lent;
   }
 
   void end() {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return running_ == 0; });
-    task_ = nullptr;
+    for (int left = running_.load(); left != 0; left = running_.load()) running_.wait(left);
   }
 
  private:
+  static constexpr std::uint64_t roundOf(std::uint64_t word) { return word >> 32; }
+  static constexpr int lentOf(std::uint64_t word) { return static_cast<int>(word & 0xFFFFFFFFu); }
+
+  void publish(std::uint64_t round, int lent) {
+    word_.store(round << 32 | static_cast<std::uint32_t>(lent));
+    word_.notify_all();
+  }
+
   // As many as the system lets start, down to none: a thread it refuses (a process limit, no
-  // room for a stack) leaves the search to those that run.
-  void grow(int helpers) {
-    if (static_cast<int>(threads_.size()) >= helpers) return;
+  // room for a stack) leaves the search to those that run. Gives how many the round lends.
+  int grow(int helpers, std::uint64_t round) {
+    int lent = static_cast<int>(threads_.size());
     const std::size_t limit = testThreadLimit();
     AllSignalsBlocked blocked;
     pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) return;
+    if (pthread_attr_init(&attributes) != 0) return lent;
     pthread_attr_setstacksize(&attributes, kHelperStack);
     try {
       threads_.reserve(static_cast<std::size_t>(helpers));
     } catch (const std::bad_alloc&) {
       helpers = static_cast<int>(threads_.capacity());
     }
-    while (static_cast<int>(threads_.size()) < helpers) {
+    while (lent < helpers) {
+      // Counted before it starts, so that the round cannot end without it.
+      running_.fetch_add(1);
+      word_.store(round << 32 | static_cast<std::uint32_t>(lent + 1));
       pthread_t thread{};
       const int failed =
           threads_.size() >= limit ? EAGAIN : pthread_create(&thread, &attributes, serveThread, nullptr);
-      if (failed != 0) break;
+      if (failed != 0) {
+        word_.store(round << 32 | static_cast<std::uint32_t>(lent));
+        if (running_.fetch_sub(1) == 1) running_.notify_all();
+        break;
+      }
       threads_.push_back(thread);
+      ++lent;
     }
     pthread_attr_destroy(&attributes);
+    return lent;
   }
 
   static void* serveThread(void*);
 
   void serve() {
     pthread_setname_np(pthread_self(), kHelperName);
-    unsigned long seen = 0;
-    std::unique_lock lock(mutex_);
-    const int index = started_++;  // in the order they first run: any order serves
+    // In the order they first run: every helper started is lent to the round it started in.
+    const int index = started_.fetch_add(1);
+    std::uint64_t served = 0;  // rounds start at 1
     for (;;) {
-      wake_.wait(lock, [&] { return quitting_ || round_ != seen; });
-      if (quitting_) return;
-      seen = round_;
-      if (index >= lent_) continue;
-      void (*task)(void*) = task_;
-      void* context = context_;
-      lock.unlock();
-      task(context);
-      lock.lock();
-      if (--running_ == 0) done_.notify_all();
+      std::uint64_t word = word_.load();
+      // A round this helper served, or one that does not lend it: wait for the next.
+      while (!quitting_.load() && (roundOf(word) == served || index >= lentOf(word))) {
+        word_.wait(word);
+        word = word_.load();
+      }
+      if (quitting_.load()) return;
+      served = roundOf(word);
+      task_(context_);
+      if (running_.fetch_sub(1) == 1) running_.notify_all();
     }
   }
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable done_;
+  std::atomic<std::uint64_t> word_{0};
+  std::atomic<int> running_{0};
+  std::atomic<bool> quitting_{false};
+  std::atomic<int> started_{0};
   std::vector<pthread_t> threads_;
   void (*task_)(void*) = nullptr;
   void* context_ = nullptr;
-  int started_ = 0;
-  int lent_ = 0;
-  int running_ = 0;
-  unsigned long round_ = 0;
-  bool quitting_ = false;
 };
 
 HelperPool& pool() {

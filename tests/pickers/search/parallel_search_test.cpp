@@ -285,6 +285,24 @@ TEST(ParallelSearch, ALongSearchOfEveryShapeIsTheSerialOne) {
   }
 }
 
+// Four threads a core on the smallest blocks: the system preempts threads mid-block, and the
+// others scan their blocks again. The result published first is the one taken.
+TEST(ParallelSearch, BlocksScannedTwiceGiveTheSerialOutcome) {
+  const std::uint64_t before = search_detail::blocksScannedTwice();
+  const int threads = 4 * search_detail::usableCores();
+  for (const auto& [shapeName, shape] : kShapes) {
+    for (const SearchCase& c : referenceCases(shape)) {
+      const Outcome serial = serialOutcome(shape, c.seed, c.reference, c.required, c.trialLimit);
+      for (bool lanes : {true, false}) {
+        const SearchOptions options{threads, lanes, 256, 0, c.trialLimit};
+        EXPECT_EQ(parallelOutcome(shape, c.seed, c.reference, c.required, options), serial)
+            << shapeName << ", " << c.name << ", " << describe(options);
+      }
+    }
+  }
+  EXPECT_GT(search_detail::blocksScannedTwice(), before);
+}
+
 // A progress call that stops the program (Ctrl-Break) leaves through the search while helpers
 // are at work; the next search finds them ready.
 TEST(ParallelSearch, AStopInAProgressCallLeavesTheHelpersReady) {
@@ -439,6 +457,21 @@ TEST(ScanLanes, DrawsAsScanExactForEveryTop) {
       const search_detail::SubScan lanes = search_detail::scanLanes(plan, 12345, 256);
       EXPECT_EQ(lanes.attempts, exact.attempts) << top;
       EXPECT_EQ(lanes.match, exact.match) << top;
+    }
+  }
+}
+
+// The lanes' attempts come out of the packing in an order of their own: every attempt of the
+// first sub-blocks, found in lanes, is the set the exact scan finds.
+TEST(TrialOfAttemptLanes, FindsEveryAttemptAtTheExactScansSetForEveryShape) {
+  for (const auto& [shapeName, shape] : kShapes) {
+    const search_detail::SearchPlan plan =
+        search_detail::planFor(shape, setAt(shape, 5, 0).values, candidateNumbers(shape));
+    for (std::uint32_t seed : {1u, 123456789u}) {
+      for (std::uint32_t attempt = 1; attempt <= 600; ++attempt)
+        ASSERT_EQ(search_detail::trialOfAttemptLanes(plan, seed, attempt),
+                  search_detail::trialOfAttempt(plan, seed, attempt))
+            << shapeName << ", seed " << seed << ", attempt " << attempt;
     }
   }
 }
