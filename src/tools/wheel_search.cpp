@@ -175,8 +175,9 @@ class Chain {
 
  private:
   // One swap that brings a ticket a number nearer to an unmet target: of the tickets that
-  // hold most of it, one number out for one of the target's. Kept when it leaves no more
-  // unmet, else by chance, the less the more it costs.
+  // hold most of it, one number out for one of the target's (for a covering design, the
+  // number out that costs least). Kept when it leaves no more unmet, else by chance, the
+  // less the more it costs.
   void step(Random& random) {
     const PoolMask target = unmetTarget(random);
     matches_.resize(tickets_.size());
@@ -187,12 +188,26 @@ class Chain {
       if (matches_[j] == most) near_.push_back(static_cast<std::uint32_t>(j));
     const std::size_t which = near_[static_cast<std::size_t>(random.below(static_cast<int>(near_.size())))];
     const PoolMask ticket = tickets_[which];
-    const PoolMask moved =
-        (ticket & ~bitOf(random.memberOf(ticket & ~target))) | bitOf(random.memberOf(target & ~ticket));
+    const PoolMask in = bitOf(random.memberOf(target & ~ticket));
     if (ask_.p == ask_.t) {
-      if (taken(swapCost(ticket, moved), random)) replace(which, moved);
+      std::int64_t least = 0;
+      PoolMask moved = 0;
+      int ties = 0;
+      for (PoolMask outs = ticket & ~target; outs != 0; outs &= outs - 1) {
+        const PoolMask swapped = (ticket & ~(outs & (~outs + 1))) | in;
+        const std::int64_t cost = swapCost(ticket, swapped);
+        if (ties == 0 || cost < least) {
+          least = cost;
+          moved = swapped;
+          ties = 1;
+        } else if (cost == least && random.below(++ties) == 0) {
+          moved = swapped;
+        }
+      }
+      if (taken(least, random)) replace(which, moved);
       return;
     }
+    const PoolMask moved = (ticket & ~bitOf(random.memberOf(ticket & ~target))) | in;
     const std::int64_t before = unmet();
     replace(which, moved);
     if (!taken(unmet() - before, random)) replace(which, ticket);
