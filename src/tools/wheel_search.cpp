@@ -14,8 +14,7 @@ namespace {
 constexpr PoolMask bitOf(int n) { return PoolMask{1} << n; }
 
 // A move that leaves c more targets unmet is taken with the chance e^(-c/kHeat). A fixed heat
-// did better here than a schedule cooling from a hotter start: the rounds below are what
-// restarts a chain that is stuck.
+// reached smaller wheels in the same time than a round's heat cooling from a hotter start.
 constexpr double kHeat = 0.28;
 const std::array<double, 24> kTaken = [] {
   std::array<double, 24> taken{};
@@ -85,8 +84,8 @@ struct ChainState {
   std::vector<PoolMask> reached;  // the smallest wheel its last round met the ask with
 };
 
-// A wheel and what it leaves unmet. A t-subset is held when some ticket holds it; a target (a p-subset, or
-// the t-subset itself where p = t) is met when one of its t-subsets is.
+// A wheel and what it leaves unmet. A t-subset is held when some ticket holds it; a target
+// (a p-subset, or the t-subset itself where p = t) is met when one of its t-subsets is.
 class Chain {
  public:
   Chain(const DesignAsk& ask, std::span<const PoolMask> targetOf)
@@ -323,7 +322,7 @@ class Chain {
 
 // A round's tries for each chain: short enough that the chains share a better wheel soon,
 // long enough that the barrier costs little.
-constexpr std::int64_t kRoundTries = 500'000;
+constexpr std::int64_t kRoundTries = 200'000;
 
 }  // namespace
 
@@ -347,11 +346,11 @@ SearchResult searchDesign(const DesignAsk& ask, const SearchLimits& limits, std:
   std::vector<std::optional<Chain>> tables(static_cast<std::size_t>(threads));
   std::array<ChainState, kSearchChains> states;
   for (std::size_t i = 0; i < states.size(); ++i) states[i].random = Random{limits.seed * kSearchChains + i};
-  auto eachChain = [&](const auto& f) {
+  auto eachChain = [&](std::size_t chains, const auto& f) {
     std::atomic<std::size_t> next{0};
     auto work = [&](std::size_t thread) {
       if (!tables[thread]) tables[thread].emplace(ask, targetOf);
-      for (std::size_t i = next++; i < kSearchChains; i = next++) f(*tables[thread], states[i], i);
+      for (std::size_t i = next++; i < chains; i = next++) f(*tables[thread], states[i], i);
     };
     std::vector<std::jthread> helpers;
     for (std::size_t t = 1; t < tables.size(); ++t) helpers.emplace_back(work, t);
@@ -363,14 +362,17 @@ SearchResult searchDesign(const DesignAsk& ask, const SearchLimits& limits, std:
     }
   };
 
-  eachChain([](Chain& chain, ChainState& state, std::size_t) {
+  // A greedy wheel of a few chains starts them all, since a large lotto design's greedy
+  // wheel takes long.
+  constexpr std::size_t kGreedyChains = 15;
+  eachChain(kGreedyChains, [](Chain& chain, ChainState& state, std::size_t) {
     chain.load({});
     chain.greedy(state.random);
     state.tickets = chain.tickets();
   });
   std::vector<PoolMask> best = states[0].tickets;
-  for (const ChainState& state : states)
-    if (state.tickets.size() < best.size()) best = state.tickets;
+  for (std::size_t i = 1; i < kGreedyChains; ++i)
+    if (states[i].tickets.size() < best.size()) best = states[i].tickets;
   noteBest(best.size());
 
   // Rounds: every chain works for a round's tries from the best wheel less a ticket of its
@@ -387,7 +389,7 @@ SearchResult searchDesign(const DesignAsk& ask, const SearchLimits& limits, std:
   // before it together, so that a search that came far keeps at it as long again.
   std::int64_t before = 0;
   for (std::int64_t spent = 0; static_cast<std::int64_t>(best.size()) > floor && !stopped;) {
-    eachChain([&](Chain& chain, ChainState& state, std::size_t i) {
+    eachChain(kSearchChains, [&](Chain& chain, ChainState& state, std::size_t i) {
       chain.load(fresh ? best : state.tickets);
       if (fresh) chain.dropOne(state.random);
       bool tooLate = false;

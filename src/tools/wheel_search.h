@@ -34,7 +34,7 @@ struct SearchLimits {
   int threads = 1;
   // The tries a chain gives one size, over its rounds, before the search stops there; a
   // search that took more to come so far gives it as many as it took.
-  std::int64_t triesPerSize = 2'000'000;
+  std::int64_t triesPerSize = 500'000;
 };
 
 struct SearchResult {
@@ -43,9 +43,10 @@ struct SearchResult {
 };
 
 // The chains run side by side; their count is fixed so that a seed gives the same wheel on
-// any machine. `bestSoFar` is kept at the smallest size found, for a progress line. The
+// any machine, and divides among 2, 3, 4, 5, 6, 10, 12 or 15 threads without one idling
+// while another ends a round. `bestSoFar` is kept at the smallest size found, for a progress line. The
 // search ends at the least size the ask can have, when a size is given up, or at the deadline.
-inline constexpr int kSearchChains = 16;
+inline constexpr int kSearchChains = 60;
 SearchResult searchDesign(const DesignAsk& ask, const SearchLimits& limits, std::atomic<int>& bestSoFar);
 
 // Whether every p-subset of the pool meets a ticket in t numbers: the search's own check.

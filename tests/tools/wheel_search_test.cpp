@@ -57,7 +57,7 @@ TEST(WheelSearch, LottoDesignsAreMet) {
   for (const DesignAsk ask :
        {DesignAsk{10, 6, 3, 4}, DesignAsk{12, 6, 3, 6}, DesignAsk{12, 5, 2, 5}, DesignAsk{11, 6, 4, 5}}) {
     std::atomic<int> best{INT_MAX};
-    const SearchResult found = searchDesign(ask, limitsFor(5, 3, 10'000), best);
+    const SearchResult found = searchDesign(ask, limitsFor(5, 3, 5'000), best);
     EXPECT_TRUE(ownCheck(ask, found.tickets))
         << ask.poolSize << "," << ask.places << "," << ask.t << "/" << ask.p;
     EXPECT_TRUE(meetsDesign(ask, found.tickets));
@@ -71,7 +71,7 @@ TEST(WheelSearch, SameSeedSameWheel) {
     DesignAsk ask;
     std::int64_t tries;
   };
-  for (const auto& [ask, tries] : {Case{{11, 5, 3, 3}, 50'000}, Case{{10, 6, 3, 4}, 10'000}}) {
+  for (const auto& [ask, tries] : {Case{{11, 5, 3, 3}, 20'000}, Case{{10, 6, 3, 4}, 5'000}}) {
     std::atomic<int> one{INT_MAX};
     std::atomic<int> many{INT_MAX};
     const SearchResult a = searchDesign(ask, limitsFor(42, 1, tries), one);
