@@ -322,7 +322,7 @@ class Chain {
 
 // A round's tries for each chain: short enough that the chains share a better wheel soon,
 // long enough that the barrier costs little.
-constexpr std::int64_t kRoundTries = 200'000;
+constexpr std::int64_t kRoundTries = 1'000'000;
 
 }  // namespace
 

@@ -43,10 +43,10 @@ struct SearchResult {
 };
 
 // The chains run side by side; their count is fixed so that a seed gives the same wheel on
-// any machine, and divides among 2, 3, 4, 5, 6, 10, 12 or 15 threads without one idling
-// while another ends a round. `bestSoFar` is kept at the smallest size found, for a progress line. The
-// search ends at the least size the ask can have, when a size is given up, or at the deadline.
-inline constexpr int kSearchChains = 60;
+// any machine. A few deep chains reach smaller wheels in the same time than many shallow
+// ones. `bestSoFar` is kept at the smallest size found, for a progress line. The search
+// ends at the least size the ask can have, when a size is given up, or at the deadline.
+inline constexpr int kSearchChains = 15;
 SearchResult searchDesign(const DesignAsk& ask, const SearchLimits& limits, std::atomic<int>& bestSoFar);
 
 // Whether every p-subset of the pool meets a ticket in t numbers: the search's own check.
