@@ -2,12 +2,14 @@
 // search reaches beside the Schoenheim bound and the best known sizes.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <thread>
 #include <vector>
@@ -91,8 +93,20 @@ void BM_WheelProofAgainstPlainCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_WheelProofAgainstPlainCheck)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// One covering design C(v, k, t), searched for up to 20 seconds from seed 1, 8,000,000 tries a size: its size
-// beside the bound and the best known size (0 where the program tables none).
+// The cores this run may use: all of them, or those `taskset` leaves it.
+int usableCores() {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+  return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+// The larger designs get longer: their rounds are slower and their sizes further apart.
+std::chrono::seconds searchTime(int v) { return std::chrono::seconds(v <= 15 ? 20 : 40); }
+
+// One covering design C(v, k, t), searched from seed 1 until the bound or the time, without a
+// limit of tries: its size beside the Schoenheim bound and the best known size (0 where the
+// program tables none), and whether the size is proven within 5% of the best known size
+// (of the bound where none is tabled, since the best known is never below it).
 void BM_WheelSize(benchmark::State& state) {
   const auto v = static_cast<int>(state.range(0));
   const auto k = static_cast<int>(state.range(1));
@@ -102,19 +116,22 @@ void BM_WheelSize(benchmark::State& state) {
   bool late = false;
   for (auto _ : state) {
     std::atomic<int> best{INT_MAX};
-    const lp::tools::SearchLimits limits{std::chrono::steady_clock::now() + std::chrono::seconds(20), 1,
-                                         static_cast<int>(std::max(1U, std::thread::hardware_concurrency())),
-                                         8000000};
+    const lp::tools::SearchLimits limits{std::chrono::steady_clock::now() + searchTime(v), 1, usableCores(),
+                                         std::numeric_limits<std::int64_t>::max()};
     const lp::tools::SearchResult found = lp::tools::searchDesign(ask, limits, best);
     if (!lp::tools::meetsDesign(ask, found.tickets)) state.SkipWithError("the wheel does not cover");
     size = found.tickets.size();
     late = found.stoppedByTime;
   }
   const auto known = lp::tools::bestKnown(v, k, t);
+  const std::int64_t bound = lp::tools::schoenheimBound(v, k, t);
+  const std::int64_t against = known ? known->size : bound;
   state.counters["size"] = static_cast<double>(size);
-  state.counters["schoenheim"] = static_cast<double>(lp::tools::schoenheimBound(v, k, t));
+  state.counters["schoenheim"] = static_cast<double>(bound);
   state.counters["best_known"] = known ? known->size : 0;
+  state.counters["within_5pct"] = 100 * static_cast<std::int64_t>(size) <= 105 * against ? 1 : 0;
   state.counters["stopped_by_time"] = late ? 1 : 0;
+  state.counters["threads"] = usableCores();
 }
 void wheelSizes(benchmark::internal::Benchmark* bench) {
   for (const auto& [k, t] : {std::pair{6, 3}, std::pair{6, 4}, std::pair{5, 3}})

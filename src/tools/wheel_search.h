@@ -2,12 +2,12 @@
 // The search for a small wheel: tickets of `places` numbers of a pool of v (bits of a mask)
 // such that every draw of p numbers of the pool meets some ticket in at least t of them.
 // Greedy tickets first, then simulated annealing on each smaller size, in chains of their
-// own, each from its own seed, so that the result depends on the seed alone.
+// own, each from its own seed, in rounds of a fixed count of tries, so that the result
+// depends on the seed alone.
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "tools/wheel_proof.h"
@@ -32,8 +32,9 @@ struct SearchLimits {
   std::chrono::steady_clock::time_point deadline;
   std::uint64_t seed = 0;
   int threads = 1;
-  // The iterations a chain tries at one size before it stops there.
-  std::int64_t triesPerSize = 2'000'000;
+  // The tries a chain gives one size, over its rounds, before the search stops there; a
+  // search that took more to come so far gives it as many as it took.
+  std::int64_t triesPerSize = 500'000;
 };
 
 struct SearchResult {
@@ -42,8 +43,10 @@ struct SearchResult {
 };
 
 // The chains run side by side; their count is fixed so that a seed gives the same wheel on
-// any machine. `bestSoFar` is kept at the smallest size found, for a progress line.
-inline constexpr int kSearchChains = 16;
+// any machine. A few deep chains reach smaller wheels in the same time than many shallow
+// ones. `bestSoFar` is kept at the smallest size found, for a progress line. The search
+// ends at the least size the ask can have, when a size is given up, or at the deadline.
+inline constexpr int kSearchChains = 15;
 SearchResult searchDesign(const DesignAsk& ask, const SearchLimits& limits, std::atomic<int>& bestSoFar);
 
 // Whether every p-subset of the pool meets a ticket in t numbers: the search's own check.

@@ -31,14 +31,17 @@ SearchLimits limitsFor(std::uint64_t seed, int threads, std::int64_t tries = 200
 }
 
 // Designs whose least sizes are proven: the search reaches them, and the test's count proves
-// each wheel.
+// each wheel. The Steiner systems S(2,4,13), S(3,4,8), S(2,3,13), S(3,4,10), S(4,5,11) and
+// S(2,5,21) hold every t-subset exactly once: their size is the Schoenheim bound, the least.
 TEST(WheelSearch, ReachesProvenLeastSizes) {
   struct Case {
     DesignAsk ask;
     std::size_t least;
   };
-  for (const Case c : {Case{{7, 3, 2, 2}, 7}, Case{{9, 3, 2, 2}, 12}, Case{{8, 6, 4, 4}, 7},
-                       Case{{12, 6, 3, 3}, 15}, Case{{10, 6, 1, 1}, 2}, Case{{6, 6, 3, 3}, 1}}) {
+  for (const Case c :
+       {Case{{7, 3, 2, 2}, 7}, Case{{9, 3, 2, 2}, 12}, Case{{8, 6, 4, 4}, 7}, Case{{12, 6, 3, 3}, 15},
+        Case{{10, 6, 1, 1}, 2}, Case{{6, 6, 3, 3}, 1}, Case{{13, 4, 2, 2}, 13}, Case{{8, 4, 3, 3}, 14},
+        Case{{13, 3, 2, 2}, 26}, Case{{10, 4, 3, 3}, 30}, Case{{11, 5, 4, 4}, 66}, Case{{21, 5, 2, 2}, 21}}) {
     std::atomic<int> best{INT_MAX};
     const SearchResult found = searchDesign(c.ask, limitsFor(1, 4), best);
     EXPECT_TRUE(ownCheck(c.ask, found.tickets)) << c.ask.poolSize << "," << c.ask.places << "," << c.ask.t;
@@ -54,22 +57,28 @@ TEST(WheelSearch, LottoDesignsAreMet) {
   for (const DesignAsk ask :
        {DesignAsk{10, 6, 3, 4}, DesignAsk{12, 6, 3, 6}, DesignAsk{12, 5, 2, 5}, DesignAsk{11, 6, 4, 5}}) {
     std::atomic<int> best{INT_MAX};
-    const SearchResult found = searchDesign(ask, limitsFor(5, 3, 10'000), best);
+    const SearchResult found = searchDesign(ask, limitsFor(5, 3, 5'000), best);
     EXPECT_TRUE(ownCheck(ask, found.tickets))
         << ask.poolSize << "," << ask.places << "," << ask.t << "/" << ask.p;
     EXPECT_TRUE(meetsDesign(ask, found.tickets));
   }
 }
 
-// A seed gives the same wheel on one thread or many; the chains are the same.
+// A seed gives the same wheel on one thread or many, a covering design or a lotto design: the
+// chains' rounds are the same, whichever thread runs a chain.
 TEST(WheelSearch, SameSeedSameWheel) {
-  const DesignAsk ask{11, 5, 3, 3};
-  std::atomic<int> one{INT_MAX};
-  std::atomic<int> many{INT_MAX};
-  const SearchResult a = searchDesign(ask, limitsFor(42, 1, 50'000), one);
-  const SearchResult b = searchDesign(ask, limitsFor(42, 8, 50'000), many);
-  EXPECT_EQ(a.tickets, b.tickets);
-  EXPECT_TRUE(ownCheck(ask, a.tickets));
+  struct Case {
+    DesignAsk ask;
+    std::int64_t tries;
+  };
+  for (const auto& [ask, tries] : {Case{{11, 5, 3, 3}, 20'000}, Case{{10, 6, 3, 4}, 5'000}}) {
+    std::atomic<int> one{INT_MAX};
+    std::atomic<int> many{INT_MAX};
+    const SearchResult a = searchDesign(ask, limitsFor(42, 1, tries), one);
+    const SearchResult b = searchDesign(ask, limitsFor(42, 3, tries), many);
+    EXPECT_EQ(a.tickets, b.tickets) << ask.poolSize << "," << ask.places << "," << ask.t << "/" << ask.p;
+    EXPECT_TRUE(ownCheck(ask, a.tickets));
+  }
 }
 
 // A deadline already past stops every chain at its greedy wheel, which still meets the ask.
