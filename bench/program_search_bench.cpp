@@ -128,37 +128,58 @@ void wholeProgramMatch6(benchmark::State& state) {
 }
 BENCHMARK(wholeProgramMatch6)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
-// Today's Powerball, 5 of 69 and a Powerball of 26: the whole program's match-all search
+// Today's forms searched for a fixed draw to the match of all their balls: the whole program
 // against a plain serial search in C of the same attempts, over ten fixed seeds, the program
-// on the machine's first N cores (the argument). The draw searched for is a fixed one.
-constexpr std::array<int, 5> kPowerballWhites = {3, 17, 22, 31, 40};
-constexpr int kPowerballBall = 5;
+// on the machine's first N cores.
+struct MatchAllForm {
+  const char* history;
+  std::string_view keys;  // the disclaimer, the game, the secret formula, match all, past its warning
+  std::array<int, 6> mains;
+  int mainCount;
+  int mainTop;
+  std::array<int, 2> extras;
+  int extraCount;
+  int extraTop;
+  int bonus;  // a bonus ball the history holds and no ticket draws, or 0
+};
+constexpr std::array<MatchAllForm, 4> kForms{{
+    {"Powerball.dat", " 252 ", {3, 17, 22, 31, 40}, 5, 69, {5}, 1, 26, 0},
+    {"MegaMillions.dat", " 452 ", {3, 17, 22, 31, 40}, 5, 70, {5}, 1, 24, 0},
+    {"EuroMillions.dat", " 552 ", {3, 17, 22, 31, 40}, 5, 50, {5, 9}, 2, 12, 0},
+    {"UKLotto.dat", " 652 ", {3, 17, 22, 31, 40, 45}, 6, 59, {}, 0, 0, 9},
+}};
 constexpr std::array<std::uint32_t, 10> kSeeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-// The disclaimer, Powerball, the secret formula, match all six, past its warning.
-constexpr std::string_view kPowerballKeys = " 252 ";
 
-// The search as a C programmer would write it: draw a ticket, redraw on a repeat, compare.
-std::uint64_t plainSerialSearch(std::uint32_t seed) {
-  bool white[70] = {};
-  for (int v : kPowerballWhites) white[v] = true;
+// The search as a C programmer would write it: draw a set, redraw on a repeat, compare.
+std::uint64_t plainSerialSearch(const MatchAllForm& form, std::uint32_t seed) {
+  bool main[100] = {};
+  bool extra[100] = {};
+  for (int i = 0; i < form.mainCount; ++i) main[form.mains[static_cast<std::size_t>(i)]] = true;
+  for (int i = 0; i < form.extraCount; ++i) extra[form.extras[static_cast<std::size_t>(i)]] = true;
   std::uint64_t attempts = 0;
   for (;;) {
     std::uint64_t seen[2] = {0, 0};
     int repeats = 0;
     int hits = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < form.mainCount; ++i) {
       seed = seed * 134775813u + 1u;
-      const unsigned v = (seed >> 16) % 69 + 1;
+      const unsigned v = (seed >> 16) % static_cast<unsigned>(form.mainTop) + 1;
       const std::uint64_t bit = std::uint64_t{1} << (v % 64);
       repeats |= (seen[v / 64] & bit) != 0;
       seen[v / 64] |= bit;
-      hits += white[v];
+      hits += main[v];
     }
-    seed = seed * 134775813u + 1u;
-    const unsigned ball = (seed >> 16) % 26 + 1;
+    unsigned last = 0;
+    for (int i = 0; i < form.extraCount; ++i) {
+      seed = seed * 134775813u + 1u;
+      const unsigned ball = (seed >> 16) % static_cast<unsigned>(form.extraTop) + 1;
+      repeats |= i > 0 && ball == last;
+      last = ball;
+      hits += extra[ball];
+    }
     if (repeats != 0) continue;
     ++attempts;
-    if (hits == 5 && ball == kPowerballBall) return attempts;
+    if (hits == form.mainCount + form.extraCount) return attempts;
   }
 }
 
@@ -166,44 +187,48 @@ struct SerialBaseline {
   double seconds = 0;
   long progressLines = 0;  // the lines a search of these attempts writes, over the seeds
 };
-const SerialBaseline& serialBaseline() {
-  static const SerialBaseline baseline = [] {
-    SerialBaseline b;
+const SerialBaseline& serialBaseline(std::size_t form) {
+  static std::array<SerialBaseline, kForms.size()> baselines{};
+  static std::array<bool, kForms.size()> made{};
+  if (!made[form]) {
+    SerialBaseline& b = baselines[form];
     const auto start = std::chrono::steady_clock::now();
     for (std::uint32_t seed : kSeeds) {
-      const std::uint64_t attempts = plainSerialSearch(seed);
+      const std::uint64_t attempts = plainSerialSearch(kForms[form], seed);
       b.progressLines += attempts >= 32767 ? static_cast<long>((attempts - 32767) / 32766 + 1) : 0;
     }
     b.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return b;
-  }();
-  return baseline;
+    made[form] = true;
+  }
+  return baselines[form];
 }
 
-void wholeProgramPowerball(benchmark::State& state) {
+// The whole program on the first N cores against the plain serial search, over the seeds.
+void wholeProgramMatchAll(benchmark::State& state, std::size_t form, int cores) {
   std::string pattern = (fs::temp_directory_path() / "lottopick-bench-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     state.SkipWithError("no temporary folder");
     return;
   }
   const fs::path folder = pattern;
+  const MatchAllForm& shape = kForms[form];
   {
-    std::ofstream history(folder / "Powerball.dat");
-    for (int v : kPowerballWhites) history << v << ' ';
-    history << kPowerballBall << '\n';
+    std::ofstream history(folder / shape.history);
+    for (int i = 0; i < shape.mainCount; ++i) history << shape.mains[static_cast<std::size_t>(i)] << ' ';
+    for (int i = 0; i < shape.extraCount; ++i) history << shape.extras[static_cast<std::size_t>(i)] << ' ';
+    if (shape.bonus != 0) history << shape.bonus;
+    history << '\n';
   }
   const fs::path output = folder.parent_path() / (folder.filename().string() + ".out");
-  const SerialBaseline& serial = serialBaseline();
-  const int cores = static_cast<int>(state.range(0));
+  const SerialBaseline& serial = serialBaseline(form);
   double seconds = 0;
   long lines = 0;
   for (auto _ : state) {
     double round = 0;
     lines = 0;
     for (std::uint32_t seed : kSeeds) {
-      const Invocation how{kPowerballKeys,
-                           {"--games", "today", "--seed", std::to_string(seed), "--printer", "/dev/null"},
-                           cores};
+      const Invocation how{
+          shape.keys, {"--games", "today", "--seed", std::to_string(seed), "--printer", "/dev/null"}, cores};
       const Run run = runProgram(folder, output, how);
       if (run.status != 255) {
         state.SkipWithError(("the program ended with " + std::to_string(run.status)).c_str());
@@ -224,8 +249,22 @@ void wholeProgramPowerball(benchmark::State& state) {
   fs::remove_all(folder);
   fs::remove(output);
 }
+
+void wholeProgramPowerball(benchmark::State& state) {
+  wholeProgramMatchAll(state, 0, static_cast<int>(state.range(0)));
+}
 BENCHMARK(wholeProgramPowerball)
     ->DenseRange(1, 15)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Today's other forms of their own drums on 1, 8 and 15 cores.
+void wholeProgramOtherForms(benchmark::State& state) {
+  wholeProgramMatchAll(state, static_cast<std::size_t>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(wholeProgramOtherForms)
+    ->ArgsProduct({{1, 2, 3}, {1, 8, 15}})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
